@@ -1,0 +1,40 @@
+# Helpers shared by the folders' CMakeLists.
+
+# plovenix_library(NAME DIR [EXCLUDE regex...]) - a static library from every .cpp in DIR.
+function(plovenix_library name dir)
+    cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+    foreach(rx IN LISTS ARG_EXCLUDE)
+        list(FILTER sources EXCLUDE REGEX "${rx}")
+    endforeach()
+    set(cpp ${sources})
+    list(FILTER cpp INCLUDE REGEX "\\.cpp$")
+    if(NOT cpp)
+        return()  # nothing built in this folder yet
+    endif()
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+endfunction()
+
+# plovenix_test(NAME SOURCES... LIBS...) - a GoogleTest program registered with CTest.
+# Widget tests run headless; every test gets a private program folder and runtime dir.
+function(plovenix_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENV" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;${ARG_ENV}"
+        TIMEOUT 600)
+endfunction()
+
+# Tests of threaded code are also built into the "tsan_tests" target and carry the
+# label "tsan", so `make tsan` can run exactly them under ThreadSanitizer.
+if(NOT TARGET tsan_tests)
+    add_custom_target(tsan_tests)
+endif()
+function(plovenix_tsan_test name)
+    add_dependencies(tsan_tests ${name})
+    set_property(TEST ${name} APPEND PROPERTY LABELS tsan)
+endfunction()

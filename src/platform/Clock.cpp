@@ -1,0 +1,38 @@
+#include "platform/Clock.h"
+
+#include <atomic>
+#include <ctime>
+
+namespace platform {
+
+namespace {
+const SystemClock systemClock;
+std::atomic<const Clock*> installed{nullptr};
+}  // namespace
+
+const Clock& clock()
+{
+    const Clock* c = installed.load(std::memory_order_acquire);
+    return c ? *c : systemClock;
+}
+
+void setClock(const Clock* c) { installed.store(c, std::memory_order_release); }
+
+LocalDateTime SystemClock::now() const
+{
+    timespec ts{};
+    ::clock_gettime(CLOCK_REALTIME, &ts);
+    std::tm tm{};
+    ::localtime_r(&ts.tv_sec, &tm);
+    LocalDateTime t;
+    t.year = tm.tm_year + 1900;
+    t.month = tm.tm_mon + 1;
+    t.day = tm.tm_mday;
+    t.hour = tm.tm_hour;
+    t.minute = tm.tm_min;
+    t.second = tm.tm_sec == 60 ? 59 : tm.tm_sec;  // a leap second reads as :59
+    t.millisecond = static_cast<int>(ts.tv_nsec / 1000000);
+    return t;
+}
+
+}  // namespace platform
