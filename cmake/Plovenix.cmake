@@ -38,3 +38,12 @@ function(plovenix_tsan_test name)
     add_dependencies(tsan_tests ${name})
     set_property(TEST ${name} APPEND PROPERTY LABELS tsan)
 endfunction()
+
+# plovenix_bench(NAME SOURCES... LIBS...) - a Google Benchmark program, output in build/bench/.
+function(plovenix_bench name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()
