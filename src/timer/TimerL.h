@@ -1,0 +1,74 @@
+#pragma once
+// One timer as a record, and the timer list that keeps every timer as one line of text.
+// The line is the only copy of a timer: code decodes it, changes the record and encodes it
+// back. The same lines make up the timer list file.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "timer/CTime.h"
+
+namespace timer {
+
+struct TTimerRec {
+    std::string Title;        // typed by the user; empty for none
+    bool Mezamasi = false;    // time-of-day alarm mode (false: countdown)
+    bool Kurikaesi = false;   // daily repeat (time-of-day mode only)
+    Sec SetTime = 0;          // time-of-day mode: seconds since midnight
+    Sec StartTime = 0;        // second at which the current run started
+    Sec Duration = 0;         // length of the current run
+    Sec Remaining = 0;        // seconds left, as of the last processed second
+    std::int32_t TimerState = 0;  // 0 new, 1 running, 2 stopped, 3 time up, 4 ended
+    Sec AlarmStart = 0;       // second at which the alarm period began
+    Sec AlarmTime = 0;        // length of the alarm period
+    Sec AlarmRemaining = 0;   // seconds of the alarm period left
+    std::int32_t AlarmType = 0;   // index of the alarm sound, 0 = none
+    std::int32_t AlarmState = 0;  // 0 none, 1 under way, 2 over
+
+    bool operator==(const TTimerRec&) const = default;
+};
+
+// The timer line of a record: 13 double-quoted items joined by commas, double quotes in
+// the title doubled.
+std::string EncodeTimerLine(const TTimerRec& rec);
+
+// Decodes a timer line into rec (cleared first). Throws platform::EListError for a missing
+// item (naming its index) and platform::EConvertError for a bad number (naming the text);
+// rec is then filled up to the failing item.
+void DecodeTimerLine(const std::string& line, TTimerRec& rec);
+
+class TTimerL {
+public:
+    std::int32_t CurrentIndex = -1;
+    TTimerRec Current;
+
+    // The lines themselves; index i is timer i and tab i.
+    std::vector<std::string> Lines;
+
+    int Count() const { return static_cast<int>(Lines.size()); }
+    void Clear() { Lines.clear(); }
+    // Removes line index; throws platform::EListError when out of range.
+    void Delete(int index);
+    // Moves line from to position to (both in range).
+    void Move(int from, int to);
+    const std::string& Line(int index) const;
+
+    static void ClearRec(TTimerRec& rec) { rec = TTimerRec{}; }
+    // Clears rec, then decodes line index into it.
+    void ReadRec(int index, TTimerRec& rec) const;
+    // Replaces line index with the encoded record.
+    void WriteRec(int index, const TTimerRec& rec);
+    // Appends the record; returns its index.
+    int AddRec(const TTimerRec& rec);
+    // Inserts the record at index (0 to count).
+    void InsertRec(int index, const TTimerRec& rec);
+    // Decodes line index into Current; on failure Current and CurrentIndex stay as they were.
+    void SelectRec(int index);
+    // Writes Current back into line CurrentIndex; nothing when CurrentIndex is -1.
+    void StoreRec();
+
+private:
+    void checkIndex(int index, int limit) const;
+};
+
+}  // namespace timer

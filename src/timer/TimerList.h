@@ -1,0 +1,55 @@
+#pragma once
+// The timer engine: once per time-base second it advances every timer, ends runs that are
+// due, times the alarm periods, re-arms daily alarms and fires the time signal.
+#include <cstdint>
+
+#include "timer/CTime.h"
+#include "timer/TimerL.h"
+
+namespace timer {
+
+// What the engine calls on the main window, synchronously from inside Tick and before
+// the record concerned is written back.
+class TimerEvents {
+public:
+    virtual ~TimerEvents() = default;
+    // A running timer reached zero.
+    virtual void TimeUp(int index, int alarmType) = 0;
+    // An alarm period ended; the sound is to stop.
+    virtual void AlarmOver() = 0;
+    // The time-signal second has come.
+    virtual void Jihou() = 0;
+};
+
+class TTimerList {
+public:
+    // Starts with one cleared timer.
+    explicit TTimerList(TimerEvents* events = nullptr);
+
+    void SetEvents(TimerEvents* events) { events_ = events; }
+
+    // Clears the list back to one cleared timer.
+    void Reset();
+
+    // Processes the current second if it is a new one (an earlier one, after the clock was
+    // set back, counts as new). True when a second was processed. A line that does not
+    // decode stops the pass with the error; that second is not processed again.
+    bool Tick();
+
+    // Seconds from TickNow to the next occurrence of the time of day t (seconds since
+    // midnight), from the readings of the last processed second: today when t is not
+    // earlier than the time of day, else tomorrow.
+    Sec NextOccurrence(Sec t) const;
+
+    bool JihouOn = false;
+    std::int32_t JihouInterval = 0;
+    Sec TickNow = 0;
+    Sec TickTimeOfDay = 0;
+    Sec TickToday = 0;
+    TTimerL TimerL;
+
+private:
+    TimerEvents* events_;
+};
+
+}  // namespace timer
