@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
-#include <limits>
+#include <string_view>
 
 #include "platform/Errors.h"
 
@@ -14,47 +14,56 @@ constexpr int ItemCount = 13;
 
 bool isBlank(unsigned char c) { return c >= 1 && c <= 32; }
 
-// Splits a line by the comma-text rule of the string list.
-std::vector<std::string> splitCommaText(const std::string& s)
+// Walks a line by the comma-text rule of the string list, handing each item to fn until
+// fn returns false. Items are views into the line unless a doubled quote had to be undone.
+template <typename Fn>
+void forEachItem(std::string_view s, Fn&& fn)
 {
-    std::vector<std::string> items;
     const std::size_t n = s.size();
     std::size_t p = 0;
+    std::string unescaped;
     auto skipBlanks = [&] {
         while (p < n && isBlank(static_cast<unsigned char>(s[p]))) ++p;
     };
     skipBlanks();
     while (p < n) {
-        std::string item;
+        std::string_view item;
         if (s[p] == '"') {
-            ++p;
-            while (p < n) {
+            const std::size_t begin = ++p;
+            bool doubled = false;
+            while (p < n && !(s[p] == '"' && (p + 1 >= n || s[p + 1] != '"'))) {
                 if (s[p] == '"') {
-                    if (p + 1 < n && s[p + 1] == '"') {
-                        item += '"';
-                        p += 2;
-                        continue;
-                    }
-                    ++p;  // the closing quote
-                    break;
+                    doubled = true;
+                    ++p;
                 }
-                item += s[p++];
+                ++p;
+            }
+            item = s.substr(begin, p - begin);
+            if (p < n) ++p;  // the closing quote
+            if (doubled) {
+                unescaped.clear();
+                for (std::size_t i = 0; i < item.size(); ++i) {
+                    unescaped += item[i];
+                    if (item[i] == '"') ++i;
+                }
+                item = unescaped;
             }
         } else {
-            while (p < n && s[p] != ',' && static_cast<unsigned char>(s[p]) > 32) item += s[p++];
+            const std::size_t begin = p;
+            while (p < n && s[p] != ',' && static_cast<unsigned char>(s[p]) > 32) ++p;
+            item = s.substr(begin, p - begin);
         }
-        items.push_back(std::move(item));
+        if (!fn(item)) return;
         skipBlanks();
         if (p < n && s[p] == ',') {
             ++p;
             skipBlanks();
         }
     }
-    return items;
 }
 
 template <typename Int>
-Int toInt(const std::string& text)
+Int toInt(std::string_view text)
 {
     Int value{};
     const char* first = text.data();
@@ -62,62 +71,77 @@ Int toInt(const std::string& text)
     if (first != last && *first == '+') ++first;
     const auto [ptr, ec] = std::from_chars(first, last, value);
     if (text.empty() || ec != std::errc() || ptr != last || first == last)
-        throw platform::EConvertError("'" + text + "' is not a valid integer value");
+        throw platform::EConvertError("'" + std::string(text) + "' is not a valid integer value");
     return value;
 }
 
-std::string quoted(const std::string& text)
+void appendQuoted(std::string& out, std::string_view text)
 {
-    std::string out;
-    out.reserve(text.size() + 2);
     out += '"';
     for (char c : text) {
         if (c == '"') out += '"';
         out += c;
     }
     out += '"';
-    return out;
+}
+
+template <typename Int>
+void appendNumber(std::string& out, Int v)
+{
+    char buf[24];
+    const auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    out += ",\"";
+    out.append(buf, ptr);
+    out += '"';
 }
 
 }  // namespace
 
 std::string EncodeTimerLine(const TTimerRec& r)
 {
-    auto num = [](auto v) { return '"' + std::to_string(v) + '"'; };
-    auto flag = [](bool b) { return std::string(b ? "\"1\"" : "\"0\""); };
-    std::string line = quoted(r.Title);
-    for (const std::string& item :
-         {flag(r.Mezamasi), flag(r.Kurikaesi), num(r.SetTime), num(r.StartTime), num(r.Duration), num(r.Remaining),
-          num(r.TimerState), num(r.AlarmStart), num(r.AlarmTime), num(r.AlarmRemaining), num(r.AlarmType),
-          num(r.AlarmState)}) {
-        line += ',';
-        line += item;
-    }
+    std::string line;
+    line.reserve(r.Title.size() + 120);
+    appendQuoted(line, r.Title);
+    line += r.Mezamasi ? ",\"1\"" : ",\"0\"";
+    line += r.Kurikaesi ? ",\"1\"" : ",\"0\"";
+    appendNumber(line, r.SetTime);
+    appendNumber(line, r.StartTime);
+    appendNumber(line, r.Duration);
+    appendNumber(line, r.Remaining);
+    appendNumber(line, r.TimerState);
+    appendNumber(line, r.AlarmStart);
+    appendNumber(line, r.AlarmTime);
+    appendNumber(line, r.AlarmRemaining);
+    appendNumber(line, r.AlarmType);
+    appendNumber(line, r.AlarmState);
     return line;
 }
 
 void DecodeTimerLine(const std::string& line, TTimerRec& rec)
 {
     TTimerL::ClearRec(rec);
-    const std::vector<std::string> items = splitCommaText(line);
-    auto item = [&](int i) -> const std::string& {
-        if (i >= static_cast<int>(items.size()))
-            throw platform::EListError("List index out of bounds (" + std::to_string(i) + ")");
-        return items[static_cast<std::size_t>(i)];
-    };
-    rec.Title = item(0);
-    rec.Mezamasi = item(1) == "1";
-    rec.Kurikaesi = item(2) == "1";
-    rec.SetTime = toInt<Sec>(item(3));
-    rec.StartTime = toInt<Sec>(item(4));
-    rec.Duration = toInt<Sec>(item(5));
-    rec.Remaining = toInt<Sec>(item(6));
-    rec.TimerState = toInt<std::int32_t>(item(7));
-    rec.AlarmStart = toInt<Sec>(item(8));
-    rec.AlarmTime = toInt<Sec>(item(9));
-    rec.AlarmRemaining = toInt<Sec>(item(10));
-    rec.AlarmType = toInt<std::int32_t>(item(11));
-    rec.AlarmState = toInt<std::int32_t>(item(ItemCount - 1));
+    int index = 0;
+    // Fields are assigned one by one, so a failure leaves those before it decoded.
+    forEachItem(line, [&](std::string_view item) {
+        switch (index) {
+            case 0: rec.Title.assign(item); break;
+            case 1: rec.Mezamasi = item == "1"; break;
+            case 2: rec.Kurikaesi = item == "1"; break;
+            case 3: rec.SetTime = toInt<Sec>(item); break;
+            case 4: rec.StartTime = toInt<Sec>(item); break;
+            case 5: rec.Duration = toInt<Sec>(item); break;
+            case 6: rec.Remaining = toInt<Sec>(item); break;
+            case 7: rec.TimerState = toInt<std::int32_t>(item); break;
+            case 8: rec.AlarmStart = toInt<Sec>(item); break;
+            case 9: rec.AlarmTime = toInt<Sec>(item); break;
+            case 10: rec.AlarmRemaining = toInt<Sec>(item); break;
+            case 11: rec.AlarmType = toInt<std::int32_t>(item); break;
+            case 12: rec.AlarmState = toInt<std::int32_t>(item); break;
+        }
+        return ++index < ItemCount;
+    });
+    if (index < ItemCount)
+        throw platform::EListError("List index out of bounds (" + std::to_string(index) + ")");
 }
 
 void TTimerL::checkIndex(int index, int limit) const

@@ -1,0 +1,57 @@
+// Cost of one processed engine second with many running timers, and of one timer line
+// encode and decode.
+#include <benchmark/benchmark.h>
+
+#include "platform/testing/FakeClock.h"
+#include "timer/TimerList.h"
+
+namespace {
+
+timer::TTimerRec runningTimer(timer::Sec now, int i)
+{
+    timer::TTimerRec r;
+    r.Title = "Timer " + std::to_string(i);
+    r.TimerState = 1;
+    r.StartTime = now;
+    r.Duration = 1000000 + i;  // never ends during the benchmark
+    r.AlarmTime = 30;
+    r.AlarmType = 2;
+    return r;
+}
+
+void BM_Tick(benchmark::State& state)
+{
+    platform::FakeClock clock;
+    clock.set(2026, 12, 16, 7, 0, 0, 250);
+    timer::TTimerList engine;
+    engine.Tick();
+    engine.TimerL.Clear();
+    for (int i = 0; i < state.range(0); ++i) engine.TimerL.AddRec(runningTimer(engine.TickNow, i));
+    for (auto _ : state) {
+        clock.advance(1);
+        benchmark::DoNotOptimize(engine.Tick());
+    }
+    state.SetComplexityN(state.range(0));
+    state.counters["timers"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_Tick)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
+
+void BM_EncodeLine(benchmark::State& state)
+{
+    const timer::TTimerRec r = runningTimer(4006540800, 7);
+    for (auto _ : state) benchmark::DoNotOptimize(timer::EncodeTimerLine(r));
+}
+BENCHMARK(BM_EncodeLine);
+
+void BM_DecodeLine(benchmark::State& state)
+{
+    const std::string line = timer::EncodeTimerLine(runningTimer(4006540800, 7));
+    timer::TTimerRec r;
+    for (auto _ : state) {
+        timer::DecodeTimerLine(line, r);
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(BM_DecodeLine);
+
+}  // namespace
