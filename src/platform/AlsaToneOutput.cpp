@@ -1,0 +1,249 @@
+#include "platform/AlsaToneOutput.h"
+
+#include <alsa/asoundlib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+using Clock = StepPacer::Clock;
+using namespace std::chrono_literals;
+
+constexpr unsigned kRate = 48000;
+constexpr unsigned kBufferUs = 80000;   // short: a stop or a new sound is heard soon after the step ends
+constexpr unsigned kPeriodUs = 10000;   // the device reports progress at least this often
+constexpr std::int16_t kLevel = 6000;   // about -15 dBFS: audible, never harsh
+constexpr int kMinHz = 37;              // the range a PC-speaker beep accepts
+constexpr int kMaxHz = 32767;
+constexpr auto kRetryAfter = 30s;       // a missing device is looked for again at most this often
+constexpr auto kStallLimit = 500ms;     // a device this far behind a step's end is given up
+
+void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+}  // namespace
+
+struct AlsaToneOutput::Impl {
+    std::string device;
+    snd_pcm_t* pcm = nullptr;
+    unsigned rate = kRate;
+    unsigned channels = 1;
+    snd_pcm_sframes_t bufferFrames = 0;
+    snd_pcm_sframes_t leadFrames = 0;      // sound kept queued ahead of the step boundary on a paced device
+    std::optional<bool> paced;             // learned at the first step after opening
+    std::optional<Clock::time_point> failedAt;
+    StepPacer pacer;
+    std::vector<std::int16_t> samples;
+    std::atomic<std::uint64_t> written{0};
+
+    ~Impl() { close(true); }
+
+    void step(int hz, int ms);
+    bool open();
+    bool configure();
+    void close(bool playOut);
+    void giveUp()
+    {
+        close(false);
+        failedAt = Clock::now();
+    }
+    bool playable(int hz) const { return hz >= kMinHz && hz <= kMaxHz && 2 * static_cast<unsigned>(hz) < rate; }
+    void fill(int hz, snd_pcm_uframes_t frames);
+    bool ensureStream(Clock::time_point deadline);
+    bool write(const std::int16_t* data, snd_pcm_uframes_t frames, Clock::time_point deadline);
+    bool waitForLead(Clock::time_point deadline);
+    snd_pcm_sframes_t queued();
+};
+
+bool AlsaToneOutput::Impl::open()
+{
+    if (pcm) return true;
+    if (failedAt && Clock::now() - *failedAt < kRetryAfter) return false;
+
+    static std::once_flag quiet;
+    std::call_once(quiet, [] { snd_lib_error_set_handler(&quietAlsa); });
+
+    if (snd_pcm_open(&pcm, device.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
+        pcm = nullptr;
+        failedAt = Clock::now();
+        return false;
+    }
+    if (!configure()) {
+        snd_pcm_close(pcm);
+        pcm = nullptr;
+        failedAt = Clock::now();
+        return false;
+    }
+    failedAt.reset();
+    paced.reset();
+    return true;
+}
+
+bool AlsaToneOutput::Impl::configure()
+{
+    snd_pcm_hw_params_t* hw = nullptr;
+    snd_pcm_hw_params_alloca(&hw);
+    if (snd_pcm_hw_params_any(pcm, hw) < 0) return false;
+    if (snd_pcm_hw_params_set_access(pcm, hw, SND_PCM_ACCESS_RW_INTERLEAVED) < 0) return false;
+    if (snd_pcm_hw_params_set_format(pcm, hw, SND_PCM_FORMAT_S16) < 0) return false;
+    channels = 1;
+    if (snd_pcm_hw_params_set_channels_near(pcm, hw, &channels) < 0 || channels == 0) return false;
+    snd_pcm_hw_params_set_rate_resample(pcm, hw, 1);
+    rate = kRate;
+    if (snd_pcm_hw_params_set_rate_near(pcm, hw, &rate, nullptr) < 0 || rate < 8000) return false;
+    unsigned bufferUs = kBufferUs;
+    unsigned periodUs = kPeriodUs;
+    snd_pcm_hw_params_set_buffer_time_near(pcm, hw, &bufferUs, nullptr);
+    snd_pcm_hw_params_set_period_time_near(pcm, hw, &periodUs, nullptr);
+    if (snd_pcm_hw_params(pcm, hw) < 0) return false;
+
+    snd_pcm_uframes_t buffer = 0;
+    snd_pcm_uframes_t period = 0;
+    if (snd_pcm_hw_params_get_buffer_size(hw, &buffer) < 0 || buffer == 0) return false;
+    if (snd_pcm_hw_params_get_period_size(hw, &period, nullptr) < 0 || period == 0) return false;
+    bufferFrames = static_cast<snd_pcm_sframes_t>(buffer);
+    leadFrames = bufferFrames / 2;
+
+    snd_pcm_sw_params_t* sw = nullptr;
+    snd_pcm_sw_params_alloca(&sw);
+    if (snd_pcm_sw_params_current(pcm, sw) < 0) return false;
+    // Start as soon as a period is queued: the lead is written at once, so the device never waits for a
+    // full buffer before it sounds.
+    snd_pcm_sw_params_set_start_threshold(pcm, sw, period);
+    snd_pcm_sw_params_set_avail_min(pcm, sw, period);
+    return snd_pcm_sw_params(pcm, sw) >= 0;
+}
+
+void AlsaToneOutput::Impl::close(bool playOut)
+{
+    if (!pcm) return;
+    if (playOut && paced.value_or(false)) {
+        // Let the queued end of the last step sound instead of cutting it off.
+        const auto limit = Clock::now() + std::chrono::microseconds(kBufferUs) + 200ms;
+        while (Clock::now() < limit && snd_pcm_state(pcm) == SND_PCM_STATE_RUNNING) {
+            const snd_pcm_sframes_t q = queued();
+            if (q <= 0) break;
+            std::this_thread::sleep_for(std::chrono::microseconds(1000000LL * q / rate + 500));
+        }
+    }
+    snd_pcm_drop(pcm);
+    snd_pcm_close(pcm);
+    pcm = nullptr;
+}
+
+snd_pcm_sframes_t AlsaToneOutput::Impl::queued()
+{
+    const snd_pcm_sframes_t avail = snd_pcm_avail(pcm);
+    if (avail < 0) return avail;
+    return bufferFrames - avail;
+}
+
+void AlsaToneOutput::Impl::fill(int hz, snd_pcm_uframes_t frames)
+{
+    samples.assign(frames * channels, 0);
+    if (!playable(hz)) return;
+    // Half-period index from exact integer arithmetic: no phase drift over a long tone.
+    const std::uint64_t twiceHz = 2ULL * static_cast<unsigned>(hz);
+    for (snd_pcm_uframes_t i = 0; i < frames; ++i) {
+        const std::int16_t v = ((twiceHz * i / rate) & 1U) ? static_cast<std::int16_t>(-kLevel) : kLevel;
+        std::fill_n(samples.begin() + static_cast<std::ptrdiff_t>(i * channels), channels, v);
+    }
+}
+
+// Brings a paced device back to a running stream with its lead queued: at the first step, after an
+// underrun (the player was idle), or after an error.
+bool AlsaToneOutput::Impl::ensureStream(Clock::time_point deadline)
+{
+    if (snd_pcm_state(pcm) == SND_PCM_STATE_RUNNING) {
+        if (!paced.value_or(false) || queued() > 0) return true;
+        snd_pcm_drop(pcm);  // ran dry while the player was idle: start over from an empty buffer
+    }
+    if (snd_pcm_state(pcm) != SND_PCM_STATE_PREPARED && snd_pcm_prepare(pcm) < 0) return false;
+    // The lead of silence puts the step's sound that far behind the caller, so that the caller's hold
+    // and the sound end together and the next step is queued before the device runs dry.
+    const std::vector<std::int16_t> lead(static_cast<std::size_t>(leadFrames) * channels, 0);
+    return write(lead.data(), static_cast<snd_pcm_uframes_t>(leadFrames), deadline);
+}
+
+bool AlsaToneOutput::Impl::write(const std::int16_t* data, snd_pcm_uframes_t frames, Clock::time_point deadline)
+{
+    while (frames > 0) {
+        const snd_pcm_sframes_t n = snd_pcm_writei(pcm, data, frames);
+        if (n == -EAGAIN || n == 0) {
+            if (Clock::now() > deadline + kStallLimit) return false;
+            snd_pcm_wait(pcm, 10);
+            continue;
+        }
+        if (n < 0) {
+            if (snd_pcm_recover(pcm, static_cast<int>(n), 1) < 0) return false;
+            continue;  // an underrun: the stream restarts with the frames still to come
+        }
+        written.fetch_add(static_cast<std::uint64_t>(n), std::memory_order_relaxed);
+        data += static_cast<std::size_t>(n) * channels;
+        frames -= static_cast<snd_pcm_uframes_t>(n);
+    }
+    return true;
+}
+
+// On a paced device: holds the caller until only the lead is left queued, which is the moment the
+// step's sound has that much still to play. Underruns end the wait; the next step restarts the stream.
+bool AlsaToneOutput::Impl::waitForLead(Clock::time_point deadline)
+{
+    for (;;) {
+        const snd_pcm_sframes_t q = queued();
+        if (q < 0) return snd_pcm_recover(pcm, static_cast<int>(q), 1) >= 0;
+        if (q <= leadFrames) return true;
+        if (Clock::now() > deadline + kStallLimit) return false;
+        const long long us = 1000000LL * (q - leadFrames) / rate;
+        std::this_thread::sleep_for(std::chrono::microseconds(std::max(us, 500LL)));
+    }
+}
+
+void AlsaToneOutput::Impl::step(int hz, int ms)
+{
+    if (ms <= 0) return;
+    const Clock::time_point deadline = pacer.begin(ms);
+    if (open()) {
+        const auto frames = static_cast<snd_pcm_uframes_t>(static_cast<unsigned long long>(ms) * rate / 1000);
+        fill(hz, frames);
+        bool ok = ensureStream(deadline) && write(samples.data(), frames, deadline);
+        if (ok && !paced) {
+            // A card plays in real time, so sound is still queued right after writing; a sink that
+            // swallows samples at once (a null or file device) has none left and needs the clock.
+            const snd_pcm_sframes_t q = queued();
+            paced = q > 0;
+        }
+        if (ok && *paced) ok = waitForLead(deadline);
+        if (!ok) {
+            giveUp();
+        } else if (*paced) {
+            pacer.rebase(Clock::now());  // the device keeps time; the clock only takes over if it fails
+            return;
+        }
+    }
+    StepPacer::waitUntil(deadline);
+}
+
+AlsaToneOutput::AlsaToneOutput(std::string device) : d_(std::make_unique<Impl>())
+{
+    d_->device = std::move(device);
+}
+
+AlsaToneOutput::~AlsaToneOutput() = default;
+
+void AlsaToneOutput::tone(int hz, int ms) { d_->step(hz, ms); }
+
+void AlsaToneOutput::rest(int ms) { d_->step(0, ms); }
+
+std::uint64_t AlsaToneOutput::framesWritten() const { return d_->written.load(std::memory_order_relaxed); }
+
+std::unique_ptr<ToneOutput> systemToneOutput() { return std::make_unique<AlsaToneOutput>(); }
+
+}  // namespace platform

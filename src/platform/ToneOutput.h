@@ -1,0 +1,53 @@
+#pragma once
+// Tone output: the speaker the alarm player drives, one step at a time.
+//
+// A step is either a tone (a frequency for a duration) or a rest (silence for a duration). Either call holds
+// the caller for the step's duration, so a sequence of steps keeps its rhythm. Neither call reports errors:
+// when no sound can be made the steps still take their time, silently.
+#include <chrono>
+#include <memory>
+
+namespace platform {
+
+class ToneOutput {
+public:
+    virtual ~ToneOutput() = default;
+
+    // Sounds `hz` for `ms` milliseconds and returns when that time is over. A frequency the output cannot
+    // make (0, negative, outside the speaker's 37..32767 Hz, or beyond the stream's reach) is silence of the
+    // same length. A duration of 0 or less returns at once.
+    virtual void tone(int hz, int ms) = 0;
+
+    // Silence for `ms` milliseconds; returns when that time is over. 0 or less returns at once.
+    virtual void rest(int ms) = 0;
+};
+
+// The tone output of this machine: the first call opens the sound device, so creating it is cheap.
+std::unique_ptr<ToneOutput> systemToneOutput();
+
+// Keeps a run of steps on one timeline: each step ends exactly its duration after the end of the one
+// before, so small delays between steps (waking up, writing samples) do not add up over a long melody.
+// A step that begins well after the previous one ended (the player was idle) starts a new timeline.
+// Used by one thread at a time.
+class StepPacer {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // How late a step may begin and still continue the previous timeline.
+    static constexpr std::chrono::milliseconds kSlack{20};
+
+    // Marks the start of a step of `length` (`ms` milliseconds) and returns the moment it ends.
+    Clock::time_point begin(Clock::duration length);
+    Clock::time_point begin(int ms) { return begin(std::chrono::milliseconds(ms > 0 ? ms : 0)); }
+    // Sleeps until `deadline` (returns at once when it has passed).
+    static void waitUntil(Clock::time_point deadline);
+    // Holds the caller for one step: begin() then waitUntil().
+    void hold(int ms) { waitUntil(begin(ms)); }
+    // Restarts the timeline at `t`: the next step that begins close to `t` ends its duration after it.
+    void rebase(Clock::time_point t) { end_ = t; }
+
+private:
+    Clock::time_point end_{};  // end of the previous step
+};
+
+}  // namespace platform

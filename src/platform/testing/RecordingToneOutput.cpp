@@ -1,0 +1,106 @@
+#include "platform/testing/RecordingToneOutput.h"
+
+#include <cmath>
+
+namespace platform {
+
+RecordingToneOutput::RecordingToneOutput(Timing timing, double scale)
+    : timing_(timing), scale_(scale > 0 ? scale : 1.0), origin_(std::chrono::steady_clock::now())
+{
+}
+
+RecordingToneOutput::~RecordingToneOutput() = default;
+
+void RecordingToneOutput::tone(int hz, int ms) { step(Step::Tone, hz, ms); }
+
+void RecordingToneOutput::rest(int ms) { step(Step::Rest, 0, ms); }
+
+void RecordingToneOutput::step(Step::Kind kind, int hz, int ms)
+{
+    const std::int64_t len = ms > 0 ? ms : 0;
+    if (timing_ == Timing::RealTime) {
+        const std::chrono::duration<double, std::milli> scaled(static_cast<double>(len) * scale_);
+        const auto length = std::chrono::duration_cast<StepPacer::Clock::duration>(scaled);
+        const auto end = pacer_.begin(length);
+        {
+            std::lock_guard lk(m_);
+            const std::chrono::duration<double, std::milli> startReal = end - length - origin_;
+            steps_.push_back({kind, hz, ms, std::llround(startReal.count() / scale_)});
+        }
+        cv_.notify_all();
+        StepPacer::waitUntil(end);
+        return;
+    }
+
+    std::unique_lock lk(m_);
+    steps_.push_back({kind, hz, ms, now_});
+    const std::int64_t end = now_ + len;
+    held_ = end > horizon_;
+    cv_.notify_all();
+    cv_.wait(lk, [&] { return end <= horizon_; });
+    held_ = false;
+    now_ = end;
+}
+
+void RecordingToneOutput::runUntil(std::int64_t ms)
+{
+    {
+        std::lock_guard lk(m_);
+        horizon_ = ms;
+    }
+    cv_.notify_all();
+}
+
+void RecordingToneOutput::advance(std::int64_t ms)
+{
+    {
+        std::lock_guard lk(m_);
+        horizon_ = (horizon_ > std::numeric_limits<std::int64_t>::max() - ms) ? std::numeric_limits<std::int64_t>::max()
+                                                                             : horizon_ + ms;
+    }
+    cv_.notify_all();
+}
+
+std::int64_t RecordingToneOutput::now() const
+{
+    std::lock_guard lk(m_);
+    return now_;
+}
+
+bool RecordingToneOutput::waitForSteps(std::size_t count, std::chrono::milliseconds timeout) const
+{
+    std::unique_lock lk(m_);
+    return cv_.wait_for(lk, timeout, [&] { return steps_.size() >= count; });
+}
+
+bool RecordingToneOutput::waitUntilHeld(std::chrono::milliseconds timeout) const
+{
+    std::unique_lock lk(m_);
+    return cv_.wait_for(lk, timeout, [&] { return held_; });
+}
+
+std::vector<RecordingToneOutput::Step> RecordingToneOutput::steps() const
+{
+    std::lock_guard lk(m_);
+    return steps_;
+}
+
+std::size_t RecordingToneOutput::stepCount() const
+{
+    std::lock_guard lk(m_);
+    return steps_.size();
+}
+
+void RecordingToneOutput::clear()
+{
+    std::lock_guard lk(m_);
+    steps_.clear();
+}
+
+std::ostream& operator<<(std::ostream& os, const RecordingToneOutput::Step& s)
+{
+    if (s.kind == RecordingToneOutput::Step::Tone) return os << "tone " << s.hz << "/" << s.ms << " @" << s.startMs;
+    return os << "rest " << s.ms << " @" << s.startMs;
+}
+
+}  // namespace platform

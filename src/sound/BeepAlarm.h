@@ -1,0 +1,86 @@
+#pragma once
+// The alarm player: one worker thread that plays the twelve alarm sounds as runs of tones.
+//
+// Use (from the user-interface thread):
+//
+//     auto out = platform::systemToneOutput();     // or any platform::ToneOutput; it must outlive the player
+//     sound::TBeepAlarm alarm(*out);                // the worker starts at once and waits, idle
+//     alarm.Frequency1 = 440;                       // time-signal pitches, written once from the settings
+//     alarm.Frequency2 = 880;                       //   before any sound, read back when they are saved
+//     alarm.SetSoundType(type);                     // 0..11, takes effect at the next start
+//     alarm.StartSound();                           // ends what is playing after its current step, then plays
+//     alarm.StopSound();                            // ends what is playing after its current step
+//     // destruction stops the sound and waits for the worker: at most one step (1500 ms) while playing
+//
+// The three commands are flag writes that return at once. A stop or a start never cuts a tone: the
+// sound that is playing ends when its current step (tone or rest) ends. A start is served right after
+// that step, or at once when the player is idle.
+//
+// For tests: run the player on a platform::RecordingToneOutput (virtual or real time, no sound) and use
+// WaitIdle() to know when the worker has come to rest.
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+
+#include "platform/ToneOutput.h"
+
+namespace sound {
+
+// The alarm types (the item index of the alarm list). 7 is the time-signal sound.
+inline constexpr int kAlarmTypeCount = 12;
+inline constexpr int kTimeSignalType = 7;
+
+class TBeepAlarm {
+public:
+    // Fills the fields and the note table, then starts the worker thread, idle. `out` must outlive the player.
+    explicit TBeepAlarm(platform::ToneOutput& out);
+    // Stops the sound, asks the worker to end and waits until it has.
+    ~TBeepAlarm();
+    TBeepAlarm(const TBeepAlarm&) = delete;
+    TBeepAlarm& operator=(const TBeepAlarm&) = delete;
+
+    // Chooses the alarm type the next start plays; a sound already playing is not affected.
+    void SetSoundType(int index);
+    // Ends what is playing (after its current step) and asks the worker to play the chosen type.
+    void StartSound();
+    // Ends what is playing after its current step; also drops a start the worker has not served yet.
+    void StopSound();
+
+    // Waits (up to `timeout`) until the worker is idle: no sound playing and no start pending.
+    bool WaitIdle(std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+
+    // Step operations of the sound routines. A tone of frequency 0 (a note of octave 0) is a rest of the
+    // same length. Each returns true when `Playing` is false after the step, i.e. the routine must end.
+    bool Tone(int hz, int ms);
+    bool Note(int octave, int degree, int sharp, int ms);
+
+    // Shared with the worker. Written by the user-interface thread in the order SoundType, Playing,
+    // StartRequest; sequentially consistent, so the worker sees them in that order.
+    std::atomic<std::int32_t> SoundType{0};
+    std::atomic<bool> Playing{false};
+    std::atomic<bool> StartRequest{false};
+    std::atomic<std::int32_t> Frequency1{440};  // Hz of the three short pips of the time signal
+    std::atomic<std::int32_t> Frequency2{880};  // Hz of its long closing tone
+    // Note frequencies in Hz: [octave 3..5][degree 1..7 = C..B][sharp 0/1]; E and B sharp hold 0.
+    std::int32_t ToneTable[3][7][2];
+
+private:
+    // The worker's body: serves start requests, idles in waits of at most 200 ms, ends on request.
+    void PlayerLoop();
+    // Plays the sound of type SoundType: repeated until Playing is cleared, or once for the time signal.
+    void PlaySelected();
+
+    platform::ToneOutput& out_;
+    mutable std::mutex m_;                  // pairs taking a start with raising Playing; guards idle_
+    mutable std::condition_variable wake_;  // start request or end: cuts the idle wait short
+    mutable std::condition_variable idleCv_;
+    bool idle_ = false;
+    std::atomic<bool> terminate_{false};
+    std::thread worker_;  // last: started once everything above is ready
+};
+
+}  // namespace sound
