@@ -1,0 +1,50 @@
+#pragma once
+// The main window's part of "Plovenix.ini": window place, tab look, time-signal interval and
+// pitches, language. The file is opened afresh for every load and save, so the sections other
+// windows keep in it (the HDD window's "Hdd_NoSleep") survive the main window's save.
+#include <cstdint>
+#include <string>
+
+#include "files/IniFile.h"
+
+namespace files {
+
+// The time-signal interval in seconds of interval entry 1 to 9 ("１分" to "６時間").
+constexpr std::int32_t JihouIntervals[9] = {60, 180, 300, 600, 900, 1800, 3600, 10800, 21600};
+
+struct TMainSettings {
+    std::int32_t Left = 0;  // "Form": the main window's left and top edge
+    std::int32_t Top = 0;
+    std::int32_t Language = 0;  // "Form": 0 Japanese, 1 English
+    bool Button = false;        // "Tab": tabs drawn as buttons
+    std::int32_t Width = 0;     // "Tab": fixed tab width in pixels, 0 = as wide as the caption
+    std::int32_t kankaku = 7;   // "Jihou": time-signal interval entry, 1 to 9
+    std::int32_t Frequency1 = 440;  // "Jihou": pitches of the time-signal sound in Hz
+    std::int32_t Frequency2 = 880;
+
+    // Fills every field from ini, missing or malformed values taking their defaults, with the
+    // range rules: kankaku outside 1 to 9 gives 7, Width outside 0 to 32767 gives 0, Language
+    // other than 0 and 1 gives 0 (Japanese), any Button other than 0 is true.
+    void Read(const TIniFile& ini);
+    // Writes the eight keys in the program's fixed order: Left, Top, Button, Width, kankaku,
+    // Frequency1, Frequency2, Language. Other keys and sections are left alone.
+    void Write(TIniFile& ini) const;
+
+    // The saved place is used only when Left + Top is not 0; otherwise the desktop places the
+    // window. The test is on the sum, so (-8, 8) leaves the place to the desktop too.
+    bool HasPlace() const { return static_cast<std::int64_t>(Left) + Top != 0; }
+    // The interval of entry kankaku in seconds.
+    std::int32_t JihouInterval() const { return JihouIntervals[kankaku - 1]; }
+};
+
+// The program folder followed by "Plovenix.ini".
+std::string SettingsFileName();
+
+// Reads the settings file; no file gives the defaults.
+// Throws platform::EFOpenError when the file exists but cannot be read.
+TMainSettings LoadMainSettings();
+// Reads the whole settings file, writes the main window's keys into it and writes it back.
+// Throws platform::EFOpenError / EFCreateError; on failure the file is as it was.
+void SaveMainSettings(const TMainSettings& s);
+
+}  // namespace files

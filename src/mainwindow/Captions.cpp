@@ -1,0 +1,242 @@
+#include "mainwindow/Captions.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QMenu>
+#include <QSignalBlocker>
+#include <QVariant>
+
+namespace captions {
+
+// One row per control, in the order the language switch sets them.
+const std::array<TCaption, CaptionCount> CaptionTable = {{
+    {"Label_Title", "タイトル", "Title"},
+    {"SpB_Title_Edit", "編集", "Edit"},
+    {"Label_StopWatch", "ストップウォッチ", "Stop Watch"},
+    {"SpB_Timer", "ｶｳﾝﾄﾀﾞｳﾝ\r\rタイマー", "Timer"},
+    {"Label_Timer_SetData", "設定値", "Preset value"},
+    {"Label_Timer_TimeAdd", "時間増減  \"00\"はクリアー", "Time adjust \"00\"=Clear"},
+    {"Label_Timer_Nokori", "残り", "value"},
+    {"Label_Timer_h", "時", "H"},
+    {"Label_Timer_m", "分", "M"},
+    {"Label_Timer_s", "秒", "S"},
+    {"SpB_TimerStart", "開始", "Start"},
+    {"SpB_TimerStop", "中止", "Stop"},
+    {"SpB_Mezamasi", "時刻指定\rタイマー\r（目覚し）", "Specify\rtime"},
+    {"Label_Mezamasi_h", "時", "Hour"},
+    {"Label_Mezamasi_m", "分", "Minute"},
+    {"Label_Mezamasi_nokori", "残り時間", "value"},
+    {"SpB_Mezamasi_Kurikaesi", "繰返し", "Repet"},
+    {"SpB_MezamasiStart", "開始", "Start"},
+    {"SpB_MezamasiStop", "中止", "Stop"},
+    {"Label_Alarm_Select", "アラーム選択 （マザーボード）", "Select Alarm"},
+    {"Label_Alarm_Time", "アラーム時間(秒)", "Alarm time (sec)"},
+    {"Label_Alarm_nokori", "残り", "value"},
+    {"SpB_Stop", "アラーム音の停止\r強制表示の解除", "Alarm stop , Release\rof forced display "},
+    {"SpB_Min", "画面の非表示", "Hidden"},
+    {"SpB_TimerAdd", "新規追加", "New add"},
+    {"SpB_TimerDelete", "削除", "Delete"},
+    {"SpB_TimerInitialize", "初期値", "Clear"},
+    {"SpB_FormLock", "画面ﾛｯｸ", "Lock"},
+    {"SpB_Jihou", "時報", "Time\rSignal"},
+    {"SpB_TimerAllStart", "全開始", "All Start"},
+    {"SpB_TimerAllStop", "全停止", "All Stop"},
+    {"MM_File", "ファイル", "File"},
+    {"MM_Load", "読み込み", "Load"},
+    {"MM_Save", "保存", "Save"},
+    {"MM_DeleteAll_TimerList", "全タイマー削除", "Delete All Timer"},
+    {"MM_Exit", "終了", "Exit"},
+    {"MM_Set", "設定", "Setup"},
+    {"MM_TabButton", "タブのボタン化", "Button-izing of a tab"},
+    {"MM_TabWidth", "タブの幅を固定", "Tab width"},
+    {"MM_FormMove", "画面を左上へ移動", "Move (0,0)"},
+    {"MM_Jihou", "時報", "Time Signal"},
+    {"MM_Jihou1", "１分", "1 minute "},
+    {"MM_Jihou2", "３分", "3 minute "},
+    {"MM_Jihou3", "５分", "5 minute "},
+    {"MM_Jihou4", "１０分", "10 minute "},
+    {"MM_Jihou5", "１５分", "15 minute "},
+    {"MM_Jihou6", "３０分", "30 minute "},
+    {"MM_Jihou7", "１時間", "1 hour "},
+    {"MM_Jihou8", "３時間", "3 hour "},
+    {"MM_Jihou9", "６時間", "6 hour "},
+    {"MM_Memo", "メモ", "Memo"},
+    {"MM_Help", "ヘルプ", "Help"},
+    {"MM_Help_Form", "使い方", "Help"},
+    {"MM_About", "バージョン情報", "About"},
+    {"MM_Hdd_NoSleep", "HDDのSleep防止", "HDD_NoSleep"},
+}};
+
+// Item i of the alarm list is alarm type i. The blanks line the brackets up in a fixed-pitch
+// font, wide characters counting two cells.
+const std::array<TAlarmCaption, AlarmTypeCount> AlarmCaptions = {{
+    {"アラーム無し", "No Alarm"},
+    {"Beep断続音1  （5秒間隔）", "Beep1"},
+    {"Beep断続音2  （3秒間隔）", "Beep2"},
+    {"Beep断続音3  （1秒間隔）", "Beep3"},
+    {"Beep断続音4  （1秒間隔）", "Beep4"},
+    {"ドミソの繰り返し", "Beep5"},
+    {"チャイム", "Chime"},
+    {"時報         （繰返し無し）", "Time signal sound"},
+    {"森の熊さん   （童謡曲）", "The Other Day,I Met a ..."},
+    {"とおりゃんせ （童謡曲）", "Tooryanse"},
+    {"故郷の空     （童謡曲）", "Comin' Thro' the Rye"},
+    {"かごめかごめ （童謡曲）", "kagome kagome"},
+}};
+
+// The same in both languages.
+const std::array<THint, HintCount> HintTable = {{
+    {"SpB_Stop", "アラームの停止、画面の前面表示を解除します。"},
+    {"SpB_Min", "画面を隠します。"},
+    {"SpB_TimerAllStart", "全タイマーのスタート"},
+    {"SpB_FormLock", "誤入力防止用、非表示ボタン２のみ有効"},
+    {"SpB_TimerAdd", "タブ（タイマー）を追加"},
+    {"SpB_TimerDelete", "現タブ（タイマー）の削除"},
+    {"SpB_TimerInitialize", "現タブ（タイマー）の初期化"},
+    {"SpB_TimerAllStop", "全タイマーの停止"},
+    {"SpB_Min2", "画面の非表示、画面ロックでも有効"},
+    {"SpB_StopWatch1", "ストップウォッチ"},
+    {"SpB_StopWatch2", "ストップウォッチ"},
+    {"SpB_StopWatch3", "ストップウォッチ"},
+    {"SpB_Title_Edit", "タイトルを編集可能にします"},
+    {"SpB_Jihou", "指定時間毎に時報を鳴らします"},
+    {"SpB_Tab_Move_Left", "現在のタブを左に移動します。"},
+    {"SpB_Tab_Move_Right", "現在のタブを右に移動します。"},
+    {"Ed_Title", "入力したタイトルはタブに表示されます。入力は右の編集ボタンを押して下さい"},
+    {"SpB_TimerStart", "タイマー再度スタート"},
+    {"SpB_TimerStop", "タイマー停止"},
+    {"SpeedButton2", "数値（分）をタイマー値に加減する"},
+    {"SpeedButton3", "数値（分）をタイマー値に加減する"},
+    {"SpeedButton4", "数値（分）をタイマー値に加減する"},
+    {"SpeedButton5", "数値（分）をタイマー値に加減する"},
+    {"SpeedButton7", "数値（分）をタイマー値に加減する"},
+    {"SpeedButton8", "数値（秒）をタイマー値に加減する"},
+    {"SpeedButton9", "数値（秒）をタイマー値に加減する"},
+    {"SpeedButton10", "数値（秒）をタイマー値に加減する"},
+    {"SpeedButton12", "数値（秒）をタイマー値に加減する"},
+    {"SpeedButton11", "タイマー値をクリアーする"},
+    {"SpeedButton20", "タイマー値をクリアーする"},
+    {"SpeedButton6", "タイマー値をクリアーする"},
+    {"SpeedButton17", "数値（時間）をタイマー値に加減する"},
+    {"SpeedButton18", "数値（時間）をタイマー値に加減する"},
+    {"SpeedButton19", "数値（時間）をタイマー値に加減する"},
+    {"SpeedButton21", "数値（時間）をタイマー値に加減する"},
+    {"SpB_Mezamasi_Kurikaesi", "毎日指定時刻にアラームが鳴ります"},
+    {"SpB_MezamasiStart", "タイマー再度スタート"},
+    {"SpB_MezamasiStop", "タイマー停止"},
+    {"Comb_Min", "ドロップリストから分を選択する"},
+    {"Comb_Hour", "ドロップリストから時間を選択する"},
+    {"Comb_Alam", "スピーカーが無くても音が出せます。（マザーボード直付けスピーカーを使用）"},
+    {"Comb_AlamStopTime", "アラームを鳴らす時間を選択する（秒）"},
+    {"SpB_Timer", "カウントダウンタイマーに切り替える"},
+    {"SpB_Mezamasi", "時刻指定タイマー（目覚し）に切り替える"},
+    {"MM_TabWidth", "タブの横幅を固定します"},
+}};
+
+namespace {
+
+struct TPair {
+    const char* Japanese;
+    const char* English;
+};
+
+// Indexed by TText.
+constexpr TPair Texts[] = {
+    {" 経過時間  ", "Elapsed time "},
+    {"タイマー動作中は、押せません。", "The button under timer operation cannot be pushed."},
+    {"すべてのタイマーを停止します。", "All the timers are suspended."},
+    {"タイマー残り時間 ", "CountDown time "},
+    {"非\r表示", "Hide"},
+    {"タブの幅を入力して下さい。(ピクセル)", "Please input the width of a tab. (Pixel)"},
+    {"\"0\"は文字に合わせて自動調整されます。", "In ' \"0\", it adjusts automatically."},
+    {"Plovenixを終了しますか？", "Is \"Plovenix\" ended ?"},
+    {"メモ帳", "Memo"},
+    {"編集", "Edit"},
+    {"閉じる", "Close"},
+    {" [Ctrl]＋[Alt] キーで画面を表示", " [Ctrl]＋[Alt] = Show"},
+};
+static_assert(std::size(Texts) == static_cast<size_t>(TText::Count));
+
+constexpr TPair StateWords[] = {
+    {"新規", "NEW"}, {"動作", "RUN"}, {"停止", "STOP"}, {"完了", "完了"}, {"終了", "END"},
+};
+
+// Captions go to "text" (buttons, labels, actions) or, for a submenu, to its "title".
+void setCaption(QObject* o, const QString& text)
+{
+    if (o->metaObject()->indexOfProperty("text") >= 0) o->setProperty("text", text);
+    else if (auto* menu = qobject_cast<QMenu*>(o)) menu->setTitle(text);
+}
+
+void fillAlarmList(QComboBox* list, bool english)
+{
+    // The change is the program's, not the user's: no change event may reach the handlers.
+    const QSignalBlocker block(list);
+    const int selected = list->currentIndex();
+    if (list->count() == AlarmTypeCount) {
+        // Swapping the texts in place keeps the selected item showing.
+        for (int i = 0; i < AlarmTypeCount; ++i) list->setItemText(i, QString::fromUtf8(AlarmCaption(i, english)));
+        return;
+    }
+    list->clear();
+    for (int i = 0; i < AlarmTypeCount; ++i) list->addItem(QString::fromUtf8(AlarmCaption(i, english)));
+    if (selected >= 0 && selected < AlarmTypeCount) list->setCurrentIndex(selected);
+}
+
+}  // namespace
+
+const char* Text(TText id, bool english)
+{
+    const TPair& p = Texts[static_cast<size_t>(id)];
+    return english ? p.English : p.Japanese;
+}
+
+const char* StateWord(int timerState, bool english)
+{
+    if (timerState < 0 || timerState >= static_cast<int>(std::size(StateWords))) return "";
+    return english ? StateWords[timerState].English : StateWords[timerState].Japanese;
+}
+
+const char* AlarmWord(bool english) { return english ? "Alarm" : "ｱﾗｰﾑ"; }
+
+const char* AlarmCaption(int alarmType, bool english)
+{
+    if (alarmType < 0 || alarmType >= AlarmTypeCount) return "";
+    return english ? AlarmCaptions[alarmType].English : AlarmCaptions[alarmType].Japanese;
+}
+
+const char* CaptionOf(const std::string& name, int language)
+{
+    for (const auto& c : CaptionTable)
+        if (name == c.Name) return language == 1 ? c.English : c.Japanese;
+    return nullptr;
+}
+
+const char* HintOf(const std::string& name)
+{
+    for (const auto& h : HintTable)
+        if (name == h.Name) return h.Hint;
+    return nullptr;
+}
+
+int ApplyLanguage(QObject* root, int language)
+{
+    const int n = language == 1 ? 1 : 0;
+    const bool english = n == 1;
+    for (const auto& c : CaptionTable) {
+        const QString text = QString::fromUtf8(english ? c.English : c.Japanese);
+        for (QObject* o : root->findChildren<QObject*>(QString::fromLatin1(c.Name))) setCaption(o, text);
+    }
+    for (QComboBox* list : root->findChildren<QComboBox*>(QStringLiteral("Comb_Alam"))) fillAlarmList(list, english);
+    return n;
+}
+
+void ApplyHints(QObject* root)
+{
+    for (const auto& h : HintTable) {
+        const QString hint = QString::fromUtf8(h.Hint);
+        for (QObject* o : root->findChildren<QObject*>(QString::fromLatin1(h.Name))) o->setProperty("toolTip", hint);
+    }
+}
+
+}  // namespace captions

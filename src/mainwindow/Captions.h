@@ -1,0 +1,85 @@
+#pragma once
+// The two caption sets of the main window (Japanese, the default, and English) and every
+// other text that is chosen by the language when it is shown. All texts are UTF-8; in the
+// speed-button captions "\r" starts a new line and "\r\r" leaves an empty one.
+//
+// A language switch of the main window is, in this order:
+//     language = captions::ApplyLanguage(this, n);       // captions and the alarm list
+//     status panel 3 text = captions::Text(TText::StatusKeyHint, language == 1);
+//     MM_Language's tag = language; check MM_Language0 or MM_Language1;
+//     ShowTimerSettings();
+// Hints stay Japanese in both languages; ApplyHints sets them once, after the window is built.
+#include <array>
+#include <cstddef>
+#include <string>
+
+class QObject;
+
+namespace captions {
+
+struct TCaption {
+    const char* Name;  // the control's objectName
+    const char* Japanese;
+    const char* English;
+};
+
+struct TAlarmCaption {
+    const char* Japanese;
+    const char* English;
+};
+
+struct THint {
+    const char* Name;
+    const char* Hint;
+};
+
+constexpr std::size_t CaptionCount = 55;
+constexpr int AlarmTypeCount = 12;
+constexpr std::size_t HintCount = 45;
+
+// The controls and menu items the language switch sets, in the order it sets them.
+extern const std::array<TCaption, CaptionCount> CaptionTable;
+// The items of the alarm list Comb_Alam, indexed by alarm type 0 to 11.
+extern const std::array<TAlarmCaption, AlarmTypeCount> AlarmCaptions;
+// The hints (tool tips) of the main window's controls, Japanese in both languages.
+extern const std::array<THint, HintCount> HintTable;
+
+// Texts that other parts of the main window choose at the moment they show them.
+enum class TText {
+    ElapsedPrefix,    // status panel 1, before the elapsed time
+    ModeRefused,      // the mode buttons pressed while a timer runs
+    AllStopQuestion,  // the all-stop button's question
+    TrayTipPrefix,    // the tray tip, before the shortest remaining time
+    Min2Locked,       // SpB_Min2 while the screen lock is on
+    TabWidthPrompt1,  // the two prompt lines of the fixed tab width
+    TabWidthPrompt2,
+    ExitQuestion,     // asked before the program ends
+    MemoForm,         // the memo window's caption, its edit and close buttons
+    MemoEdit,
+    MemoClose,
+    StatusKeyHint,    // status panel 3
+    Count
+};
+
+const char* Text(TText id, bool english);
+// The state word of TimerState 0 to 4 ("完了" in both languages); "" for any other state.
+const char* StateWord(int timerState, bool english);
+// The state word while an alarm sounds, whatever TimerState says.
+const char* AlarmWord(bool english);
+// The caption of alarm type 0 to 11; "" for any other type.
+const char* AlarmCaption(int alarmType, bool english);
+// The caption of a control of the table in language 0 or 1; nullptr for a name not in it.
+const char* CaptionOf(const std::string& name, int language);
+// The hint of a control; nullptr for a control without one.
+const char* HintOf(const std::string& name);
+
+// Sets every caption of CaptionTable on the objects below root with that objectName (a
+// button's, label's or action's text, a submenu's title), then fills Comb_Alam with the
+// twelve alarm captions, keeping its selected item. Any language other than 1 is Japanese;
+// returns the language applied, 0 or 1. Hints are not touched.
+int ApplyLanguage(QObject* root, int language);
+
+// Sets the tool tip of every object below root named in HintTable.
+void ApplyHints(QObject* root);
+
+}  // namespace captions

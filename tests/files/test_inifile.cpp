@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "files/IniFile.h"
+#include "files/Settings.h"
+#include "files/TempDir.h"
+#include "platform/Errors.h"
+#include "platform/TextFile.h"
+
+using files::TIniFile;
+using files::TMainSettings;
+
+namespace {
+
+std::string join(const std::vector<std::string>& lines)
+{
+    std::string s;
+    for (const auto& l : lines) s += l + "\n";
+    return s;
+}
+
+// A settings file as found (LF for readability) and as the main window's save leaves it.
+struct SaveCase {
+    const char* what;
+    const char* before;  // nullptr: no file
+    const char* after;
+};
+
+const TMainSettings Saved = [] {
+    TMainSettings s;
+    s.Left = 120;
+    s.Top = -8;
+    s.Language = 1;
+    s.Button = true;
+    s.Width = 80;
+    s.kankaku = 3;
+    return s;
+}();
+
+const SaveCase SaveCases[] = {
+    {"from scratch, sections in first-written order",
+     nullptr,
+     "[Form]\nLeft=120\nTop=-8\nLanguage=1\n\n"
+     "[Tab]\nButton=1\nWidth=80\n\n"
+     "[Jihou]\nkankaku=3\nFrequency1=440\nFrequency2=880\n\n"},
+    {"keys replaced in place, new keys at the end of their section, comments dropped",
+     "; written by hand\nstray=before any section\n"
+     "[Hdd_NoSleep]\nAutoStart=1\nInterval_min=12\n\n; interval note\nAccessType=3\n"
+     "[jihou]\nFREQUENCY2=1000\nkankaku=9\n\n"
+     "[Form]\nTop=5\nUser=kept\n",
+     "[Hdd_NoSleep]\nAutoStart=1\nInterval_min=12\nAccessType=3\n\n"
+     "[jihou]\nFREQUENCY2=880\nkankaku=3\nFrequency1=440\n\n"
+     "[Form]\nTop=-8\nUser=kept\nLeft=120\nLanguage=1\n\n"
+     "[Tab]\nButton=1\nWidth=80\n\n"},
+    {"a repeated section continues the first one; lines without = survive",
+     "[Form]\nLeft=1\n[Tab]\nWidth=3\n[FORM]\n  Top = 2 \nno equals sign\n",
+     "[Form]\nLeft=120\nTop=-8\nno equals sign\nLanguage=1\n\n"
+     "[Tab]\nWidth=80\nButton=1\n\n"
+     "[Jihou]\nkankaku=3\nFrequency1=440\nFrequency2=880\n\n"},
+};
+
+TEST(IniFile, MainWindowSaveProducesTheExpectedFile)
+{
+    for (const auto& c : SaveCases) {
+        testing_files::TempDir dir;
+        if (c.before) dir.write("Plovenix.ini", c.before);
+        files::SaveMainSettings(Saved);
+        std::string expected;
+        for (const char* p = c.after; *p; ++p) expected += *p == '\n' ? std::string("\r\n") : std::string(1, *p);
+        EXPECT_EQ(dir.read("Plovenix.ini"), expected) << c.what;
+        EXPECT_EQ(files::LoadMainSettings().Left, 120) << c.what;
+    }
+}
+
+TEST(IniFile, HddSectionSurvivesTheMainWindowAndTheReverse)
+{
+    testing_files::TempDir dir;
+    {
+        TIniFile hdd(files::SettingsFileName());
+        hdd.WriteInteger("Hdd_NoSleep", "AutoStart", 1);
+        hdd.WriteInteger("Hdd_NoSleep", "Interval_min", 42);
+        hdd.UpdateFile();
+    }
+    files::SaveMainSettings(Saved);
+    {
+        TIniFile hdd(files::SettingsFileName());
+        EXPECT_EQ(hdd.ReadInteger("Hdd_NoSleep", "Interval_min", 6), 42);
+        hdd.WriteInteger("Hdd_NoSleep", "Interval_min", 43);
+        hdd.UpdateFile();
+    }
+    const TMainSettings back = files::LoadMainSettings();
+    EXPECT_EQ(back.kankaku, 3);
+    EXPECT_EQ(back.Language, 1);
+    EXPECT_EQ(TIniFile(files::SettingsFileName()).ReadInteger("hdd_nosleep", "INTERVAL_MIN", 6), 43);
+}
+
+TEST(IniFile, IntegerForms)
+{
+    const std::pair<const char*, std::optional<std::int32_t>> cases[] = {
+        {"42", 42},          {" -17 ", -17},       {"+5", 5},           {"$1F", 31},
+        {"0x1f", 31},        {"0XFF", 255},        {"$FFFFFFFF", -1},   {"2147483647", 2147483647},
+        {"-2147483648", INT32_MIN},
+        {"2147483648", std::nullopt},  {"$123456789", std::nullopt}, {"", std::nullopt},
+        {"$", std::nullopt}, {"0x", std::nullopt}, {"12abc", std::nullopt}, {"1.5", std::nullopt},
+        {"-", std::nullopt}, {"- 3", std::nullopt}, {"ten", std::nullopt},
+    };
+    for (const auto& [text, value] : cases) EXPECT_EQ(TIniFile::ParseInteger(text), value) << text;
+}
+
+struct ReadCase {
+    const char* file;
+    TMainSettings expected;
+};
+
+TMainSettings with(std::function<void(TMainSettings&)> change)
+{
+    TMainSettings s;
+    change(s);
+    return s;
+}
+
+bool same(const TMainSettings& a, const TMainSettings& b)
+{
+    return a.Left == b.Left && a.Top == b.Top && a.Language == b.Language && a.Button == b.Button &&
+           a.Width == b.Width && a.kankaku == b.kankaku && a.Frequency1 == b.Frequency1 &&
+           a.Frequency2 == b.Frequency2;
+}
+
+TEST(Settings, ReadAppliesDefaultsAndRanges)
+{
+    const ReadCase cases[] = {
+        {"", TMainSettings{}},
+        {"[Tab]\nButton=5\n", with([](auto& s) { s.Button = true; })},
+        {"[Tab]\nButton=$0\n", TMainSettings{}},
+        {"[Form]\nLanguage=7\n", TMainSettings{}},
+        {"[Form]\nLanguage=2\n", TMainSettings{}},
+        {"[Form]\nLanguage=1\n", with([](auto& s) { s.Language = 1; })},
+        {"[Jihou]\nkankaku=0\n", TMainSettings{}},
+        {"[Jihou]\nkankaku=10\n", TMainSettings{}},
+        {"[Jihou]\nkankaku=$9\nFrequency1=0x1B8\nFrequency2=abc\n",
+         with([](auto& s) { s.kankaku = 9; s.Frequency1 = 440; })},
+        {"[Jihou]\nFrequency1=0\nFrequency2=2000\n", with([](auto& s) { s.Frequency1 = 0; s.Frequency2 = 2000; })},
+        {"[Tab]\nWidth=-1\n", TMainSettings{}},
+        {"[Tab]\nWidth=32768\n", TMainSettings{}},
+        {"[Tab]\nWidth=32767\n", with([](auto& s) { s.Width = 32767; })},
+        {"[form]\nleft=-8\nTOP=8\n", with([](auto& s) { s.Left = -8; s.Top = 8; })},
+        {"Left=99\n[Form]\n;Left=50\nLeft=30\n", with([](auto& s) { s.Left = 30; })},
+    };
+    for (const auto& c : cases) {
+        TIniFile ini;
+        ini.SetLines(platform::splitLines(c.file));
+        TMainSettings s;
+        s.kankaku = 1;  // Read must not keep anything from before
+        s.Read(ini);
+        EXPECT_TRUE(same(s, c.expected)) << c.file;
+    }
+}
+
+TEST(Settings, OddValuesAreWrittenBackNormalised)
+{
+    testing_files::TempDir dir;
+    dir.write("Plovenix.ini", "[Tab]\r\nButton=5\r\nWidth=-3\r\n[Form]\r\nLanguage=7\r\n[Jihou]\r\nkankaku=12\r\n");
+    files::SaveMainSettings(files::LoadMainSettings());
+    const TIniFile ini(files::SettingsFileName());
+    EXPECT_EQ(ini.ReadString("Tab", "Button", ""), "1");
+    EXPECT_EQ(ini.ReadString("Tab", "Width", ""), "0");
+    EXPECT_EQ(ini.ReadString("Form", "Language", ""), "0");
+    EXPECT_EQ(ini.ReadString("Jihou", "kankaku", ""), "7");
+}
+
+TEST(Settings, PlaceIsUsedOnlyWhenLeftPlusTopIsNotZero)
+{
+    const std::tuple<int, int, bool> cases[] = {
+        {0, 0, false}, {-8, 8, false}, {100, 0, true}, {0, -1, true}, {INT32_MAX, INT32_MAX, true},
+        {INT32_MIN, 0, true},
+    };
+    for (const auto& [left, top, placed] : cases) {
+        TMainSettings s;
+        s.Left = left;
+        s.Top = top;
+        EXPECT_EQ(s.HasPlace(), placed) << left << "," << top;
+    }
+}
+
+TEST(Settings, IntervalOfEveryEntry)
+{
+    const std::int32_t seconds[] = {60, 180, 300, 600, 900, 1800, 3600, 10800, 21600};
+    TMainSettings s;
+    EXPECT_EQ(s.JihouInterval(), 3600);
+    for (int k = 1; k <= 9; ++k) {
+        s.kankaku = k;
+        EXPECT_EQ(s.JihouInterval(), seconds[k - 1]);
+    }
+}
+
+TEST(Settings, FailedSaveReportsTheFileAndLeavesItAlone)
+{
+    testing_files::TempDir dir;
+    const std::string before = "[Hdd_NoSleep]\r\nAutoStart=1\r\n\r\n";
+    dir.write("Plovenix.ini", before);
+    files::TFileNameEx::OverrideProgramFolder(dir.file("missing/"));
+    try {
+        files::SaveMainSettings(Saved);
+        ADD_FAILURE() << "saved into a missing folder";
+    } catch (const platform::EFCreateError& e) {
+        EXPECT_EQ(std::string(e.what()), "ファイル " + dir.file("missing/Plovenix.ini") + " を作成できません");
+    }
+    files::TFileNameEx::OverrideProgramFolder(dir.path());
+    EXPECT_EQ(dir.read("Plovenix.ini"), before);
+
+    // A folder named like the settings file reads as no file: defaults, and the save reports.
+    std::filesystem::remove(dir.file("Plovenix.ini"));
+    std::filesystem::create_directory(dir.file("Plovenix.ini"));
+    EXPECT_EQ(files::LoadMainSettings().kankaku, 7);
+    EXPECT_THROW(files::SaveMainSettings(Saved), platform::EFCreateError);
+}
+
+TEST(IniFile, WrittenValuesStayOnOneLine)
+{
+    TIniFile ini;
+    ini.WriteString("Form", "Note", "a\r\n[Tab]\nButton=1");
+    ini.WriteString("Form", "NOTE", "b");
+    EXPECT_EQ(join(ini.Lines()), "[Form]\nNote=b\n\n");
+    ini.WriteString("Form", "Note", "a\r\n[Tab]\nButton=1");
+    TIniFile reread;
+    reread.SetLines(ini.Lines());
+    EXPECT_FALSE(reread.SectionExists("Tab"));
+    EXPECT_EQ(reread.ReadString("form", "note", ""), "a  [Tab] Button=1");
+}
+
+}  // namespace
