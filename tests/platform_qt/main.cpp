@@ -1,0 +1,14 @@
+// One application object for every test of the toolkit layer: ours, so that notify() is
+// the one under test.
+#include <gtest/gtest.h>
+
+#include "platform/qt/Application.h"
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    platform::Application app(argc, argv);
+    app.setApplicationDisplayName(QStringLiteral("Plovenix"));
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
