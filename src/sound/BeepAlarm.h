@@ -18,7 +18,6 @@
 //
 // For tests: run the player on a platform::RecordingToneOutput (virtual or real time, no sound) and use
 // WaitIdle() to know when the worker has come to rest.
-#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
