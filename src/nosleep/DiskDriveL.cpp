@@ -47,8 +47,7 @@ std::vector<std::string> splitCommaText(std::string_view s)
     std::vector<std::string> fields;
     std::size_t i = 0;
     const auto skipBlanks = [&] {
-        while (i < s.size() && isBlank(s[i]))
-            ++i;
+        while (i < s.size() && isBlank(s[i])) ++i;
     };
     skipBlanks();
     while (i < s.size()) {
@@ -69,15 +68,13 @@ std::vector<std::string> splitCommaText(std::string_view s)
             }
         } else {
             const std::size_t start = i;
-            while (i < s.size() && s[i] != ',' && !isBlank(s[i]))
-                ++i;
+            while (i < s.size() && s[i] != ',' && !isBlank(s[i])) ++i;
             field.assign(s.substr(start, i - start));
         }
         fields.push_back(std::move(field));
         skipBlanks();
         if (i < s.size() && s[i] == ',') {
-            if (i + 1 == s.size())
-                fields.emplace_back();
+            if (i + 1 == s.size()) fields.emplace_back();
             ++i;
             skipBlanks();
         }
@@ -90,8 +87,7 @@ std::string quoted(const std::string& text)
     // A quote inside the text is doubled, or it would end the field early when read back.
     std::string out = "\"";
     for (char c : text) {
-        if (c == '"')
-            out += '"';
+        if (c == '"') out += '"';
         out += c;
     }
     out += '"';
@@ -116,8 +112,7 @@ std::optional<int> digits(std::string_view s, std::size_t& pos, std::size_t maxD
     int value = 0;
     while (pos < s.size() && pos - start < maxDigits && s[pos] >= '0' && s[pos] <= '9')
         value = value * 10 + (s[pos++] - '0');
-    if (pos == start)
-        return std::nullopt;
+    if (pos == start) return std::nullopt;
     return value;
 }
 
@@ -132,32 +127,24 @@ std::optional<timer::Sec> parseDateTime(std::string_view s)
 {
     std::size_t pos = 0;
     const std::optional<int> year = digits(s, pos, 4);
-    if (!year || pos >= s.size() || (s[pos] != '/' && s[pos] != '-'))
-        return std::nullopt;
+    if (!year || pos >= s.size() || (s[pos] != '/' && s[pos] != '-')) return std::nullopt;
     const char dateSep = s[pos++];
     const std::optional<int> month = digits(s, pos, 2);
-    if (!month || pos >= s.size() || s[pos++] != dateSep)
-        return std::nullopt;
+    if (!month || pos >= s.size() || s[pos++] != dateSep) return std::nullopt;
     const std::optional<int> day = digits(s, pos, 2);
-    if (!day || *month < 1 || *month > 12 || *day < 1 || *day > daysInMonth(*year, *month))
-        return std::nullopt;
+    if (!day || *month < 1 || *month > 12 || *day < 1 || *day > daysInMonth(*year, *month)) return std::nullopt;
     int hour = 0, minute = 0, second = 0;
     if (pos < s.size()) {
-        if (s[pos++] != ' ')
-            return std::nullopt;
+        if (s[pos++] != ' ') return std::nullopt;
         const std::optional<int> h = digits(s, pos, 2);
-        if (!h || pos >= s.size() || s[pos++] != ':')
-            return std::nullopt;
+        if (!h || pos >= s.size() || s[pos++] != ':') return std::nullopt;
         const std::optional<int> n = digits(s, pos, 2);
-        if (!n)
-            return std::nullopt;
+        if (!n) return std::nullopt;
         std::optional<int> sec = 0;
         if (pos < s.size()) {
-            if (s[pos++] != ':' || !(sec = digits(s, pos, 2)))
-                return std::nullopt;
+            if (s[pos++] != ':' || !(sec = digits(s, pos, 2))) return std::nullopt;
         }
-        if (pos != s.size() || *h > 23 || *n > 59 || *sec > 59)
-            return std::nullopt;
+        if (pos != s.size() || *h > 23 || *n > 59 || *sec > 59) return std::nullopt;
         hour = *h;
         minute = *n;
         second = *sec;
@@ -172,8 +159,7 @@ std::string SurveyTimeText(double surveyTime) { return timer::DateTimeText(surve
 double ParseSurveyTime(const std::string& text)
 {
     const std::optional<timer::Sec> sec = parseDateTime(text);
-    if (!sec)
-        throw platform::EConvertError("'" + text + "' is not a valid date and time (SurveyTime)");
+    if (!sec) throw platform::EConvertError("'" + text + "' is not a valid date and time (SurveyTime)");
     return timer::SecToDateTime(*sec);
 }
 
@@ -196,8 +182,7 @@ std::string EncodeDriveLine(const TDiskDriveRec& rec)
     };
     std::string line;
     for (const std::string& t : texts) {
-        if (!line.empty())
-            line += ',';
+        if (!line.empty()) line += ',';
         line += quoted(t);
     }
     return line;
@@ -208,8 +193,7 @@ void DecodeDriveLine(const std::string& line, TDiskDriveRec& rec)
     TDiskDriveL::ClearRec(rec);
     const std::vector<std::string> f = splitCommaText(line);
     const auto field = [&](int i) -> const std::string& {
-        if (i >= static_cast<int>(f.size()))
-            throwMissingField(i);
+        if (i >= static_cast<int>(f.size())) throwMissingField(i);
         return f[static_cast<std::size_t>(i)];
     };
     rec.Drive = field(0);
@@ -228,8 +212,7 @@ void DecodeDriveLine(const std::string& line, TDiskDriveRec& rec)
 
 void TDiskDriveL::checkIndex(int index) const
 {
-    if (index < 0 || index >= Count())
-        throwIndex(index);
+    if (index < 0 || index >= Count()) throwIndex(index);
 }
 
 void TDiskDriveL::Delete(int index)
@@ -247,8 +230,7 @@ const std::string& TDiskDriveL::Line(int index) const
 std::string TDiskDriveL::Text() const
 {
     std::string text;
-    for (const std::string& line : Lines)
-        text += line + "\r\n";
+    for (const std::string& line : Lines) text += line + "\r\n";
     return text;
 }
 
@@ -297,8 +279,7 @@ void TDiskDriveL::SelectRec(int index)
 
 void TDiskDriveL::StoreRec()
 {
-    if (CurrentIndex != -1)
-        WriteRec(CurrentIndex, Current);
+    if (CurrentIndex != -1) WriteRec(CurrentIndex, Current);
 }
 
 }  // namespace nosleep

@@ -12,14 +12,14 @@
 namespace nosleep {
 
 struct TDiskDriveRec {
-    std::string Drive;          // root path: "C:\", or a mount point followed by "/"
-    std::string DriveType;      // "HDD", "Removable", "Network", "CD-ROM", "RamDisk", "Unknown"
+    std::string Drive;      // root path: "C:\", or a mount point followed by "/"
+    std::string DriveType;  // "HDD", "Removable", "Network", "CD-ROM", "RamDisk", "Unknown"
     bool IsHdd = false;
     bool IsRemovable = false;
     std::string VolumeName;
-    std::string SerialNo;       // "0x" and eight upper-case hex digits
+    std::string SerialNo;  // "0x" and eight upper-case hex digits
     std::string FileSystem;
-    std::int64_t TotalSize = 0; // bytes
+    std::int64_t TotalSize = 0;  // bytes
     std::int64_t FreeSize = 0;
     std::int64_t UsedSize = 0;  // TotalSize - FreeSize
     bool NoSleep = false;       // chosen for sleep prevention

@@ -20,12 +20,18 @@ struct TypeName {
 TypeName typeName(unsigned type)
 {
     switch (type) {
-    case platform::DriveRemovable: return {"Removable", false, true};
-    case platform::DriveFixed: return {"HDD", true, false};
-    case platform::DriveRemote: return {"Network", false, false};
-    case platform::DriveCdRom: return {"CD-ROM", false, false};
-    case platform::DriveRamDisk: return {"RamDisk", false, false};
-    default: return {"Unknown", false, false};
+        case platform::DriveRemovable:
+            return {"Removable", false, true};
+        case platform::DriveFixed:
+            return {"HDD", true, false};
+        case platform::DriveRemote:
+            return {"Network", false, false};
+        case platform::DriveCdRom:
+            return {"CD-ROM", false, false};
+        case platform::DriveRamDisk:
+            return {"RamDisk", false, false};
+        default:
+            return {"Unknown", false, false};
     }
 }
 
@@ -47,11 +53,9 @@ void TDiskDriveList::Survey(bool HddOnly)
     DriveL.Clear();
     for (const std::string& root : query.rootPaths()) {
         const unsigned type = query.driveType(root);
-        if (type < platform::DriveRemovable)
-            continue;
+        if (type < platform::DriveRemovable) continue;
         TDiskDriveRec rec;
-        if (HddOnly && type != platform::DriveFixed)
-            continue;
+        if (HddOnly && type != platform::DriveFixed) continue;
         const TypeName t = typeName(type);
         rec.DriveType = t.name;
         rec.IsHdd = t.hdd;
@@ -89,8 +93,7 @@ int TDiskDriveList::FindDrive(const TDiskDriveRec& r)
 {
     for (int i = 0; i < DriveL.Count(); ++i) {
         DriveL.SelectRec(i);
-        if (SameDrive(DriveL.Current, r))
-            return i;
+        if (SameDrive(DriveL.Current, r)) return i;
     }
     return -1;
 }
@@ -116,8 +119,7 @@ void TDiskDriveList::AddNoSleep(const std::string& text)
     other.SetText(text);
     for (int j = 0; j < other.Count(); ++j) {
         other.SelectRec(j);
-        if (other.Current.NoSleep && FindDrive(other.Current) == -1)
-            DriveL.AddRec(other.Current);
+        if (other.Current.NoSleep && FindDrive(other.Current) == -1) DriveL.AddRec(other.Current);
     }
 }
 
@@ -139,8 +141,7 @@ std::string TDiskDriveList::SizeText(std::int64_t bytes)
     // Only a damaged list holds a negative size; it still reads as a number.
     const std::string sign = t < 0 ? "-" : "";
     const std::int64_t tenths = t < 0 ? -t : t;
-    if (tenths < 10)
-        return sign + "0." + std::to_string(tenths);
+    if (tenths < 10) return sign + "0." + std::to_string(tenths);
     TStringEx se;
     SetStr(se, std::to_string(tenths));
     std::string last;

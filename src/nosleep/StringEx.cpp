@@ -32,27 +32,23 @@ void SetStr(TStringEx& se, const std::string& s) { se.Str = s; }
 
 void KeepLeft(TStringEx& se, std::size_t n)
 {
-    if (Cells(se.Str) >= n)
-        se.Str = leftCells(se.Str, n);
+    if (Cells(se.Str) >= n) se.Str = leftCells(se.Str, n);
 }
 
 void KeepRight(TStringEx& se, std::size_t n)
 {
-    if (Cells(se.Str) >= n)
-        se.Str = rightCells(se.Str, n);
+    if (Cells(se.Str) >= n) se.Str = rightCells(se.Str, n);
 }
 
 void GetRight(const TStringEx& se, std::size_t n, std::string& r)
 {
-    if (Cells(se.Str) >= n)
-        r = rightCells(se.Str, n);
+    if (Cells(se.Str) >= n) r = rightCells(se.Str, n);
 }
 
 void GetWithoutRight(const TStringEx& se, std::size_t n, std::string& r)
 {
     const std::size_t cells = Cells(se.Str);
-    if (cells >= n)
-        r = leftCells(se.Str, cells - n);
+    if (cells >= n) r = leftCells(se.Str, cells - n);
 }
 
 void DropRight(TStringEx& se, std::size_t n)

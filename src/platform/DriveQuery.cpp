@@ -18,13 +18,10 @@ void setDriveQuery(const DriveQuery* q) { installed.store(q); }
 
 std::string driveLetter(std::string_view root)
 {
-    if (root.empty())
-        return {};
+    if (root.empty()) return {};
     // A saved list may come from Windows, so both forms are understood everywhere.
-    if (root.size() >= 2 && root[1] == ':')
-        return std::string(root.substr(0, 1));
-    while (root.size() > 1 && root.back() == '/')
-        root.remove_suffix(1);
+    if (root.size() >= 2 && root[1] == ':') return std::string(root.substr(0, 1));
+    while (root.size() > 1 && root.back() == '/') root.remove_suffix(1);
     return std::string(root);
 }
 

@@ -23,9 +23,9 @@ enum DriveTypeValue : unsigned {
 };
 
 struct VolumeInformation {
-    std::string volumeName;           // label, UTF-8; empty when there is none
-    std::string fileSystem;           // file system name as the system reports it
-    std::uint32_t serialNumber = 0;   // 0 when the volume has none
+    std::string volumeName;          // label, UTF-8; empty when there is none
+    std::string fileSystem;          // file system name as the system reports it
+    std::uint32_t serialNumber = 0;  // 0 when the volume has none
 };
 
 // Counts from which the sizes are multiplied out: clusters x bytes per sector x sectors
@@ -33,7 +33,7 @@ struct VolumeInformation {
 struct DiskFreeSpace {
     std::uint32_t sectorsPerCluster = 0;
     std::uint32_t bytesPerSector = 0;
-    std::uint64_t freeClusters = 0;   // clusters the user may still fill
+    std::uint64_t freeClusters = 0;  // clusters the user may still fill
     std::uint64_t totalClusters = 0;
 };
 

@@ -27,8 +27,7 @@ using mounts::MountEntry;
 std::string readFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return {};
+    if (!in) return {};
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
@@ -38,8 +37,7 @@ std::string firstLine(const std::string& path)
 {
     std::string text = readFile(path);
     const std::size_t nl = text.find('\n');
-    if (nl != std::string::npos)
-        text.resize(nl);
+    if (nl != std::string::npos) text.resize(nl);
     return text;
 }
 
@@ -73,17 +71,14 @@ std::optional<BlockDevice> lookupBlockDevice(const MountEntry& e)
         return std::nullopt;
     }
 
-    const std::string sysLink =
-        "/sys/dev/block/" + std::to_string(major(dev)) + ":" + std::to_string(minor(dev));
+    const std::string sysLink = "/sys/dev/block/" + std::to_string(major(dev)) + ":" + std::to_string(minor(dev));
     const std::string sysDir = realPath(sysLink);
-    if (sysDir.empty())
-        return std::nullopt;
+    if (sysDir.empty()) return std::nullopt;
     if (path.empty()) {
         for (std::istringstream uevent(readFile(sysDir + "/uevent")); uevent;) {
             std::string line;
             std::getline(uevent, line);
-            if (startsWith(line, "DEVNAME="))
-                path = "/dev/" + line.substr(8);
+            if (startsWith(line, "DEVNAME=")) path = "/dev/" + line.substr(8);
         }
     }
     // A partition's disk is the folder above it.
@@ -114,11 +109,9 @@ bool findUdevName(const char* folder, dev_t dev, std::string& name)
         void operator()(DIR* d) const { ::closedir(d); }
     };
     const std::unique_ptr<DIR, CloseDir> dir(::opendir(folder));
-    if (!dir)
-        return false;
+    if (!dir) return false;
     while (const dirent* ent = ::readdir(dir.get())) {
-        if (ent->d_name[0] == '.')
-            continue;
+        if (ent->d_name[0] == '.') continue;
         struct stat st {};
         const std::string link = std::string(folder) + "/" + ent->d_name;
         if (::stat(link.c_str(), &st) == 0 && S_ISBLK(st.st_mode) && st.st_rdev == dev) {
@@ -140,15 +133,13 @@ Identity identify(const std::string& devicePath)
 {
     Identity id;
     struct stat st {};
-    if (devicePath.empty() || ::stat(devicePath.c_str(), &st) != 0 || !S_ISBLK(st.st_mode))
-        return id;
+    if (devicePath.empty() || ::stat(devicePath.c_str(), &st) != 0 || !S_ISBLK(st.st_mode)) return id;
     if (findUdevName("/dev/disk/by-uuid", st.st_rdev, id.uuid)) {
         findUdevName("/dev/disk/by-label", st.st_rdev, id.label);
         return id;
     }
     const blkid_probe pr = ::blkid_new_probe_from_filename(devicePath.c_str());
-    if (!pr)
-        return id;  // not readable by this user: no label, serial 0
+    if (!pr) return id;  // not readable by this user: no label, serial 0
     ::blkid_probe_enable_superblocks(pr, 1);
     ::blkid_probe_set_superblocks_flags(pr, BLKID_SUBLKS_LABEL | BLKID_SUBLKS_UUID | BLKID_SUBLKS_TYPE);
     if (::blkid_do_safeprobe(pr) == 0) {
@@ -173,8 +164,7 @@ std::string printableLabel(std::string label)
 {
     for (char& c : label) {
         const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7f)
-            c = ' ';
+        if (u < 0x20 || u == 0x7f) c = ' ';
     }
     return label;
 }
@@ -184,8 +174,7 @@ public:
     std::vector<std::string> rootPaths() const override
     {
         std::vector<std::string> roots;
-        for (const MountedVolume& v : refresh())
-            roots.push_back(v.rootPath);
+        for (const MountedVolume& v : refresh()) roots.push_back(v.rootPath);
         return roots;
     }
 
@@ -198,8 +187,7 @@ public:
     bool volumeInformation(const std::string& root, VolumeInformation& info) const override
     {
         const std::optional<MountedVolume> v = find(root);
-        if (!v || !isFolder(v->mountPoint))
-            return false;
+        if (!v || !isFolder(v->mountPoint)) return false;
         const Identity id = identify(v->devicePath);
         info.volumeName = printableLabel(id.label);
         // FUSE drivers (ntfs-3g) mount as "fuseblk"; the superblock knows the real format.
@@ -236,8 +224,7 @@ private:
     std::optional<MountedVolume> findIn(const std::vector<MountedVolume>& volumes, const std::string& root) const
     {
         for (const MountedVolume& v : volumes) {
-            if (v.rootPath == root)
-                return v;
+            if (v.rootPath == root) return v;
         }
         return std::nullopt;
     }
@@ -246,8 +233,7 @@ private:
     {
         {
             const std::lock_guard lock(mutex_);
-            if (std::optional<MountedVolume> v = findIn(volumes_, root))
-                return v;
+            if (std::optional<MountedVolume> v = findIn(volumes_, root)) return v;
         }
         return findIn(refresh(), root);
     }

@@ -12,18 +12,20 @@ namespace {
 
 // Network shares, as the kernel or FUSE names them.
 constexpr std::array networkTypes{
-    std::string_view{"nfs"}, std::string_view{"nfs4"},         std::string_view{"cifs"},
-    std::string_view{"smb3"}, std::string_view{"smbfs"},        std::string_view{"ncpfs"},
-    std::string_view{"afs"},  std::string_view{"ceph"},         std::string_view{"glusterfs"},
-    std::string_view{"9p"},   std::string_view{"davfs"},        std::string_view{"fuse.sshfs"},
-    std::string_view{"fuse.rclone"}, std::string_view{"fuse.s3fs"}, std::string_view{"fuse.davfs2"},
-    std::string_view{"fuse.glusterfs"},
+    std::string_view{"nfs"},         std::string_view{"nfs4"},
+    std::string_view{"cifs"},        std::string_view{"smb3"},
+    std::string_view{"smbfs"},       std::string_view{"ncpfs"},
+    std::string_view{"afs"},         std::string_view{"ceph"},
+    std::string_view{"glusterfs"},   std::string_view{"9p"},
+    std::string_view{"davfs"},       std::string_view{"fuse.sshfs"},
+    std::string_view{"fuse.rclone"}, std::string_view{"fuse.s3fs"},
+    std::string_view{"fuse.davfs2"}, std::string_view{"fuse.glusterfs"},
 };
 
 // Formats that are read-only images by construction: on a loop device they are packages
 // or disc images, not disks anyone writes to.
-constexpr std::array imageTypes{std::string_view{"squashfs"}, std::string_view{"iso9660"},
-                                std::string_view{"erofs"}, std::string_view{"cramfs"}};
+constexpr std::array imageTypes{std::string_view{"squashfs"}, std::string_view{"iso9660"}, std::string_view{"erofs"},
+                                std::string_view{"cramfs"}};
 
 template <std::size_t N>
 bool isOneOf(const std::array<std::string_view, N>& set, std::string_view s)
@@ -53,25 +55,20 @@ std::vector<std::string_view> splitFields(std::string_view line)
     std::vector<std::string_view> fields;
     std::size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && line[i] == ' ')
-            ++i;
+        while (i < line.size() && line[i] == ' ') ++i;
         const std::size_t start = i;
-        while (i < line.size() && line[i] != ' ')
-            ++i;
-        if (i > start)
-            fields.push_back(line.substr(start, i - start));
+        while (i < line.size() && line[i] != ' ') ++i;
+        if (i > start) fields.push_back(line.substr(start, i - start));
     }
     return fields;
 }
 
 bool parseUnsigned(std::string_view s, unsigned& value)
 {
-    if (s.empty() || s.size() > 9)
-        return false;
+    if (s.empty() || s.size() > 9) return false;
     value = 0;
     for (char c : s) {
-        if (c < '0' || c > '9')
-            return false;
+        if (c < '0' || c > '9') return false;
         value = value * 10 + static_cast<unsigned>(c - '0');
     }
     return true;
@@ -82,8 +79,7 @@ std::optional<MountEntry> parseLine(std::string_view line)
     // id parent major:minor root mount-point options [optional fields...] - fstype source super-options
     const std::vector<std::string_view> f = splitFields(line);
     const auto dash = std::find(f.begin(), f.end(), std::string_view{"-"});
-    if (f.size() < 6 || dash == f.end() || dash - f.begin() < 6 || f.end() - dash < 3)
-        return std::nullopt;
+    if (f.size() < 6 || dash == f.end() || dash - f.begin() < 6 || f.end() - dash < 3) return std::nullopt;
     MountEntry e;
     const std::string_view dev = f[2];
     const std::size_t colon = dev.find(':');
@@ -94,40 +90,29 @@ std::optional<MountEntry> parseLine(std::string_view line)
     e.mountPoint = unescapeOctal(f[4]);
     e.fsType = unescapeOctal(*(dash + 1));
     e.source = unescapeOctal(*(dash + 2));
-    if (e.mountPoint.empty() || e.mountPoint.front() != '/')
-        return std::nullopt;
+    if (e.mountPoint.empty() || e.mountPoint.front() != '/') return std::nullopt;
     return e;
 }
 
 int hexValue(char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
 
 std::optional<unsigned> classify(const MountEntry& e, const BlockLookup& lookup, std::string& devicePath)
 {
-    if (isOneOf(networkTypes, e.fsType))
-        return DriveRemote;
-    if (e.fsType == "tmpfs" || e.fsType == "ramfs")
-        return DriveRamDisk;
+    if (isOneOf(networkTypes, e.fsType)) return DriveRemote;
+    if (e.fsType == "tmpfs" || e.fsType == "ramfs") return DriveRamDisk;
     const std::optional<BlockDevice> dev = lookup(e);
-    if (!dev)
-        return std::nullopt;  // proc, sysfs, overlay and the like
-    if (dev->loop && isOneOf(imageTypes, e.fsType))
-        return std::nullopt;
+    if (!dev) return std::nullopt;  // proc, sysfs, overlay and the like
+    if (dev->loop && isOneOf(imageTypes, e.fsType)) return std::nullopt;
     devicePath = dev->path;
-    if (dev->optical)
-        return DriveCdRom;
-    if (dev->ram)
-        return DriveRamDisk;
-    if (dev->removable)
-        return DriveRemovable;
+    if (dev->optical) return DriveCdRom;
+    if (dev->ram) return DriveRamDisk;
+    if (dev->removable) return DriveRemovable;
     return DriveFixed;
 }
 
@@ -140,8 +125,7 @@ std::vector<MountEntry> parseMountInfo(std::string_view text)
         const std::size_t nl = text.find('\n');
         const std::string_view line = text.substr(0, nl);
         text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
-        if (std::optional<MountEntry> e = parseLine(line))
-            entries.push_back(std::move(*e));
+        if (std::optional<MountEntry> e = parseLine(line)) entries.push_back(std::move(*e));
     }
     return entries;
 }
@@ -151,8 +135,7 @@ std::vector<MountedVolume> selectVolumes(const std::vector<MountEntry>& entries,
 {
     // The last mount on a point hides the ones before it.
     std::map<std::string, const MountEntry*> visible;
-    for (const MountEntry& e : entries)
-        visible[e.mountPoint] = &e;
+    for (const MountEntry& e : entries) visible[e.mountPoint] = &e;
 
     struct Candidate {
         MountedVolume volume;
@@ -164,8 +147,7 @@ std::vector<MountedVolume> selectVolumes(const std::vector<MountEntry>& entries,
     for (const auto& [point, e] : visible) {
         std::string devicePath;
         const std::optional<unsigned> type = classify(*e, lookup, devicePath);
-        if (!type || !isFolder(point))
-            continue;
+        if (!type || !isFolder(point)) continue;
         MountedVolume v;
         v.mountPoint = point;
         v.rootPath = point.back() == '/' ? point : point + "/";
@@ -185,8 +167,7 @@ std::vector<MountedVolume> selectVolumes(const std::vector<MountEntry>& entries,
 
     std::vector<MountedVolume> volumes;
     volumes.reserve(byFileSystem.size());
-    for (auto& [key, c] : byFileSystem)
-        volumes.push_back(std::move(c.volume));
+    for (auto& [key, c] : byFileSystem) volumes.push_back(std::move(c.volume));
     std::sort(volumes.begin(), volumes.end(),
               [](const MountedVolume& a, const MountedVolume& b) { return a.mountPoint < b.mountPoint; });
     return volumes;
@@ -196,17 +177,14 @@ std::uint32_t serialFromUuid(std::string_view uuid)
 {
     std::string hex;
     for (char c : uuid) {
-        if (hexValue(c) >= 0)
-            hex += c;
+        if (hexValue(c) >= 0) hex += c;
     }
-    if (hex.empty())
-        return 0;
-    const std::string_view digits =
-        hex.size() >= 32 ? std::string_view(hex).substr(0, 8)
-                         : std::string_view(hex).substr(hex.size() > 8 ? hex.size() - 8 : 0);
+    if (hex.empty()) return 0;
+    const std::string_view digits = hex.size() >= 32
+                                        ? std::string_view(hex).substr(0, 8)
+                                        : std::string_view(hex).substr(hex.size() > 8 ? hex.size() - 8 : 0);
     std::uint32_t serial = 0;
-    for (char c : digits)
-        serial = (serial << 4) | static_cast<std::uint32_t>(hexValue(c));
+    for (char c : digits) serial = (serial << 4) | static_cast<std::uint32_t>(hexValue(c));
     return serial;
 }
 

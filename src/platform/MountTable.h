@@ -13,9 +13,9 @@ namespace platform::mounts {
 
 // One line of /proc/self/mountinfo, escapes (\040 and the like) decoded.
 struct MountEntry {
-    unsigned major = 0;      // the file system's device number, shared by all its mounts
+    unsigned major = 0;  // the file system's device number, shared by all its mounts
     unsigned minor = 0;
-    std::string root;        // the folder of the file system that is mounted ("/" for all of it)
+    std::string root;  // the folder of the file system that is mounted ("/" for all of it)
     std::string mountPoint;
     std::string fsType;
     std::string source;
@@ -35,9 +35,9 @@ struct BlockDevice {
 
 // A mount that is listed as a drive.
 struct MountedVolume {
-    std::string rootPath;    // mount point followed by "/" ("/" for the root file system)
+    std::string rootPath;  // mount point followed by "/" ("/" for the root file system)
     std::string mountPoint;
-    unsigned type = 0;       // a DriveTypeValue
+    unsigned type = 0;  // a DriveTypeValue
     std::string fsType;
     std::string devicePath;  // empty when not on a block device
 };

@@ -29,8 +29,7 @@ int nextCells(std::string_view text, std::size_t& i)
 int codePointCells(char32_t cp)
 {
     // Nothing below the Hangul Jamo block is wide; spare the property lookup for it.
-    if (cp < 0x1100)
-        return 1;
+    if (cp < 0x1100) return 1;
     const int eaw = u_getIntPropertyValue(static_cast<UChar32>(cp), UCHAR_EAST_ASIAN_WIDTH);
     return eaw == U_EA_WIDE || eaw == U_EA_FULLWIDTH ? 2 : 1;
 }
@@ -38,8 +37,7 @@ int codePointCells(char32_t cp)
 std::size_t textCells(std::string_view text)
 {
     std::size_t cells = 0;
-    for (std::size_t i = 0; i < text.size();)
-        cells += static_cast<std::size_t>(nextCells(text, i));
+    for (std::size_t i = 0; i < text.size();) cells += static_cast<std::size_t>(nextCells(text, i));
     return cells;
 }
 
@@ -49,8 +47,7 @@ CellSpan leadingCells(std::string_view text, std::size_t cells)
     for (std::size_t i = 0; i < text.size();) {
         std::size_t next = i;
         const auto w = static_cast<std::size_t>(nextCells(text, next));
-        if (span.cells + w > cells)
-            break;
+        if (span.cells + w > cells) break;
         span.cells += w;
         span.bytes = next;
         i = next;
@@ -63,13 +60,11 @@ CellSpan trailingCells(std::string_view text, std::size_t cells)
     // UTF-8 is read forwards only, so skip the characters that must go instead: the
     // shortest beginning that leaves at most `cells` cells behind.
     const std::size_t total = textCells(text);
-    if (total <= cells)
-        return CellSpan{text.size(), total};
+    if (total <= cells) return CellSpan{text.size(), total};
     const std::size_t drop = total - cells;
     std::size_t dropped = 0;
     std::size_t i = 0;
-    while (i < text.size() && dropped < drop)
-        dropped += static_cast<std::size_t>(nextCells(text, i));
+    while (i < text.size() && dropped < drop) dropped += static_cast<std::size_t>(nextCells(text, i));
     return CellSpan{text.size() - i, total - dropped};
 }
 

@@ -33,13 +33,12 @@ TDiskDriveRec dataDisk()
 // Twelve quoted fields; the ones given replace the sample drive's.
 std::string line(std::vector<std::pair<int, std::string>> replace = {}, int count = 12)
 {
-    std::vector<std::string> f{"C:\\", "HDD", "1", "0", "DATA", "0x1A2B3C4D", "NTFS",
-                               "500000000000", "120000000000", "380000000000", "1", "2026/05/01 10:20:30"};
-    for (auto& [i, text] : replace)
-        f[static_cast<std::size_t>(i)] = text;
+    std::vector<std::string> f{"C:\\",         "HDD",          "1",    "0",
+                               "DATA",         "0x1A2B3C4D",   "NTFS", "500000000000",
+                               "120000000000", "380000000000", "1",    "2026/05/01 10:20:30"};
+    for (auto& [i, text] : replace) f[static_cast<std::size_t>(i)] = text;
     std::string out;
-    for (int i = 0; i < count; ++i)
-        out += (i ? ",\"" : "\"") + f[static_cast<std::size_t>(i)] + "\"";
+    for (int i = 0; i < count; ++i) out += (i ? ",\"" : "\"") + f[static_cast<std::size_t>(i)] + "\"";
     return out;
 }
 
@@ -68,27 +67,35 @@ TDiskDriveRec with(void (*change)(TDiskDriveRec&))
 
 INSTANTIATE_TEST_SUITE_P(
     Records, DriveLineRoundTrip,
-    ::testing::Values(
-        dataDisk(), TDiskDriveRec{},
-        with([](TDiskDriveRec& r) { r.VolumeName = "a,b, c"; }),
-        with([](TDiskDriveRec& r) { r.VolumeName = "  lead and trail  "; }),
-        with([](TDiskDriveRec& r) { r.VolumeName = "say \"hi\", \"\""; }),
-        with([](TDiskDriveRec& r) { r.VolumeName = "ボリューム　ラベル"; }),
-        with([](TDiskDriveRec& r) { r.Drive = "/mnt/my disk/"; r.FileSystem = "ext4"; }),
-        with([](TDiskDriveRec& r) {
-            r.TotalSize = 2000398934016;
-            r.FreeSize = 4294967296;
-            r.UsedSize = r.TotalSize - r.FreeSize;
-        }),
-        with([](TDiskDriveRec& r) { r.TotalSize = INT64_MAX; r.FreeSize = INT64_MIN; r.UsedSize = -1; }),
-        with([](TDiskDriveRec& r) { r.IsHdd = false; r.IsRemovable = true; r.NoSleep = false; }),
-        with([](TDiskDriveRec& r) { r.SurveyTime = timer::SecToDateTime(3986755200); })  // midnight
-        ));
+    ::testing::Values(dataDisk(), TDiskDriveRec{}, with([](TDiskDriveRec& r) { r.VolumeName = "a,b, c"; }),
+                      with([](TDiskDriveRec& r) { r.VolumeName = "  lead and trail  "; }),
+                      with([](TDiskDriveRec& r) { r.VolumeName = "say \"hi\", \"\""; }),
+                      with([](TDiskDriveRec& r) { r.VolumeName = "ボリューム　ラベル"; }), with([](TDiskDriveRec& r) {
+                          r.Drive = "/mnt/my disk/";
+                          r.FileSystem = "ext4";
+                      }),
+                      with([](TDiskDriveRec& r) {
+                          r.TotalSize = 2000398934016;
+                          r.FreeSize = 4294967296;
+                          r.UsedSize = r.TotalSize - r.FreeSize;
+                      }),
+                      with([](TDiskDriveRec& r) {
+                          r.TotalSize = INT64_MAX;
+                          r.FreeSize = INT64_MIN;
+                          r.UsedSize = -1;
+                      }),
+                      with([](TDiskDriveRec& r) {
+                          r.IsHdd = false;
+                          r.IsRemovable = true;
+                          r.NoSleep = false;
+                      }),
+                      with([](TDiskDriveRec& r) { r.SurveyTime = timer::SecToDateTime(3986755200); })  // midnight
+                      ));
 
 TEST(DriveLine, FlagIsSetOnlyByTheTextOne)
 {
-    const std::vector<std::pair<std::string, bool>> cases{
-        {"1", true}, {"0", false}, {"true", false}, {"2", false}, {"", false}, {" 1", false}, {"01", false}};
+    const std::vector<std::pair<std::string, bool>> cases{{"1", true}, {"0", false},  {"true", false}, {"2", false},
+                                                          {"", false}, {" 1", false}, {"01", false}};
     for (const auto& [text, expected] : cases) {
         for (int field : {2, 3, 10}) {
             TDiskDriveRec r;
@@ -115,7 +122,7 @@ TEST(DriveLine, ReadsByTheCommaTextRule)
 TEST(DriveLine, ReadsSurveyTimesInTheOtherCommonForms)
 {
     const std::vector<std::pair<std::string, timer::Sec>> cases{
-        {"2026/05/01 10:20:30", 3986792430}, {"2026/05/01", 3986755200},  {"2026-05-01 10:20:30", 3986792430},
+        {"2026/05/01 10:20:30", 3986792430}, {"2026/05/01", 3986755200},       {"2026-05-01 10:20:30", 3986792430},
         {"2026/5/1 9:05:07", 3986787907},    {"2026/05/01 10:20", 3986792400}, {"1899/12/30 00:00:00", 0},
         {"2024/02/29 23:59:59", 3918412799},
     };
@@ -129,9 +136,9 @@ TEST(DriveLine, ReadsSurveyTimesInTheOtherCommonForms)
 // A damaged line names what is wrong, and the record holds the fields before the damage.
 struct Damage {
     std::string line;
-    bool listError;                // else a conversion error
-    std::string message;           // a part of the message
-    std::string fieldsBefore;      // the last text field that was read, or "" for none
+    bool listError;            // else a conversion error
+    std::string message;       // a part of the message
+    std::string fieldsBefore;  // the last text field that was read, or "" for none
 };
 
 class DamagedLine : public ::testing::TestWithParam<Damage> {};
@@ -156,23 +163,23 @@ TEST_P(DamagedLine, RaisesAClearError)
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, DamagedLine,
-    ::testing::Values(
-        Damage{"", true, "List index out of bounds (0)", ""},
-        Damage{"   ", true, "List index out of bounds (0)", ""},
-        Damage{line({}, 11), true, "List index out of bounds (11)", "C"},
-        Damage{line({}, 4), true, "(4): the drive line ends before field 4 (VolumeName)", "C"},
-        // A comma at the very end adds an empty 12th field, which is no date.
-        Damage{line({}, 11) + ",", false, "'' is not a valid date and time", "C"},
-        Damage{line({{7, "12a"}}), false, "'12a' is not a valid integer value (TotalSize)", "C"},
-        Damage{line({{9, ""}}), false, "'' is not a valid integer value (UsedSize)", "C"},
-        Damage{line({{8, "99999999999999999999"}}), false, "'99999999999999999999'", "C"},
-        Damage{line({{7, "+5"}}), false, "'+5'", "C"},
-        Damage{line({{11, "2026/13/01 00:00:00"}}), false, "'2026/13/01 00:00:00' is not a valid date", "C"},
-        Damage{line({{11, "2026/02/30 10:00:00"}}), false, "'2026/02/30 10:00:00'", "C"},
-        Damage{line({{11, "2026/01/01 24:00:00"}}), false, "'2026/01/01 24:00:00'", "C"},
-        Damage{line({{11, "2026/01/01 10:00:00x"}}), false, "'2026/01/01 10:00:00x'", "C"},
-        Damage{line({{11, "2026/01-01"}}), false, "'2026/01-01'", "C"},
-        Damage{line({{11, "yesterday"}}), false, "'yesterday'", "C"}));
+    ::testing::Values(Damage{"", true, "List index out of bounds (0)", ""},
+                      Damage{"   ", true, "List index out of bounds (0)", ""},
+                      Damage{line({}, 11), true, "List index out of bounds (11)", "C"},
+                      Damage{line({}, 4), true, "(4): the drive line ends before field 4 (VolumeName)", "C"},
+                      // A comma at the very end adds an empty 12th field, which is no date.
+                      Damage{line({}, 11) + ",", false, "'' is not a valid date and time", "C"},
+                      Damage{line({{7, "12a"}}), false, "'12a' is not a valid integer value (TotalSize)", "C"},
+                      Damage{line({{9, ""}}), false, "'' is not a valid integer value (UsedSize)", "C"},
+                      Damage{line({{8, "99999999999999999999"}}), false, "'99999999999999999999'", "C"},
+                      Damage{line({{7, "+5"}}), false, "'+5'", "C"},
+                      Damage{line({{11, "2026/13/01 00:00:00"}}), false, "'2026/13/01 00:00:00' is not a valid date",
+                             "C"},
+                      Damage{line({{11, "2026/02/30 10:00:00"}}), false, "'2026/02/30 10:00:00'", "C"},
+                      Damage{line({{11, "2026/01/01 24:00:00"}}), false, "'2026/01/01 24:00:00'", "C"},
+                      Damage{line({{11, "2026/01/01 10:00:00x"}}), false, "'2026/01/01 10:00:00x'", "C"},
+                      Damage{line({{11, "2026/01-01"}}), false, "'2026/01-01'", "C"},
+                      Damage{line({{11, "yesterday"}}), false, "'yesterday'", "C"}));
 
 TEST(DriveLine, FailedReadLeavesFieldsBeforeTheDamageFilled)
 {

@@ -38,14 +38,14 @@ protected:
                              platform::DiskFreeSpace{1, 512, 1, 2}});
         drives.add(FakeDrive{"B:\\", platform::DriveUnknown, {}, {}});
         drives.add(FakeDrive{"Q:\\", platform::DriveNoRootDir, {}, {}});
-        drives.add(FakeDrive{"S:\\", 9, platform::VolumeInformation{"odd", "X", 3}, platform::DiskFreeSpace{1, 1, 1, 1}});
+        drives.add(
+            FakeDrive{"S:\\", 9, platform::VolumeInformation{"odd", "X", 3}, platform::DiskFreeSpace{1, 1, 1, 1}});
     }
 
     std::vector<TDiskDriveRec> records(TDiskDriveList& list)
     {
         std::vector<TDiskDriveRec> out(static_cast<std::size_t>(list.DriveL.Count()));
-        for (int i = 0; i < list.DriveL.Count(); ++i)
-            list.DriveL.ReadRec(i, out[static_cast<std::size_t>(i)]);
+        for (int i = 0; i < list.DriveL.Count(); ++i) list.DriveL.ReadRec(i, out[static_cast<std::size_t>(i)]);
         return out;
     }
 
@@ -98,9 +98,9 @@ TEST_F(SurveyTest, SurveyListsEveryDriveWithItsTypeAndFlags)
         std::int64_t total;
     };
     const std::vector<Expect> expected{
-        {"C:\\", "HDD", true, false, 500000000000},   {"D:\\", "HDD", true, false, TB2},
+        {"C:\\", "HDD", true, false, 500000000000},  {"D:\\", "HDD", true, false, TB2},
         {"E:\\", "CD-ROM", false, false, 614400000}, {"F:\\", "Removable", false, true, 8192},
-        {"R:\\", "RamDisk", false, false, 1024},      {"S:\\", "Unknown", false, false, 1},
+        {"R:\\", "RamDisk", false, false, 1024},     {"S:\\", "Unknown", false, false, 1},
         {"Z:\\", "Network", false, false, 81920},
     };
     const std::vector<TDiskDriveRec> r = records(list);
@@ -194,8 +194,19 @@ TEST_F(SurveyTest, IdentityRule)
     };
     const std::vector<Change> changes{
         {"letter", [](TDiskDriveRec& r) { r.Drive = "X:\\"; }, true},
-        {"free space", [](TDiskDriveRec& r) { r.FreeSize += 1; r.UsedSize -= 1; }, true},
-        {"flags", [](TDiskDriveRec& r) { r.IsHdd = false; r.IsRemovable = true; r.NoSleep = true; }, true},
+        {"free space",
+         [](TDiskDriveRec& r) {
+             r.FreeSize += 1;
+             r.UsedSize -= 1;
+         },
+         true},
+        {"flags",
+         [](TDiskDriveRec& r) {
+             r.IsHdd = false;
+             r.IsRemovable = true;
+             r.NoSleep = true;
+         },
+         true},
         {"survey time", [](TDiskDriveRec& r) { r.SurveyTime = 0; }, true},
         {"reformat", [](TDiskDriveRec& r) { r.SerialNo = "0x0000ABCE"; }, false},
         {"label", [](TDiskDriveRec& r) { r.VolumeName = "DATA2"; }, false},
@@ -332,8 +343,7 @@ TEST(SizeText, CutsToTenthsOfAGibibyte)
         {-1073741824, "-1.0"},
         {-107374592, "-0.1"},
     };
-    for (const auto& [bytes, text] : cases)
-        EXPECT_EQ(TDiskDriveList::SizeText(bytes), text) << bytes;
+    for (const auto& [bytes, text] : cases) EXPECT_EQ(TDiskDriveList::SizeText(bytes), text) << bytes;
 }
 
 TDiskDriveRec displayDisk()
@@ -359,8 +369,8 @@ TEST(DisplayLines, ColumnsSitWhereTheHeadingsAre)
     EXPECT_EQ(TDiskDriveList::CurrentDriveLine(r), " C:\\" + blanks(7) + "DATA" + blanks(11) + "  465.6 GB" +
                                                        blanks(7) + "353.9 GB" + blanks(6) + "111.7 GB" + blanks(9) +
                                                        "NTFS" + blanks(9) + "0x1A2B3C4D" + blanks(12));
-    EXPECT_EQ(TDiskDriveList::SavedDriveLine(r), " C:\\" + blanks(7) + "DATA" + blanks(11) + "  465.6 GB" +
-                                                     blanks(10) + "NTFS" + blanks(9) + "0x1A2B3C4D" + blanks(12) +
+    EXPECT_EQ(TDiskDriveList::SavedDriveLine(r), " C:\\" + blanks(7) + "DATA" + blanks(11) + "  465.6 GB" + blanks(10) +
+                                                     "NTFS" + blanks(9) + "0x1A2B3C4D" + blanks(12) +
                                                      "2026/05/01 10:20:30" + blanks(3));
 }
 

@@ -26,27 +26,23 @@ std::string run(const std::string& command)
 {
     std::unique_ptr<FILE, decltype(&pclose)> pipe(popen((command + " 2>/dev/null").c_str(), "r"), &pclose);
     std::string out;
-    if (!pipe)
-        return out;
+    if (!pipe) return out;
     std::array<char, 4096> buf{};
     std::size_t n = 0;
-    while ((n = std::fread(buf.data(), 1, buf.size(), pipe.get())) > 0)
-        out.append(buf.data(), n);
+    while ((n = std::fread(buf.data(), 1, buf.size(), pipe.get())) > 0) out.append(buf.data(), n);
     return out;
 }
 
 std::string shellQuote(const std::string& s)
 {
     std::string q = "'";
-    for (char c : s)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return q + "'";
 }
 
 std::string trim(std::string s)
 {
-    while (!s.empty() && (s.back() == '\n' || s.back() == ' '))
-        s.pop_back();
+    while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
     return s;
 }
 
@@ -67,8 +63,7 @@ std::map<std::string, Mount> findmnt()
         f >> m.target >> m.source >> m.fsType >> m.majMin;
         m.target = platform::mounts::decodeUdevName(m.target);
         m.source = platform::mounts::decodeUdevName(m.source);
-        if (!m.majMin.empty())
-            mounts[m.target] = m;
+        if (!m.majMin.empty()) mounts[m.target] = m;
     }
     return mounts;
 }
@@ -165,8 +160,7 @@ TEST_F(MachineSurvey, FixedDrivesAreMountedBlockDevicesWithTheSizesDfReports)
 TEST_F(MachineSurvey, EveryFixedFileSystemIsListed)
 {
     std::set<std::string> listed;  // device numbers of the listed drives
-    for (const TDiskDriveRec& r : hdds)
-        listed.insert(mounts[platform::driveLetter(r.Drive)].majMin);
+    for (const TDiskDriveRec& r : hdds) listed.insert(mounts[platform::driveLetter(r.Drive)].majMin);
     const std::set<std::string> images{"squashfs", "iso9660", "erofs", "cramfs"};
     for (const auto& [target, m] : mounts) {
         const bool fixedDisk = isBlockDevice(m.source) && m.source.rfind("/dev/loop", 0) != 0 &&
@@ -188,8 +182,7 @@ TEST_F(MachineSurvey, FullSurveyAddsRamDisksAndLeavesPseudoFileSystemsOut)
         all.DriveL.ReadRec(i, r);
         types[platform::driveLetter(r.Drive)] = r.DriveType;
     }
-    for (const TDiskDriveRec& r : hdds)
-        EXPECT_EQ(types[platform::driveLetter(r.Drive)], "HDD");
+    for (const TDiskDriveRec& r : hdds) EXPECT_EQ(types[platform::driveLetter(r.Drive)], "HDD");
     for (const auto& [target, m] : mounts) {
         if (m.fsType == "tmpfs" && isFolder(target)) {
             EXPECT_EQ(types[target], "RamDisk") << target;

@@ -56,8 +56,7 @@ std::optional<BlockDevice> fakeLookup(const MountEntry& e)
         {"/dev/zram0", {"/dev/zram0", false, false, false, true}},
     };
     const auto it = devices.find(e.source);
-    if (it == devices.end())
-        return std::nullopt;
+    if (it == devices.end()) return std::nullopt;
     return it->second;
 }
 
@@ -95,7 +94,7 @@ TEST(MountTable, SelectsOneDrivePerFileSystemInMountPointOrder)
         {"/", DriveFixed, "btrfs", "/dev/nvme0n1p2"},  // the @home subvolume is the same file system
         {"/boot/efi/", DriveFixed, "vfat", "/dev/nvme0n1p1"},
         {"/data/", DriveFixed, "ext4", "/dev/sda1"},  // not /srv/projects, a part of it
-        {"/dev/shm/", DriveRamDisk, "tmpfs", ""},       // the later of the two mounts
+        {"/dev/shm/", DriveRamDisk, "tmpfs", ""},     // the later of the two mounts
         {"/media/dvd/", DriveCdRom, "iso9660", "/dev/sr0"},
         {"/media/usb stick/", DriveRemovable, "vfat", "/dev/sdb1"},
         {"/mnt/image/", DriveFixed, "ext4", "/dev/loop1"},
@@ -131,15 +130,14 @@ TEST(MountTable, SubtreeMountStandsInWhenTheWholeTreeIsNotMounted)
 TEST(MountTable, SerialFromUuid)
 {
     const std::vector<std::pair<std::string, std::uint32_t>> cases{
-        {"1234-ABCD", 0x1234ABCD},                              // FAT, exFAT
+        {"1234-ABCD", 0x1234ABCD},                             // FAT, exFAT
         {"f81d4fae-7dec-11d0-a765-00a0c91e6bf6", 0xF81D4FAE},  // 128-bit
-        {"0123456789ABCDEF", 0x89ABCDEF},                       // NTFS
+        {"0123456789ABCDEF", 0x89ABCDEF},                      // NTFS
         {"abcd", 0xABCD},
         {"", 0},
         {"zz-qq", 0},
     };
-    for (const auto& [uuid, serial] : cases)
-        EXPECT_EQ(serialFromUuid(uuid), serial) << uuid;
+    for (const auto& [uuid, serial] : cases) EXPECT_EQ(serialFromUuid(uuid), serial) << uuid;
 }
 
 TEST(MountTable, DecodesUdevNames)
@@ -156,8 +154,7 @@ TEST(DriveLetter, ShortNameOfARoot)
     const std::vector<std::pair<std::string, std::string>> cases{
         {"C:\\", "C"}, {"/", "/"}, {"/home/", "/home"}, {"/mnt/a b/", "/mnt/a b"}, {"", ""}, {"//", "/"},
     };
-    for (const auto& [root, letter] : cases)
-        EXPECT_EQ(driveLetter(root), letter) << root;
+    for (const auto& [root, letter] : cases) EXPECT_EQ(driveLetter(root), letter) << root;
 }
 
 }  // namespace

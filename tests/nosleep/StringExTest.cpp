@@ -43,30 +43,33 @@ const auto dropRight = [](TStringEx& s, std::size_t n) { DropRight(s, n); };
 
 INSTANTIATE_TEST_SUITE_P(
     Helpers, StringExCase,
-    ::testing::Values(
-        Case{"FitLeft", fitLeft, 5, "abc", "abc  "}, Case{"FitRight", fitRight, 5, "abc", "  abc"},
-        Case{"FitLeft", fitLeft, 3, "abcdef", "abc"}, Case{"FitRight", fitRight, 3, "abcdef", "def"},
-        Case{"FitLeft", fitLeft, 0, "abc", ""}, Case{"FitRight", fitRight, 0, "abc", ""},
-        Case{"KeepLeft", keepLeft, 0, "abc", ""}, Case{"KeepRight", keepRight, 0, "abc", ""},
-        Case{"KeepLeft", keepLeft, 5, "abc", "abc"}, Case{"KeepRight", keepRight, 5, "abc", "abc"},
-        Case{"DropRight", dropRight, 0, "abc", "abc"}, Case{"DropRight", dropRight, 1, "1234", "123"},
-        Case{"DropRight", dropRight, 1, "", ""}, Case{"DropRight", dropRight, 5, "abc", ""},
-        // Two full-width characters are four cells.
-        Case{"FitLeft", fitLeft, 6, FullAB, FullAB + "  "}, Case{"FitRight", fitRight, 4, FullAB, FullAB},
-        Case{"FitRight", fitRight, 6, FullAB, "  " + FullAB},
-        // A cut through a two-cell character cuts before it and fills the cell with a blank.
-        Case{"FitLeft", fitLeft, 3, FullAB, "Ａ "}, Case{"FitRight", fitRight, 3, FullAB, " Ｂ"},
-        Case{"KeepLeft", keepLeft, 3, Aiu, "あ "}, Case{"KeepRight", keepRight, 3, Aiu, " う"},
-        Case{"KeepLeft", keepLeft, 4, Aiu, "あい"}, Case{"KeepRight", keepRight, 1, Aiu, " "},
-        Case{"DropRight", dropRight, 1, "あい", "あ "}, Case{"DropRight", dropRight, 3, "あい", " "},
-        Case{"KeepLeft", keepLeft, 2, "aあb", "a "}, Case{"KeepRight", keepRight, 2, "aあb", " b"},
-        Case{"KeepLeft", keepLeft, 3, "aあb", "aあ"}, Case{"KeepLeft", keepLeft, 5, "aあb", "aあb"},
-        // Half-width katakana take one cell each.
-        Case{"FitLeft", fitLeft, 2, HalfKana, "ｱｲ"}, Case{"FitRight", fitRight, 5, HalfKana, "  ｱｲｳ"},
-        Case{"KeepRight", keepRight, 3, HalfKana, HalfKana},
-        // Bytes that are not UTF-8 are one cell each and pass through unchanged.
-        Case{"FitLeft", fitLeft, 3, "\xff\xfe" "ab", "\xff\xfe" "a"},
-        Case{"FitRight", fitRight, 2, "ab\xff", "b\xff"}));
+    ::testing::Values(Case{"FitLeft", fitLeft, 5, "abc", "abc  "}, Case{"FitRight", fitRight, 5, "abc", "  abc"},
+                      Case{"FitLeft", fitLeft, 3, "abcdef", "abc"}, Case{"FitRight", fitRight, 3, "abcdef", "def"},
+                      Case{"FitLeft", fitLeft, 0, "abc", ""}, Case{"FitRight", fitRight, 0, "abc", ""},
+                      Case{"KeepLeft", keepLeft, 0, "abc", ""}, Case{"KeepRight", keepRight, 0, "abc", ""},
+                      Case{"KeepLeft", keepLeft, 5, "abc", "abc"}, Case{"KeepRight", keepRight, 5, "abc", "abc"},
+                      Case{"DropRight", dropRight, 0, "abc", "abc"}, Case{"DropRight", dropRight, 1, "1234", "123"},
+                      Case{"DropRight", dropRight, 1, "", ""}, Case{"DropRight", dropRight, 5, "abc", ""},
+                      // Two full-width characters are four cells.
+                      Case{"FitLeft", fitLeft, 6, FullAB, FullAB + "  "}, Case{"FitRight", fitRight, 4, FullAB, FullAB},
+                      Case{"FitRight", fitRight, 6, FullAB, "  " + FullAB},
+                      // A cut through a two-cell character cuts before it and fills the cell with a blank.
+                      Case{"FitLeft", fitLeft, 3, FullAB, "Ａ "}, Case{"FitRight", fitRight, 3, FullAB, " Ｂ"},
+                      Case{"KeepLeft", keepLeft, 3, Aiu, "あ "}, Case{"KeepRight", keepRight, 3, Aiu, " う"},
+                      Case{"KeepLeft", keepLeft, 4, Aiu, "あい"}, Case{"KeepRight", keepRight, 1, Aiu, " "},
+                      Case{"DropRight", dropRight, 1, "あい", "あ "}, Case{"DropRight", dropRight, 3, "あい", " "},
+                      Case{"KeepLeft", keepLeft, 2, "aあb", "a "}, Case{"KeepRight", keepRight, 2, "aあb", " b"},
+                      Case{"KeepLeft", keepLeft, 3, "aあb", "aあ"}, Case{"KeepLeft", keepLeft, 5, "aあb", "aあb"},
+                      // Half-width katakana take one cell each.
+                      Case{"FitLeft", fitLeft, 2, HalfKana, "ｱｲ"}, Case{"FitRight", fitRight, 5, HalfKana, "  ｱｲｳ"},
+                      Case{"KeepRight", keepRight, 3, HalfKana, HalfKana},
+                      // Bytes that are not UTF-8 are one cell each and pass through unchanged.
+                      Case{"FitLeft", fitLeft, 3,
+                           "\xff\xfe"
+                           "ab",
+                           "\xff\xfe"
+                           "a"},
+                      Case{"FitRight", fitRight, 2, "ab\xff", "b\xff"}));
 
 // Str keeps its value through the Get helpers, and r keeps the caller's text when Str is too short.
 TEST(StringExGet, LeavesStrAndShortResultAlone)
@@ -78,9 +81,9 @@ TEST(StringExGet, LeavesStrAndShortResultAlone)
         std::string expected;  // "keep" when r must keep what the caller put there
     };
     const std::vector<GetCase> cases{
-        {true, 2, "abc", "bc"},    {true, 3, "abc", "abc"},  {true, 4, "abc", "keep"}, {true, 0, "abc", ""},
-        {false, 1, "abc", "ab"},   {false, 3, "abc", ""},    {false, 4, "abc", "keep"}, {false, 0, "abc", "abc"},
-        {true, 3, "あい", " い"},  {false, 1, "あい", "あ "}, {false, 2, "あい", "あ"},
+        {true, 2, "abc", "bc"},   {true, 3, "abc", "abc"},   {true, 4, "abc", "keep"},  {true, 0, "abc", ""},
+        {false, 1, "abc", "ab"},  {false, 3, "abc", ""},     {false, 4, "abc", "keep"}, {false, 0, "abc", "abc"},
+        {true, 3, "あい", " い"}, {false, 1, "あい", "あ "}, {false, 2, "あい", "あ"},
     };
     for (const GetCase& c : cases) {
         TStringEx se;

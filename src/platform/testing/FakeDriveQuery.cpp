@@ -38,8 +38,7 @@ FakeDrive FakeDriveQuery::fixedDisk(const std::string& root, const std::string& 
 std::vector<std::string> FakeDriveQuery::rootPaths() const
 {
     std::vector<std::string> roots;
-    for (const FakeDrive& d : drives_)
-        roots.push_back(d.root);
+    for (const FakeDrive& d : drives_) roots.push_back(d.root);
     std::sort(roots.begin(), roots.end());
     return roots;
 }
@@ -60,8 +59,7 @@ bool FakeDriveQuery::volumeInformation(const std::string& root, VolumeInformatio
 {
     ++volumeQueries_;
     const FakeDrive* d = find(root);
-    if (!d || !d->volume)
-        return false;
+    if (!d || !d->volume) return false;
     info = *d->volume;
     return true;
 }
@@ -70,8 +68,7 @@ bool FakeDriveQuery::diskFreeSpace(const std::string& root, DiskFreeSpace& space
 {
     ++spaceQueries_;
     const FakeDrive* d = find(root);
-    if (!d || !d->space)
-        return false;
+    if (!d || !d->space) return false;
     space = *d->space;
     return true;
 }

@@ -10,10 +10,10 @@
 namespace platform {
 
 struct FakeDrive {
-    std::string root;                        // "C:\" or "/data/"
-    unsigned type = DriveFixed;              // the value driveType answers
-    std::optional<VolumeInformation> volume; // nothing: the volume query fails
-    std::optional<DiskFreeSpace> space;      // nothing: the free-space query fails
+    std::string root;                         // "C:\" or "/data/"
+    unsigned type = DriveFixed;               // the value driveType answers
+    std::optional<VolumeInformation> volume;  // nothing: the volume query fails
+    std::optional<DiskFreeSpace> space;       // nothing: the free-space query fails
 };
 
 class FakeDriveQuery final : public DriveQuery {
