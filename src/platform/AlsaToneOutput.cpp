@@ -18,13 +18,13 @@ using Clock = StepPacer::Clock;
 using namespace std::chrono_literals;
 
 constexpr unsigned kRate = 48000;
-constexpr unsigned kBufferUs = 80000;   // short: a stop or a new sound is heard soon after the step ends
-constexpr unsigned kPeriodUs = 10000;   // the device reports progress at least this often
-constexpr std::int16_t kLevel = 6000;   // about -15 dBFS: audible, never harsh
-constexpr int kMinHz = 37;              // the range a PC-speaker beep accepts
+constexpr unsigned kBufferUs = 80000;  // short: a stop or a new sound is heard soon after the step ends
+constexpr unsigned kPeriodUs = 10000;  // the device reports progress at least this often
+constexpr std::int16_t kLevel = 6000;  // about -15 dBFS: audible, never harsh
+constexpr int kMinHz = 37;             // the range a PC-speaker beep accepts
 constexpr int kMaxHz = 32767;
-constexpr auto kRetryAfter = 30s;       // a missing device is looked for again at most this often
-constexpr auto kStallLimit = 500ms;     // a device this far behind a step's end is given up
+constexpr auto kRetryAfter = 30s;    // a missing device is looked for again at most this often
+constexpr auto kStallLimit = 500ms;  // a device this far behind a step's end is given up
 
 void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
 
@@ -36,8 +36,8 @@ struct AlsaToneOutput::Impl {
     unsigned rate = kRate;
     unsigned channels = 1;
     snd_pcm_sframes_t bufferFrames = 0;
-    snd_pcm_sframes_t leadFrames = 0;      // sound kept queued ahead of the step boundary on a paced device
-    std::optional<bool> paced;             // learned at the first step after opening
+    snd_pcm_sframes_t leadFrames = 0;  // sound kept queued ahead of the step boundary on a paced device
+    std::optional<bool> paced;         // learned at the first step after opening
     std::optional<Clock::time_point> failedAt;
     StepPacer pacer;
     std::vector<std::int16_t> samples;
@@ -182,7 +182,9 @@ bool AlsaToneOutput::Impl::write(const std::int16_t* data, snd_pcm_uframes_t fra
             continue;
         }
         if (n < 0) {
-            if (snd_pcm_recover(pcm, static_cast<int>(n), 1) < 0) return false;
+            if (snd_pcm_recover(pcm, static_cast<int>(n), 1) < 0 || Clock::now() > deadline + kStallLimit) {
+                return false;
+            }
             continue;  // an underrun: the stream restarts with the frames still to come
         }
         written.fetch_add(static_cast<std::uint64_t>(n), std::memory_order_relaxed);
@@ -231,10 +233,7 @@ void AlsaToneOutput::Impl::step(int hz, int ms)
     StepPacer::waitUntil(deadline);
 }
 
-AlsaToneOutput::AlsaToneOutput(std::string device) : d_(std::make_unique<Impl>())
-{
-    d_->device = std::move(device);
-}
+AlsaToneOutput::AlsaToneOutput(std::string device) : d_(std::make_unique<Impl>()) { d_->device = std::move(device); }
 
 AlsaToneOutput::~AlsaToneOutput() = default;
 

@@ -20,6 +20,9 @@ constexpr SoundStep noteRest(int ms) { return N(0, 0, 0, ms); }
 constexpr SoundStep P1(int ms) { return {SoundStep::Pitch1, 0, 0, 0, static_cast<std::int16_t>(ms)}; }
 constexpr SoundStep P2(int ms) { return {SoundStep::Pitch2, 0, 0, 0, static_cast<std::int16_t>(ms)}; }
 
+// The tables keep the layout of the phrases.
+// clang-format off
+
 // Beep patterns. The silences are runs of one-second rests, so a stop waits at most a second.
 constexpr std::array kBeep1{F(2000, 50), rest(1000), rest(1000), rest(1000), rest(1000), rest(1000), rest(1000)};
 constexpr std::array kBeep2{F(2000, 300), rest(1000), rest(1000), rest(1000), rest(1000)};
@@ -95,19 +98,21 @@ constexpr std::array kKagomeKagome{
     A4(kE), A4(kQ), B4(kQ), A4(kE + kQ), G4(kE), A4(kQ), noteRest(kQ), noteRest(kH),
 };
 
+// clang-format on
+
 const std::array<AlarmSound, 12> kSounds{{
-    {{}, false},                    // 0: no alarm
-    {kBeep1, true},                 // 1
-    {kBeep2, true},                 // 2
-    {kBeep3, true},                 // 3
-    {kBeep4, true},                 // 4
-    {kDoMiSo, true},                // 5
-    {kChime, true},                 // 6
-    {kTimeSignal, false},           // 7
-    {kMoriNoKumaSan, true},         // 8
-    {kTooryanse, true},             // 9
-    {kFurusatoNoSora, true},        // 10
-    {kKagomeKagome, true},          // 11
+    {{}, false},              // 0: no alarm
+    {kBeep1, true},           // 1
+    {kBeep2, true},           // 2
+    {kBeep3, true},           // 3
+    {kBeep4, true},           // 4
+    {kDoMiSo, true},          // 5
+    {kChime, true},           // 6
+    {kTimeSignal, false},     // 7
+    {kMoriNoKumaSan, true},   // 8
+    {kTooryanse, true},       // 9
+    {kFurusatoNoSora, true},  // 10
+    {kKagomeKagome, true},    // 11
 }};
 
 }  // namespace

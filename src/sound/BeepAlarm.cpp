@@ -116,10 +116,18 @@ void TBeepAlarm::PlaySelected()
         for (const SoundStep& s : sound->steps) {
             bool stop = false;
             switch (s.kind) {
-                case SoundStep::Hz: stop = Tone(s.value, s.ms); break;
-                case SoundStep::Note: stop = Note(s.value, s.degree, s.sharp, s.ms); break;
-                case SoundStep::Pitch1: stop = Tone(Frequency1, s.ms); break;
-                case SoundStep::Pitch2: stop = Tone(Frequency2, s.ms); break;
+                case SoundStep::Hz:
+                    stop = Tone(s.value, s.ms);
+                    break;
+                case SoundStep::Note:
+                    stop = Note(s.value, s.degree, s.sharp, s.ms);
+                    break;
+                case SoundStep::Pitch1:
+                    stop = Tone(Frequency1, s.ms);
+                    break;
+                case SoundStep::Pitch2:
+                    stop = Tone(Frequency2, s.ms);
+                    break;
             }
             if (stop) return false;
         }

@@ -12,12 +12,18 @@
 //     alarm.StopSound();                            // ends what is playing after its current step
 //     // destruction stops the sound and waits for the worker: at most one step (1500 ms) while playing
 //
-// The three commands are flag writes that return at once. A stop or a start never cuts a tone: the
-// sound that is playing ends when its current step (tone or rest) ends. A start is served right after
-// that step, or at once when the player is idle.
+// The three commands return at once: they write the atomic fields under a lock that the worker only holds
+// for a moment between steps, never while a step sounds. A stop or a start never cuts a tone: the sound
+// that is playing ends when its current step (tone or rest) ends. A start is served right after that step,
+// or at once when the player is idle. A stop also drops a start that the worker has not taken yet.
 //
-// For tests: run the player on a platform::RecordingToneOutput (virtual or real time, no sound) and use
-// WaitIdle() to know when the worker has come to rest.
+// For tests (no sound, see platform/testing/RecordingToneOutput.h):
+//
+//     platform::RecordingToneOutput out(platform::RecordingToneOutput::Timing::RealTime, 0.01);  // 100x fast
+//     sound::TBeepAlarm alarm(out);   // ... out.steps() lists what was played; alarm.WaitIdle() waits for rest
+//
+// or Timing::Virtual (the default), where steps end only as the test moves virtual time on
+// (out.runUntil / advance / release); release() before the player is destroyed while it plays.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>

@@ -1,7 +1,6 @@
 // The real ALSA tone output, end to end and without sound hardware: ALSA's "default" device is pointed
 // at a WAV file (a "file" device over "null"), the player plays through it, and the samples are checked.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <chrono>
@@ -68,8 +67,10 @@ Wav readWav(const fs::path& p)
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     Wav w;
     if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0) return w;
-    const auto u16 = [&](std::size_t at) { return static_cast<unsigned>(static_cast<unsigned char>(bytes[at]) |
-                                                                        static_cast<unsigned char>(bytes[at + 1]) << 8); };
+    const auto u16 = [&](std::size_t at) {
+        return static_cast<unsigned>(static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1])
+                                                                                 << 8);
+    };
     const auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
     std::size_t at = 12;
     while (at + 8 <= bytes.size()) {
@@ -141,7 +142,8 @@ std::vector<Segment> segments(const Wav& w)
         if (halves.size() >= 2 && !near(r.length, halves.back())) {
             // Either the cut last half-period of this tone (silence or another pitch follows), or the
             // first of the next tone (more of its kind follow).
-            const bool nextLikeThis = i + 1 < runs.size() && runs[i + 1].sign != 0 && near(r.length, runs[i + 1].length);
+            const bool nextLikeThis =
+                i + 1 < runs.size() && runs[i + 1].sign != 0 && near(r.length, runs[i + 1].length);
             if (!nextLikeThis) {
                 halves.push_back(r.length);
                 toneSamples += r.length;
@@ -163,7 +165,8 @@ void expectSegments(const std::vector<Segment>& got, const std::vector<std::pair
 {
     std::size_t first = (!got.empty() && got.front().silent) ? 1 : 0;
     std::string seen;
-    for (const Segment& s : got) seen += (s.silent ? "-" : std::to_string(std::lround(s.hz))) + "/" + std::to_string(s.ms) + " ";
+    for (const Segment& s : got)
+        seen += (s.silent ? "-" : std::to_string(std::lround(s.hz))) + "/" + std::to_string(s.ms) + " ";
     ASSERT_EQ(got.size() - first, expected.size()) << seen;
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const Segment& s = got[first + i];
@@ -184,8 +187,14 @@ void expectSegments(const std::vector<Segment>& got, const std::vector<std::pair
 class StopAtStep final : public platform::ToneOutput {
 public:
     explicit StopAtStep(platform::ToneOutput& inner) : inner_(inner) {}
-    void tone(int hz, int ms) override { step(ms, [&] { inner_.tone(hz, ms); }); }
-    void rest(int ms) override { step(ms, [&] { inner_.rest(ms); }); }
+    void tone(int hz, int ms) override
+    {
+        step(ms, [&] { inner_.tone(hz, ms); });
+    }
+    void rest(int ms) override
+    {
+        step(ms, [&] { inner_.rest(ms); });
+    }
 
     sound::TBeepAlarm* alarm = nullptr;
     int stopAt = 0;

@@ -206,13 +206,13 @@ protected:
 struct StopCase {
     const char* name;
     int type;
-    std::int64_t stopAt;        // virtual ms at which the stop is asked
-    std::size_t stepsPlayed;    // steps begun, the interrupted one included
-    std::int64_t endsAt;        // end of the interrupted step
+    std::int64_t stopAt;      // virtual ms at which the stop is asked
+    std::size_t stepsPlayed;  // steps begun, the interrupted one included
+    std::int64_t endsAt;      // end of the interrupted step
 };
 
 const StopCase kStopCases[] = {
-    {"LongNoteOfFurusato", 10, 5200, 13, 6000},    // the 1500 ms G4 from 4500 ms
+    {"LongNoteOfFurusato", 10, 5200, 13, 6000},     // the 1500 ms G4 from 4500 ms
     {"ClosingToneOfTimeSignal", 7, 3001, 7, 4500},  // the 1500 ms closing tone
     {"OneSecondRestOfBeep1", 1, 2500, 4, 3050},     // silence is a run of steps, not one long one
     {"SecondPassOfDoMiSo", 5, 1000, 4, 1200},       // the repeat begins again at step 1
@@ -403,10 +403,16 @@ TEST(PlayerRaces, AFinalStopAlwaysBringsThePlayerToRest)
     for (int round = 0; round < 50; ++round) {
         for (int i = 0; i < 40; ++i) {
             switch (rng() % 4) {
-                case 0: alarm.SetSoundType(static_cast<int>(rng() % 14) - 1); break;
+                case 0:
+                    alarm.SetSoundType(static_cast<int>(rng() % 14) - 1);
+                    break;
                 case 1:
-                case 2: alarm.StartSound(); break;
-                default: alarm.StopSound(); break;
+                case 2:
+                    alarm.StartSound();
+                    break;
+                default:
+                    alarm.StopSound();
+                    break;
             }
             if (rng() % 8 == 0) std::this_thread::yield();
         }

@@ -56,7 +56,7 @@ void RecordingToneOutput::advance(std::int64_t ms)
     {
         std::lock_guard lk(m_);
         horizon_ = (horizon_ > std::numeric_limits<std::int64_t>::max() - ms) ? std::numeric_limits<std::int64_t>::max()
-                                                                             : horizon_ + ms;
+                                                                              : horizon_ + ms;
     }
     cv_.notify_all();
 }

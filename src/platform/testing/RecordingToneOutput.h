@@ -27,9 +27,9 @@ public:
 
     struct Step {
         enum Kind { Tone, Rest } kind = Rest;
-        int hz = 0;                 // 0 for a rest
+        int hz = 0;  // 0 for a rest
         int ms = 0;
-        std::int64_t startMs = 0;   // virtual ms, or real ms (divided by the scale) since construction
+        std::int64_t startMs = 0;  // virtual ms, or real ms (divided by the scale) since construction
         bool operator==(const Step& o) const { return kind == o.kind && hz == o.hz && ms == o.ms; }
     };
 
