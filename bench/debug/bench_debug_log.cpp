@@ -14,7 +14,8 @@ void BM_AppendToLongLog(benchmark::State& state)
 {
     TF_Debug debug;
     debug.CheckBox1->setChecked(true);
-    const QString line = QStringLiteral("2013/06/10 12:34:56 NoSleep /Plovenix_NoSleep_DummyFile   Timer.interval=60000");
+    const QString line =
+        QStringLiteral("2013/06/10 12:34:56 NoSleep /Plovenix_NoSleep_DummyFile   Timer.interval=60000");
     for (int i = 0; i < state.range(0); ++i) debug.DebugLog(line);
     for (auto _ : state) debug.DebugLog(line);
     state.counters["lines"] = static_cast<double>(debug.Memo1->blockCount());

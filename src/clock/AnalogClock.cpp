@@ -9,7 +9,7 @@ namespace analogclock {
 
 namespace {
 
-constexpr platform::Color RingColor{0xC08080};    // red 128, green 128, blue 192
+constexpr platform::Color RingColor{0xC08080};     // red 128, green 128, blue 192
 constexpr platform::Color HourMinColor{0xFF0000};  // blue
 constexpr platform::Color SecondColor{0x0000FF};   // red
 

@@ -137,18 +137,17 @@ TEST_P(AnalogClockHandTest, HandEndPoints)
 
 INSTANTIATE_TEST_SUITE_P(
     Times, AnalogClockHandTest,
-    ::testing::Values(
-        HandCase{"Midnight", 0, 0, 0, Point{23, 10}, Point{23, 7}, Point{23, 5}},
-        HandCase{"Noon", 12, 0, 0, Point{23, 10}, Point{23, 7}, Point{23, 5}},
-        HandCase{"Three", 3, 0, 0, Point{36, 23}, Point{23, 7}, Point{23, 5}},
-        HandCase{"Fifteen", 15, 0, 0, Point{36, 23}, Point{23, 7}, Point{23, 5}},
-        // 195 degrees: sin -0.2588 x 13 = -3.36, -cos 0.9659 x 13 = 12.56.
-        HandCase{"HalfPastSix", 6, 30, 0, Point{20, 36}, Point{23, 39}, Point{23, 5}},
-        HandCase{"ThirtySeconds", 9, 41, 30, std::nullopt, std::nullopt, Point{23, 41}},
-        // Minute hand moves with the seconds: 6 x 15 + 0.1 x 45 = 94.5 degrees.
-        HandCase{"MinuteHandCreeps", 0, 15, 45, std::nullopt, Point{39, 24}, Point{5, 23}},
-        // Hour hand moves with the minutes only: 30 x 9 + 0.5 x 20 = 280 degrees.
-        HandCase{"HourHandCreeps", 21, 20, 59, Point{10, 21}, std::nullopt, std::nullopt}),
+    ::testing::Values(HandCase{"Midnight", 0, 0, 0, Point{23, 10}, Point{23, 7}, Point{23, 5}},
+                      HandCase{"Noon", 12, 0, 0, Point{23, 10}, Point{23, 7}, Point{23, 5}},
+                      HandCase{"Three", 3, 0, 0, Point{36, 23}, Point{23, 7}, Point{23, 5}},
+                      HandCase{"Fifteen", 15, 0, 0, Point{36, 23}, Point{23, 7}, Point{23, 5}},
+                      // 195 degrees: sin -0.2588 x 13 = -3.36, -cos 0.9659 x 13 = 12.56.
+                      HandCase{"HalfPastSix", 6, 30, 0, Point{20, 36}, Point{23, 39}, Point{23, 5}},
+                      HandCase{"ThirtySeconds", 9, 41, 30, std::nullopt, std::nullopt, Point{23, 41}},
+                      // Minute hand moves with the seconds: 6 x 15 + 0.1 x 45 = 94.5 degrees.
+                      HandCase{"MinuteHandCreeps", 0, 15, 45, std::nullopt, Point{39, 24}, Point{5, 23}},
+                      // Hour hand moves with the minutes only: 30 x 9 + 0.5 x 20 = 280 degrees.
+                      HandCase{"HourHandCreeps", 21, 20, 59, Point{10, 21}, std::nullopt, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AnalogClockTest, MillisecondsAreIgnored)

@@ -78,9 +78,9 @@ TEST_F(DebugWindowTest, LinesBeginWithTheStampAndNoBlankUnlessTheEventHasOne)
     clock.set(2025, 12, 31, 23, 59, 59, 700);
     debug.DebugLog(LogStamp() + "ApplicationEvents1Restore");
 
-    EXPECT_EQ(debug.lines(), (QStringList{"2013/06/10 12:34:56最小化ボタン", "2013/06/10 12:00:00 時報",
-                                          "2026/01/02 03:04:05WindowTopView",
-                                          "2026/01/01 00:00:00ApplicationEvents1Restore"}));
+    EXPECT_EQ(debug.lines(),
+              (QStringList{"2013/06/10 12:34:56最小化ボタン", "2013/06/10 12:00:00 時報",
+                           "2026/01/02 03:04:05WindowTopView", "2026/01/01 00:00:00ApplicationEvents1Restore"}));
 }
 
 TEST_F(DebugWindowTest, LineBreaksMakeSeveralLines)

@@ -52,19 +52,18 @@ TEST_P(BoxAnswerTest, QueuedAnswerOrDefault)
 
 INSTANTIATE_TEST_SUITE_P(
     Buttons, BoxAnswerTest,
-    ::testing::Values(AnswerCase{"OkQueued", BoxButtons::Ok, BoxAnswer::Ok, BoxAnswer::Ok, true, OkOnly},
-                      AnswerCase{"OkEmpty", BoxButtons::Ok, std::nullopt, BoxAnswer::Ok, false, OkOnly},
-                      AnswerCase{"OkGivenYes", BoxButtons::Ok, BoxAnswer::Yes, BoxAnswer::Ok, false, OkOnly},
-                      AnswerCase{"YesNoYes", BoxButtons::YesNo, BoxAnswer::Yes, BoxAnswer::Yes, true, YesNo},
-                      AnswerCase{"YesNoNo", BoxButtons::YesNo, BoxAnswer::No, BoxAnswer::No, true, YesNo},
-                      AnswerCase{"YesNoEmpty", BoxButtons::YesNo, std::nullopt, BoxAnswer::No, false, YesNo},
-                      AnswerCase{"YesNoGivenOk", BoxButtons::YesNo, BoxAnswer::Ok, BoxAnswer::No, false, YesNo},
-                      AnswerCase{"OkCancelOk", BoxButtons::OkCancel, BoxAnswer::Ok, BoxAnswer::Ok, true, OkCancel},
-                      AnswerCase{"OkCancelEmpty", BoxButtons::OkCancel, std::nullopt, BoxAnswer::Cancel, false,
-                                 OkCancel},
-                      AnswerCase{"YncNo", BoxButtons::YesNoCancel, BoxAnswer::No, BoxAnswer::No, true, YesNoCancel},
-                      AnswerCase{"YncEmpty", BoxButtons::YesNoCancel, std::nullopt, BoxAnswer::Cancel, false,
-                                 YesNoCancel}),
+    ::testing::Values(
+        AnswerCase{"OkQueued", BoxButtons::Ok, BoxAnswer::Ok, BoxAnswer::Ok, true, OkOnly},
+        AnswerCase{"OkEmpty", BoxButtons::Ok, std::nullopt, BoxAnswer::Ok, false, OkOnly},
+        AnswerCase{"OkGivenYes", BoxButtons::Ok, BoxAnswer::Yes, BoxAnswer::Ok, false, OkOnly},
+        AnswerCase{"YesNoYes", BoxButtons::YesNo, BoxAnswer::Yes, BoxAnswer::Yes, true, YesNo},
+        AnswerCase{"YesNoNo", BoxButtons::YesNo, BoxAnswer::No, BoxAnswer::No, true, YesNo},
+        AnswerCase{"YesNoEmpty", BoxButtons::YesNo, std::nullopt, BoxAnswer::No, false, YesNo},
+        AnswerCase{"YesNoGivenOk", BoxButtons::YesNo, BoxAnswer::Ok, BoxAnswer::No, false, YesNo},
+        AnswerCase{"OkCancelOk", BoxButtons::OkCancel, BoxAnswer::Ok, BoxAnswer::Ok, true, OkCancel},
+        AnswerCase{"OkCancelEmpty", BoxButtons::OkCancel, std::nullopt, BoxAnswer::Cancel, false, OkCancel},
+        AnswerCase{"YncNo", BoxButtons::YesNoCancel, BoxAnswer::No, BoxAnswer::No, true, YesNoCancel},
+        AnswerCase{"YncEmpty", BoxButtons::YesNoCancel, std::nullopt, BoxAnswer::Cancel, false, YesNoCancel}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BoxSeamTest, RecordsEverythingAboutTheBox)

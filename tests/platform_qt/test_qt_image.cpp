@@ -19,7 +19,8 @@ namespace {
     if (std::abs(got.red() - want.red()) <= tolerance && std::abs(got.green() - want.green()) <= tolerance &&
         std::abs(got.blue() - want.blue()) <= tolerance)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got " << got.name().toStdString() << ", want " << want.name().toStdString();
+    return ::testing::AssertionFailure() << "got " << got.name().toStdString() << ", want "
+                                         << want.name().toStdString();
 }
 }  // namespace
 

@@ -209,7 +209,7 @@ struct DirCase {
     const char* name;
     std::optional<std::string> xdg;  // "@" stands for the test's temp folder
     std::optional<std::string> tmp;
-    bool expectXdg;                  // the lock lands in XDG_RUNTIME_DIR (else in the temp folder with the uid)
+    bool expectXdg;  // the lock lands in XDG_RUNTIME_DIR (else in the temp folder with the uid)
 };
 
 class SingleInstanceDirTest : public ::testing::TestWithParam<DirCase> {};

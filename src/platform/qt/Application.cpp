@@ -32,7 +32,8 @@ void Application::showError(const QString& text)
 {
     qWarning("%s", qUtf8Printable(text));
     if (QThread::currentThread() != thread()) {
-        QMetaObject::invokeMethod(this, [this, text] { showError(text); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, text] { showError(text); }, Qt::QueuedConnection);
         return;
     }
     if (errorBoxOpen_) {

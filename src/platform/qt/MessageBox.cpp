@@ -29,10 +29,14 @@ public:
 std::vector<BoxAnswer> answersOf(BoxButtons buttons)
 {
     switch (buttons) {
-        case BoxButtons::Ok: return {BoxAnswer::Ok};
-        case BoxButtons::OkCancel: return {BoxAnswer::Ok, BoxAnswer::Cancel};
-        case BoxButtons::YesNo: return {BoxAnswer::Yes, BoxAnswer::No};
-        case BoxButtons::YesNoCancel: return {BoxAnswer::Yes, BoxAnswer::No, BoxAnswer::Cancel};
+        case BoxButtons::Ok:
+            return {BoxAnswer::Ok};
+        case BoxButtons::OkCancel:
+            return {BoxAnswer::Ok, BoxAnswer::Cancel};
+        case BoxButtons::YesNo:
+            return {BoxAnswer::Yes, BoxAnswer::No};
+        case BoxButtons::YesNoCancel:
+            return {BoxAnswer::Yes, BoxAnswer::No, BoxAnswer::Cancel};
     }
     return {BoxAnswer::Ok};
 }
@@ -40,10 +44,14 @@ std::vector<BoxAnswer> answersOf(BoxButtons buttons)
 QString captionOf(BoxAnswer a)
 {
     switch (a) {
-        case BoxAnswer::Ok: return QString::fromUtf8(OkCaption);
-        case BoxAnswer::Cancel: return QString::fromUtf8(CancelCaption);
-        case BoxAnswer::Yes: return QString::fromUtf8(YesCaption);
-        case BoxAnswer::No: return QString::fromUtf8(NoCaption);
+        case BoxAnswer::Ok:
+            return QString::fromUtf8(OkCaption);
+        case BoxAnswer::Cancel:
+            return QString::fromUtf8(CancelCaption);
+        case BoxAnswer::Yes:
+            return QString::fromUtf8(YesCaption);
+        case BoxAnswer::No:
+            return QString::fromUtf8(NoCaption);
     }
     return {};
 }
@@ -51,10 +59,14 @@ QString captionOf(BoxAnswer a)
 QMessageBox::ButtonRole roleOf(BoxAnswer a)
 {
     switch (a) {
-        case BoxAnswer::Ok: return QMessageBox::AcceptRole;
-        case BoxAnswer::Cancel: return QMessageBox::RejectRole;
-        case BoxAnswer::Yes: return QMessageBox::YesRole;
-        case BoxAnswer::No: return QMessageBox::NoRole;
+        case BoxAnswer::Ok:
+            return QMessageBox::AcceptRole;
+        case BoxAnswer::Cancel:
+            return QMessageBox::RejectRole;
+        case BoxAnswer::Yes:
+            return QMessageBox::YesRole;
+        case BoxAnswer::No:
+            return QMessageBox::NoRole;
     }
     return QMessageBox::AcceptRole;
 }
@@ -62,11 +74,16 @@ QMessageBox::ButtonRole roleOf(BoxAnswer a)
 QMessageBox::Icon iconOf(BoxKind kind)
 {
     switch (kind) {
-        case BoxKind::Warning: return QMessageBox::Warning;
-        case BoxKind::Error: return QMessageBox::Critical;
-        case BoxKind::Information: return QMessageBox::Information;
-        case BoxKind::Confirmation: return QMessageBox::Question;
-        case BoxKind::Custom: return QMessageBox::NoIcon;
+        case BoxKind::Warning:
+            return QMessageBox::Warning;
+        case BoxKind::Error:
+            return QMessageBox::Critical;
+        case BoxKind::Information:
+            return QMessageBox::Information;
+        case BoxKind::Confirmation:
+            return QMessageBox::Question;
+        case BoxKind::Custom:
+            return QMessageBox::NoIcon;
     }
     return QMessageBox::NoIcon;
 }
@@ -87,11 +104,16 @@ QString captionFor(const BoxRequest& r) { return r.caption.isEmpty() ? standardC
 QString standardCaption(BoxKind kind)
 {
     switch (kind) {
-        case BoxKind::Warning: return QStringLiteral("警告");
-        case BoxKind::Error: return QStringLiteral("エラー");
-        case BoxKind::Information: return QStringLiteral("情報");
-        case BoxKind::Confirmation: return QStringLiteral("確認");
-        case BoxKind::Custom: return QGuiApplication::applicationDisplayName();
+        case BoxKind::Warning:
+            return QStringLiteral("警告");
+        case BoxKind::Error:
+            return QStringLiteral("エラー");
+        case BoxKind::Information:
+            return QStringLiteral("情報");
+        case BoxKind::Confirmation:
+            return QStringLiteral("確認");
+        case BoxKind::Custom:
+            return QGuiApplication::applicationDisplayName();
     }
     return {};
 }

@@ -28,7 +28,7 @@ inline constexpr const char* NoCaption = "いいえ(&N)";
 
 struct BoxRequest {
     BoxKind kind = BoxKind::Warning;
-    QString text;  // plain text; a CR, LF or CR LF starts a new line
+    QString text;     // plain text; a CR, LF or CR LF starts a new line
     QString caption;  // empty: standardCaption(kind)
     BoxButtons buttons = BoxButtons::Ok;
     std::optional<QPoint> position;  // the box's top-left corner on the screen; empty: centred
@@ -77,13 +77,13 @@ struct ShownBox {
     QString caption;                 // the title bar text
     QString text;                    // the message, or the prompt of an input box
     BoxButtons buttonSet = BoxButtons::Ok;
-    QStringList buttons;             // captions as shown
+    QStringList buttons;  // captions as shown
     std::optional<QPoint> position;
-    QString inputText;               // input box: the initial text
+    QString inputText;  // input box: the initial text
     QWidget* parent = nullptr;
-    bool answered = false;  // false: the queue held no fitting answer and the box took its default
-    BoxAnswer answer = BoxAnswer::Ok;        // what the message box returned
-    std::optional<QString> inputAnswer;      // what the input box returned
+    bool answered = false;               // false: the queue held no fitting answer and the box took its default
+    BoxAnswer answer = BoxAnswer::Ok;    // what the message box returned
+    std::optional<QString> inputAnswer;  // what the input box returned
 };
 
 // Test seam. At most one at a time; boxes are shown on screen again when it is destroyed.

@@ -57,8 +57,7 @@ void QtCanvas::lineTo(Point to)
     changed();
 }
 
-QtImage::QtImage(QWidget* parent)
-    : QWidget(parent), canvas_(&picture_, [this] { update(); })
+QtImage::QtImage(QWidget* parent) : QWidget(parent), canvas_(&picture_, [this] { update(); })
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     fitPicture();

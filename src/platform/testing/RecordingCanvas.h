@@ -10,10 +10,10 @@ namespace platform {
 struct CanvasOp {
     enum class Kind { FillRect, Ellipse, MoveTo, LineTo };
     Kind kind = Kind::MoveTo;
-    Rect rect;         // FillRect, Ellipse
-    Point from;        // LineTo: the pen position before the line
-    Point to;          // MoveTo, LineTo
-    Color penColor;    // the state in force when the call was made
+    Rect rect;       // FillRect, Ellipse
+    Point from;      // LineTo: the pen position before the line
+    Point to;        // MoveTo, LineTo
+    Color penColor;  // the state in force when the call was made
     int penWidth = 1;
     Color brushColor;
 };
