@@ -35,6 +35,7 @@ void RecordingToneOutput::step(Step::Kind kind, int hz, int ms)
     std::unique_lock lk(m_);
     steps_.push_back({kind, hz, ms, now_});
     const std::int64_t end = now_ + len;
+    heldUntil_ = end;
     held_ = end > horizon_;
     cv_.notify_all();
     cv_.wait(lk, [&] { return end <= horizon_; });
@@ -47,6 +48,7 @@ void RecordingToneOutput::runUntil(std::int64_t ms)
     {
         std::lock_guard lk(m_);
         horizon_ = ms;
+        held_ = held_ && heldUntil_ > horizon_;  // a released step no longer counts as held, even before it wakes
     }
     cv_.notify_all();
 }
@@ -57,6 +59,7 @@ void RecordingToneOutput::advance(std::int64_t ms)
         std::lock_guard lk(m_);
         horizon_ = (horizon_ > std::numeric_limits<std::int64_t>::max() - ms) ? std::numeric_limits<std::int64_t>::max()
                                                                               : horizon_ + ms;
+        held_ = held_ && heldUntil_ > horizon_;
     }
     cv_.notify_all();
 }

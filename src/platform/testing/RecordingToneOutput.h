@@ -66,8 +66,9 @@ private:
     std::vector<Step> steps_;
     std::int64_t now_ = 0;
     std::int64_t horizon_ = 0;
-    bool held_ = false;
-    StepPacer pacer_;  // real time only; used by the one caller thread
+    bool held_ = false;           // a caller waits in a step that ends beyond the horizon
+    std::int64_t heldUntil_ = 0;  // end of the latest step
+    StepPacer pacer_;             // real time only; used by the one caller thread
 };
 
 std::ostream& operator<<(std::ostream& os, const RecordingToneOutput::Step& s);
