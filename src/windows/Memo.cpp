@@ -1,0 +1,171 @@
+#include "windows/Memo.h"
+
+#include <QFrame>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "files/FileNameEx.h"
+#include "platform/TextFile.h"
+#include "platform/qt/Application.h"
+#include "platform/qt/Fonts.h"
+#include "platform/qt/Panels.h"
+#include "platform/qt/SpeedButton.h"
+
+TF_Memo* F_Memo = nullptr;
+
+namespace {
+
+std::string memoFile()
+{
+    files::TFileNameEx fn;
+    fn.SetProgramFolder();
+    fn.SetFileName("Memo.dat");
+    return fn.FullName();
+}
+
+}  // namespace
+
+TF_Memo::TF_Memo(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("F_Memo"));
+    setWindowTitle(QStringLiteral("メモ帳"));
+
+    setFont(platform::proportionalFont(12));
+    Panel1 = new platform::Panel(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(29);
+    SpB_Edit = new platform::SpeedButton(Panel1);
+    SpB_Edit->setObjectName(QStringLiteral("SpB_Edit"));
+    SpB_Edit->setCaption(QStringLiteral("編集"));
+    SpB_Edit->setGroupIndex(1);  // a group of its own that may be all up: a toggle
+    SpB_Edit->setAllowAllUp(true);
+    SpB_Edit->setGeometry(2, 2, 60, 25);
+    SpB_Close = new platform::SpeedButton(Panel1);
+    SpB_Close->setObjectName(QStringLiteral("SpB_Close"));
+    SpB_Close->setCaption(QStringLiteral("閉じる"));
+    SpB_Close->setGeometry(64, 2, 60, 25);
+
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setTabChangesFocus(false);
+    Memo1->setFrameStyle(QFrame::Box | QFrame::Plain);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(Panel1);
+    layout->addWidget(Memo1, 1);
+
+    setEditing(false);
+    connect(SpB_Edit, &platform::SpeedButton::clicked, this, [this] { SpB_EditClick(); });
+    connect(SpB_Close, &platform::SpeedButton::clicked, this, [this] { SpB_CloseClick(); });
+    FormCreate();
+}
+
+TF_Memo::~TF_Memo() { FormDestroy(); }
+
+void TF_Memo::FormCreate()
+{
+    // An unreadable memo must not stop the program: the memo starts empty and it goes on.
+    reporting([this] { Memo_Load(); });
+}
+
+void TF_Memo::FormDestroy() { reporting([this] { Memo_Save(); }); }
+
+void TF_Memo::Memo_Load()
+{
+    Memo1->clear();
+    Memo1->document()->setModified(false);
+    files::TFileNameEx fn;
+    fn.SetProgramFolder();
+    fn.SetFileName("Memo.dat");
+    if (fn.ExistsKind() != 1) return;
+    const auto lines = platform::readTextLines(fn.FullName());
+    QStringList text;
+    text.reserve(static_cast<qsizetype>(lines.size()));
+    for (const auto& l : lines) text << QString::fromStdString(l);
+    Memo1->setPlainText(text.join(QLatin1Char('\n')));
+    Memo1->document()->setModified(false);
+}
+
+void TF_Memo::Memo_Save()
+{
+    if (!Modified()) return;
+    std::vector<std::string> lines;
+    for (const auto& l : Lines()) lines.push_back(l.toStdString());
+    platform::writeTextLines(memoFile(), lines);
+}
+
+QStringList TF_Memo::Lines() const
+{
+    const QString text = Memo1->toPlainText();
+    if (text.isEmpty()) return {};
+    return text.split(QLatin1Char('\n'));
+}
+
+bool TF_Memo::Modified() const { return Memo1->document()->isModified(); }
+
+void TF_Memo::SpB_EditClick()
+{
+    if (SpB_Edit->down()) {
+        setEditing(true);
+        return;
+    }
+    setEditing(false);
+    reporting([this] { Memo_Save(); });
+}
+
+void TF_Memo::SpB_CloseClick()
+{
+    SpB_Edit->setDown(false);
+    setEditing(false);
+    if (reporting([this] { Memo_Save(); })) close();
+}
+
+void TF_Memo::ToggleBeside(const QWidget& mainWindow, const TMemoCaptions& captions,
+                           const std::function<void()>& beforeShow)
+{
+    if (isVisible()) {
+        close();
+        return;
+    }
+    const QRect main = mainWindow.frameGeometry();
+    // 220 pixels with the frame; the frame's width is known only once the window was shown.
+    auto fit = [&] { resize(220 - (frameGeometry().width() - width()), mainWindow.height()); };
+    move(main.left() + main.width(), main.top());
+    fit();
+    if (beforeShow) beforeShow();
+    show();
+    fit();
+    setWindowTitle(captions.Form);
+    SpB_Edit->setCaption(captions.Edit);
+    SpB_Close->setCaption(captions.Close);
+}
+
+bool TF_Memo::reporting(const std::function<void()>& op)
+{
+    try {
+        op();
+        return true;
+    } catch (const std::exception& e) {
+        if (auto* app = platform::Application::instance()) app->showError(QString::fromUtf8(e.what()));
+        else qWarning("%s", e.what());
+    }
+    return false;
+}
+
+void TF_Memo::setEditing(bool editing)
+{
+    Memo1->setReadOnly(!editing);
+    QPalette p = Memo1->palette();
+    p.setColor(QPalette::Base, editing ? palette().color(QPalette::Base) : platform::colors::PaleGreen);
+    Memo1->setPalette(p);
+}
