@@ -1,0 +1,72 @@
+#include "mainwindow/ProgramEntry.h"
+
+#include <memory>
+
+#include "mainwindow/Timer.h"
+#include "platform/SingleInstance.h"
+#include "platform/qt/Application.h"
+#include "platform/qt/MessageBox.h"
+
+#ifdef PLOVENIX_HAVE_WINDOWS
+#include "windows/Debug.h"
+#include "windows/Help.h"
+#include "windows/Memo.h"
+#endif
+
+namespace plovenix {
+
+bool PassSingleInstanceCheck(platform::SingleInstance& guard)
+{
+    if (guard.acquire()) {
+        if (!guard.error().empty())
+            qWarning("Plovenix runs without the single-instance guard: %s", guard.error().c_str());
+        return true;
+    }
+    // A plain box with the program's own caption and no icon.
+    platform::messageBox(nullptr, platform::BoxKind::Custom, QStringLiteral("すでに起動されています。"),
+                         platform::BoxButtons::Ok, std::nullopt, QStringLiteral("二重起動確認"));
+    return false;
+}
+
+int RunPlovenix(int& argc, char** argv, const EntryHooks& hooks)
+{
+    platform::Application app(argc, argv);
+    // Held until the process ends; the kernel drops the lock then, however the process ends.
+    platform::SingleInstance guard;
+    if (!PassSingleInstanceCheck(guard)) return 0;
+
+    QCoreApplication::setApplicationName(QStringLiteral("Plovenix"));
+    // The main window decides when the program ends, not the last visible window.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    // The windows in their order; the main window's creation touches none of the others.
+    auto timerWindow = std::make_unique<TF_Timer>();
+#ifdef PLOVENIX_HAVE_WINDOWS
+    auto debugWindow = std::make_unique<TF_Debug>();
+    // Errors raised while the general error box is open go to the debug log instead.
+    app.setErrorLog([](const QString& text) {
+        if (F_Debug != nullptr) F_Debug->DebugLog(text);
+    });
+    auto memoWindow = std::make_unique<TF_Memo>();
+#endif
+    // hook: F_Hdd_NoSleep is created here, between the memo and the help window, once it exists.
+#ifdef PLOVENIX_HAVE_WINDOWS
+    auto helpWindow = std::make_unique<TF_Help>();
+#endif
+
+    timerWindow->show();
+    if (hooks.afterShow) hooks.afterShow(*timerWindow);
+    const int code = QApplication::exec();
+
+    // The last made goes first, the main window last.
+#ifdef PLOVENIX_HAVE_WINDOWS
+    helpWindow.reset();
+    memoWindow.reset();
+    app.setErrorLog({});
+    debugWindow.reset();
+#endif
+    timerWindow.reset();
+    return code;
+}
+
+}  // namespace plovenix

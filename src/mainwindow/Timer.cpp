@@ -1,0 +1,155 @@
+// The main window's life: creation, the 500 ms tick, destruction.
+#include "mainwindow/Timer.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QResizeEvent>
+
+#include "mainwindow/Captions.h"
+#include "platform/qt/DropDownList.h"
+#include "platform/qt/Fonts.h"
+#include "platform/qt/MenuItem.h"
+#include "platform/qt/QtCanvas.h"
+#include "platform/qt/SpeedButton.h"
+#include "platform/qt/TabControl.h"
+#include "platform/qt/WindowTimer.h"
+
+#ifdef PLOVENIX_HAVE_CLOCK
+#include "clock/AnalogClock.h"
+#endif
+
+TF_Timer* F_Timer = nullptr;
+
+TF_Timer::TF_Timer(QWidget* parent) : QWidget(parent)
+{
+    F_Timer = this;
+    setObjectName(QStringLiteral("F_Timer"));
+    setFont(platform::proportionalFont(12));
+
+    createMenu();
+    createFrame();
+    createTitleRow();
+    createModeButtons();
+    createTimerPanel();
+    createMezamasiPanel();
+    createAlarmPanels();
+    createRightColumn();
+    createBottomRow();
+    // Hints are the same in both languages and set once.
+    captions::ApplyHints(this);
+
+    // Designed as 645 x 510 with the frame of the desktop it was made for (an 8-pixel border and
+    // a 30-pixel caption). Here the width is the client's, so nothing is squeezed whatever the
+    // frame; the least height is the designed client height. The window starts as tall as one
+    // tab row needs.
+    setMinimumSize(DesignedWidth, DesignedHeight - 38);
+    resize(DesignedWidth, DesignedHeight - 38);
+    layoutWindow();
+    resize(width(), heightForPanel());
+    layoutWindow();
+
+    connectHandlers();
+    FormCreate();
+}
+
+TF_Timer::~TF_Timer()
+{
+    FormDestroy();
+    if (F_Timer == this) F_Timer = nullptr;
+}
+
+void TF_Timer::connectHandlers()
+{
+    connect(Timer1, &platform::WindowTimer::timer, this, &TF_Timer::Timer1Timer);
+    connect(TabControl1, &platform::TabControl::change, this, &TF_Timer::TabControl1Change);
+    connect(TabControl1, &platform::TabControl::layoutChanged, this, &TF_Timer::layoutTabPage);
+    // hook: TabControl1Changing (store the settings, end title editing) lands with the
+    // editing commands, as do the handlers of the panel's buttons and lists.
+}
+
+void TF_Timer::FormCreate()
+{
+    // 1. The caption. 2. Double buffering: every Qt widget paints through a back buffer already.
+    setWindowTitle(QString::fromLatin1(WindowCaption));
+    // 3.
+    ResizeGuard = true;
+    HiddenFlag = false;
+    // 4. The engine, holding one cleared timer.
+    TimerList = std::make_unique<timer::TTimerList>(this);
+    // 5.
+    Comb_Alam->setItemIndex(0);
+    Comb_AlamStopTime->setItemIndex(0);
+    Comb_Hour->setItemIndex(0);
+    Comb_Min->setItemIndex(0);
+    // 6. hook: the alarm player thread (TBeepAlarm) lands with the alarm sounds.
+    // 7. The analog clock on Image_AnalogClock.
+#ifdef PLOVENIX_HAVE_CLOCK
+    AnalogClock = std::make_unique<analogclock::TAnalogClock>(*Image_AnalogClock);
+#endif
+    // 8. Tab 0 gets its defaults; this is the first display.
+    InitializeTimer();
+    // 9. hook: AddTrayIcon lands with the task tray.
+    // 10. The time-signal menu table, by the items' names.
+    for (int n = 1; n <= 9; ++n)
+        JihouMenu[n] = findChild<platform::MenuItem*>(QStringLiteral("MM_Jihou%1").arg(n));
+    // 11. hook: LoadSettings (window place, tab look, time-signal interval and tones, and last
+    // SetLanguage) lands with the settings file.
+}
+
+void TF_Timer::FormDestroy()
+{
+    // hook: SaveSettings lands with the settings file.
+    TimerList.reset();
+    // hook: the alarm player is freed here (after the engine) once it exists.
+    AnalogClock.reset();
+    // hook: RemoveTrayIcon lands with the task tray.
+}
+
+void TF_Timer::Timer1Timer()
+{
+    if (!TimerList->Tick() || HiddenFlag) return;
+    ShowTimer();
+    if (AnalogClock) {
+#ifdef PLOVENIX_HAVE_CLOCK
+        AnalogClock->Paint();
+#endif
+    }
+    platform::SpeedButton* watches[4] = {nullptr, SpB_StopWatch1, SpB_StopWatch2, SpB_StopWatch3};
+    for (int n = 1; n <= 3; ++n)
+        if (StopWatchStart[n] != 0)
+            watches[n]->setCaption(QString::fromStdString(timer::TimeText(TimerList->TickNow - StopWatchStart[n])));
+}
+
+bool TF_Timer::IsEnglish() const { return MM_Language->tag() != 0; }
+
+void TF_Timer::TimeUp(int, int)
+{
+    // hook: the time-up sequence (forced display, tab selection, alarm sound, log) lands with
+    // time-up handling. The engine has already set the record's new state; the next
+    // ShowTimer shows it.
+}
+
+void TF_Timer::AlarmOver()
+{
+    // hook: StopSound lands with the alarm player.
+}
+
+void TF_Timer::Jihou()
+{
+    // hook: the time-signal sound and its log line land with the time signal.
+}
+
+void TF_Timer::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layoutWindow();
+    FormResize();
+}
+
+void TF_Timer::closeEvent(QCloseEvent* event)
+{
+    // hook: FormCloseQuery (the question before the end) lands with the window commands.
+    event->accept();
+    // Closing the main window ends the program, whatever other windows are open.
+    QCoreApplication::quit();
+}

@@ -1,0 +1,176 @@
+// The main window's frame as designed: menu bar, the strip below it, the tab control with
+// its page, the status bar and the two window timers.
+#include <QActionGroup>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "mainwindow/Captions.h"
+#include "mainwindow/Timer.h"
+#include "platform/qt/Fonts.h"
+#include "platform/qt/MenuItem.h"
+#include "platform/qt/Panels.h"
+#include "platform/qt/StatusBar.h"
+#include "platform/qt/TabControl.h"
+#include "platform/qt/WindowTimer.h"
+
+using namespace platform;
+
+MenuItem* TF_Timer::newMenuItem(QMenu* menu, const char* name, const QString& caption)
+{
+    auto* item = new MenuItem(caption, this);
+    item->setObjectName(QString::fromLatin1(name));
+    if (caption == QLatin1String("-")) item->setSeparator(true);
+    menu->addAction(item);
+    return item;
+}
+
+namespace {
+
+// A top-level entry of the menu bar and the menu it opens.
+MenuItem* topEntry(QWidget* owner, QMenuBar* bar, const char* name, const QString& caption)
+{
+    auto* menu = new QMenu(owner);
+    menu->setObjectName(QString::fromLatin1(name) + QLatin1String("_Menu"));
+    auto* item = new MenuItem(caption, owner);
+    item->setObjectName(QString::fromLatin1(name));
+    item->setMenu(menu);
+    bar->addAction(item);
+    return item;
+}
+
+// The submenu of an entry that opens one.
+MenuItem* subEntry(QWidget* owner, QMenu* parentMenu, const char* name, const QString& caption)
+{
+    auto* menu = new QMenu(owner);
+    menu->setObjectName(QString::fromLatin1(name) + QLatin1String("_Menu"));
+    auto* item = new MenuItem(caption, owner);
+    item->setObjectName(QString::fromLatin1(name));
+    item->setMenu(menu);
+    parentMenu->addAction(item);
+    return item;
+}
+
+void radio(QActionGroup* group, MenuItem* item)
+{
+    item->setCheckable(true);
+    group->addAction(item);
+}
+
+}  // namespace
+
+void TF_Timer::createMenu()
+{
+    MainMenu1 = new QMenuBar(this);
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    // The menu belongs to the window on every desktop, where the layout expects it.
+    MainMenu1->setNativeMenuBar(false);
+
+    MM_File = topEntry(this, MainMenu1, "MM_File", QStringLiteral("ファイル"));
+    QMenu* file = MM_File->menu<QMenu*>();
+    MM_Load = newMenuItem(file, "MM_Load", QStringLiteral("読み込み"));
+    MM_Load->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    MM_Save = newMenuItem(file, "MM_Save", QStringLiteral("保存"));
+    MM_Save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    N5 = newMenuItem(file, "N5", QStringLiteral("-"));
+    MM_DeleteAll_TimerList = newMenuItem(file, "MM_DeleteAll_TimerList", QStringLiteral("全タイマー削除"));
+    N2 = newMenuItem(file, "N2", QStringLiteral("-"));
+    MM_Exit = newMenuItem(file, "MM_Exit", QStringLiteral("終了"));
+    MM_Exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+
+    MM_Set = topEntry(this, MainMenu1, "MM_Set", QStringLiteral("設定"));
+    QMenu* set = MM_Set->menu<QMenu*>();
+    MM_TabButton = newMenuItem(set, "MM_TabButton", QStringLiteral("タブのボタン化"));
+    MM_TabButton->setCheckable(true);
+    MM_TabWidth = newMenuItem(set, "MM_TabWidth", QStringLiteral("タブの幅を固定"));
+    N3 = newMenuItem(set, "N3", QStringLiteral("-"));
+    MM_Jihou = subEntry(this, set, "MM_Jihou", QStringLiteral("時報"));
+    {
+        QMenu* jihou = MM_Jihou->menu<QMenu*>();
+        auto* group = new QActionGroup(this);
+        const struct {
+            MenuItem** item;
+            const char* name;
+            const char* caption;
+            int seconds;
+        } entries[] = {
+            {&MM_Jihou1, "MM_Jihou1", "１分", 60},       {&MM_Jihou2, "MM_Jihou2", "３分", 180},
+            {&MM_Jihou3, "MM_Jihou3", "５分", 300},      {&MM_Jihou4, "MM_Jihou4", "１０分", 600},
+            {&MM_Jihou5, "MM_Jihou5", "１５分", 900},    {&MM_Jihou6, "MM_Jihou6", "３０分", 1800},
+            {&MM_Jihou7, "MM_Jihou7", "１時間", 3600},   {&MM_Jihou8, "MM_Jihou8", "３時間", 10800},
+            {&MM_Jihou9, "MM_Jihou9", "６時間", 21600},
+        };
+        for (const auto& e : entries) {
+            *e.item = newMenuItem(jihou, e.name, QString::fromUtf8(e.caption));
+            (*e.item)->setTag(e.seconds);
+            radio(group, *e.item);
+        }
+    }
+    N1 = newMenuItem(set, "N1", QStringLiteral("-"));
+    MM_Hdd_NoSleep = newMenuItem(set, "MM_Hdd_NoSleep", QStringLiteral("HDDのスリープ防止"));
+    N4 = newMenuItem(set, "N4", QStringLiteral("-"));
+    MM_FormMove = newMenuItem(set, "MM_FormMove", QStringLiteral("画面を左上へ移動"));
+    MM_FormMove->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    N6 = newMenuItem(set, "N6", QStringLiteral("-"));
+    MM_Language = subEntry(this, set, "MM_Language", QStringLiteral("Language"));
+    {
+        QMenu* language = MM_Language->menu<QMenu*>();
+        auto* group = new QActionGroup(this);
+        MM_Language0 = newMenuItem(language, "MM_Language0", QStringLiteral("Japanese"));
+        radio(group, MM_Language0);
+        MM_Language0->setChecked(true);
+        MM_Language1 = newMenuItem(language, "MM_Language1", QStringLiteral("English"));
+        radio(group, MM_Language1);
+    }
+
+    MM_Help = topEntry(this, MainMenu1, "MM_Help", QStringLiteral("ヘルプ"));
+    QMenu* help = MM_Help->menu<QMenu*>();
+    MM_Help_Form = newMenuItem(help, "MM_Help_Form", QStringLiteral("使い方"));
+    MM_About = newMenuItem(help, "MM_About", QStringLiteral("バージョン情報"));
+
+    MM_Debug = topEntry(this, MainMenu1, "MM_Debug", QStringLiteral("Debug"));
+    QMenu* debug = MM_Debug->menu<QMenu*>();
+    MM_DebugWindow = newMenuItem(debug, "MM_DebugWindow", QStringLiteral("Debug Window"));
+    MM_ViewTimerList = newMenuItem(debug, "MM_ViewTimerList", QStringLiteral("TimerList表示"));
+    MM_Alarm = newMenuItem(debug, "MM_Alarm", QStringLiteral("アラーム"));
+    MM_Debug->setVisible(false);
+
+    // A captionless entry that only keeps "メモ" apart from the others.
+    N7 = new MenuItem(QString(), this);
+    N7->setObjectName(QStringLiteral("N7"));
+    MainMenu1->addAction(N7);
+    MM_Memo = new MenuItem(QStringLiteral("メモ"), this);
+    MM_Memo->setObjectName(QStringLiteral("MM_Memo"));
+    MainMenu1->addAction(MM_Memo);
+}
+
+void TF_Timer::createFrame()
+{
+    Panel1 = newPanel(this, "Panel1", QRect());
+    Panel1->setBevelOuter(Panel::BevelKind::None);
+    Bevel1 = new Bevel(Panel1, Bevel::Shape::TopLine, Bevel::Style::Lowered);
+    Bevel1->setObjectName(QStringLiteral("Bevel1"));
+
+    TabControl1 = new TabControl(this);
+    TabControl1->setObjectName(QStringLiteral("TabControl1"));
+    TabControl1->setHotTrack(true);
+    TabControl1->setTabHeight(18);
+    TabControl1->setTabs({QStringLiteral("[T]新規 00:00:00")});
+    TabControl1->setTabIndex(0);
+
+    Bevel5 = new Bevel(TabControl1, Bevel::Shape::TopLine, Bevel::Style::Lowered);
+    Bevel5->setObjectName(QStringLiteral("Bevel5"));
+    Panel_Gamen = newPanel(TabControl1, "Panel_Gamen", QRect());
+    Panel_Gamen->setBevelOuter(Panel::BevelKind::None);
+
+    StatusBar1 = new StatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    for (int w : {170, 120, 130, 50}) StatusBar1->addPanel(w);
+    StatusBar1->setPanelText(3, QString::fromUtf8(captions::Text(captions::TText::StatusKeyHint, false)));
+    StatusBar1->setAutoWiden(true);
+
+    Timer1 = new WindowTimer(this, 500, true);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    // hook: the Ctrl+Alt poll lands with the task tray; until then Timer2 stays off.
+    Timer2 = new WindowTimer(this, 200, false);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+}

@@ -1,0 +1,210 @@
+// Keeping the screen in step with the records: the tab captions, the panel of the selected
+// timer, the state box and the status bar.
+#include <QLineEdit>
+
+#include "mainwindow/Captions.h"
+#include "mainwindow/Timer.h"
+#include "platform/Clock.h"
+#include "platform/LocaleDate.h"
+#include "platform/qt/DropDownList.h"
+#include "platform/qt/Fonts.h"
+#include "platform/qt/Panels.h"
+#include "platform/qt/SpeedButton.h"
+#include "platform/qt/StaticText.h"
+#include "platform/qt/StatusBar.h"
+#include "platform/qt/TabControl.h"
+
+using platform::colors::Blue;
+using timer::TTimerRec;
+
+namespace {
+
+QString timeText(timer::Sec s) { return QString::fromStdString(timer::TimeText(s)); }
+
+// The hours, minutes and seconds of a time text "hh:nn:ss".
+void showDigits(const QString& text, platform::StaticText* h, platform::StaticText* m, platform::StaticText* s)
+{
+    h->setCaption(text.mid(0, 2));
+    m->setCaption(text.mid(3, 2));
+    s->setCaption(text.mid(6, 2));
+}
+
+const QString ZeroTime = QStringLiteral("00:00:00");
+const QColor StateEnded(255, 181, 255);
+
+}  // namespace
+
+QString TF_Timer::StateWord(const TTimerRec& rec, bool english)
+{
+    if (rec.AlarmState == 1) return QString::fromUtf8(captions::AlarmWord(english));
+    return QString::fromUtf8(captions::StateWord(rec.TimerState, english));
+}
+
+QString TF_Timer::TabCaption(const TTimerRec& rec, bool english)
+{
+    QString prefix;
+    if (!rec.Title.empty())
+        prefix = QLatin1Char('[') + QString::fromStdString(rec.Title) + QStringLiteral("] ");
+    else
+        prefix = rec.Mezamasi ? QStringLiteral("[M] ") : QStringLiteral("[T] ");
+    QString time;
+    if (rec.AlarmState == 1)
+        time = timeText(rec.AlarmRemaining);
+    else
+        time = rec.TimerState == 1 ? timeText(rec.Remaining) : ZeroTime;
+    return prefix + StateWord(rec, english) + QLatin1Char(' ') + time;
+}
+
+void TF_Timer::ShowTimer()
+{
+    const bool english = IsEnglish();
+    TTimerRec rec;
+    TimerList->TimerL.ReadRec(TabControl1->tabIndex(), rec);
+
+    if (!rec.Mezamasi) showDigits(timeText(rec.Duration), St_Set_Hour, St_Set_Min, St_Set_Sec);
+
+    // The wall clock now, not the engine's second.
+    StatusBar1->setPanelText(
+        0, QLatin1Char(' ') + QString::fromStdString(platform::StatusDateTimeText(platform::clock().now())));
+    StatusBar1->setPanelText(1, QString::fromUtf8(captions::Text(captions::TText::ElapsedPrefix, english)) +
+                                    (rec.TimerState == 1 ? timeText(TimerList->TickNow - rec.StartTime) : ZeroTime));
+
+    if (rec.TimerState == 1) {
+        if (rec.Mezamasi && !SpB_MezamasiStart->down()) SpB_MezamasiStart->setDown(true);
+        SpB_Timer->setFontColor(platform::colors::Red);
+        SpB_Mezamasi->setFontColor(platform::colors::Red);
+        Panel_Timer_Mezamasi_ModeChangi->setEnabled(false);
+    } else {
+        if (!SpB_TimerStop->down()) SpB_TimerStop->setDown(true);
+        if (!SpB_MezamasiStop->down()) SpB_MezamasiStop->setDown(true);
+        SpB_Timer->setFontColor(Blue);
+        SpB_Mezamasi->setFontColor(Blue);
+        Panel_Timer_Mezamasi_ModeChangi->setEnabled(!SpB_FormLock->down());
+    }
+
+    const QString left = rec.TimerState == 1 || rec.TimerState == 2 ? timeText(rec.Remaining) : ZeroTime;
+    if (rec.Mezamasi)
+        St_Mezamasi->setCaption(left);
+    else
+        showDigits(left, St_Hour, St_Min, St_Sec);
+
+    St_Alarm_Nokori->setCaption((QStringLiteral("00") + QString::number(rec.AlarmRemaining)).right(3));
+
+    // The state box: the alarm period comes before the timer's own state.
+    if (rec.AlarmState == 1) {
+        St_TimerState->setColor(platform::colors::Yellow);
+        St_TimerState->setFontColor(platform::colors::Red);
+    } else {
+        switch (rec.TimerState) {
+        case 0:
+            St_TimerState->setColor(platform::colors::PaleYellow);
+            St_TimerState->setFontColor(platform::colors::Black);
+            break;
+        case 1:
+            St_TimerState->setColor(platform::colors::PaleYellow);
+            St_TimerState->setFontColor(Blue);
+            break;
+        case 2:
+        case 3:
+            St_TimerState->setColor(platform::colors::Yellow);
+            St_TimerState->setFontColor(Blue);
+            break;
+        case 4:
+            St_TimerState->setColor(StateEnded);
+            St_TimerState->setFontColor(Blue);
+            break;
+        default:  // an unknown state keeps the colours
+            break;
+        }
+    }
+    St_TimerState->setCaption(StateWord(rec, english));
+
+    // Every tab caption from its record, put back at once.
+    const int selected = TabControl1->tabIndex();
+    QStringList texts = TabControl1->tabs();
+    const int n = std::min(TimerList->TimerL.Count(), static_cast<int>(texts.size()));
+    for (int i = 0; i < n; ++i) {
+        TTimerRec r;
+        TimerList->TimerL.ReadRec(i, r);
+        texts[i] = TabCaption(r, english);
+    }
+    TabControl1->setTabs(texts);
+    TabControl1->setTabIndex(selected);
+}
+
+void TF_Timer::ShowTimerSettings()
+{
+    TTimerRec rec;
+    TimerList->TimerL.ReadRec(TabControl1->tabIndex(), rec);
+
+    if (rec.Mezamasi) {
+        SpB_Mezamasi->setDown(true);
+        SpB_TimerStop->setDown(true);
+        (rec.TimerState == 1 ? SpB_MezamasiStart : SpB_MezamasiStop)->setDown(true);
+        SpB_Mezamasi_Kurikaesi->setDown(rec.Kurikaesi);
+        // A repeating alarm that has gone off still shows as started.
+        if (rec.TimerState > 2 && rec.Kurikaesi) SpB_MezamasiStart->setDown(true);
+    } else {
+        SpB_Timer->setDown(true);
+        SpB_MezamasiStop->setDown(true);
+        SpB_Mezamasi_Kurikaesi->setDown(false);
+        (rec.TimerState == 1 ? SpB_TimerStart : SpB_TimerStop)->setDown(true);
+    }
+    SetModePanels();
+
+    Ed_Title->setText(QString::fromStdString(rec.Title));
+    Comb_Alam->setItemIndex(rec.AlarmType);
+    const int alarmTime = Comb_AlamStopTime->indexOf(QString::number(rec.AlarmTime));
+    if (alarmTime >= 0) Comb_AlamStopTime->setItemIndex(alarmTime);
+
+    const auto clearDigits = [this] {
+        for (platform::StaticText* t : {St_Set_Hour, St_Set_Min, St_Set_Sec, St_Hour, St_Min, St_Sec})
+            t->setCaption(QStringLiteral("00"));
+    };
+    if (rec.TimerState == 0) {
+        clearDigits();
+        St_Mezamasi->setCaption(ZeroTime);
+        Comb_Hour->setItemIndex(0);
+        Comb_Min->setItemIndex(0);
+    }
+    if (rec.Mezamasi) {
+        const QString set = timeText(rec.SetTime);
+        const int hour = Comb_Hour->indexOf(set.mid(0, 2));
+        if (hour >= 0) Comb_Hour->setItemIndex(hour);
+        const int minute = Comb_Min->indexOf(set.mid(3, 2));
+        if (minute >= 0) Comb_Min->setItemIndex(minute);
+        clearDigits();
+    } else {
+        St_Mezamasi->setCaption(ZeroTime);
+        Comb_Hour->setItemIndex(0);
+        Comb_Min->setItemIndex(0);
+    }
+}
+
+void TF_Timer::SetModePanels()
+{
+    // While the screen lock is down both panels stay disabled.
+    const bool unlocked = !SpB_FormLock->down();
+    const bool countdown = SpB_Timer->down();
+    Panel_Timer->setColor(countdown ? Blue : platform::colors::Gray);
+    Panel_Timer->setEnabled(countdown && unlocked);
+    Panel_Mezamasi->setColor(countdown ? platform::colors::Gray : Blue);
+    Panel_Mezamasi->setEnabled(!countdown && unlocked);
+}
+
+void TF_Timer::TabControl1Change()
+{
+    ShowTimerSettings();
+    ShowTimer();
+}
+
+void TF_Timer::InitializeTimer()
+{
+    TTimerRec rec;
+    timer::TTimerL::ClearRec(rec);
+    rec.AlarmType = 2;
+    rec.AlarmTime = 30;
+    TimerList->TimerL.WriteRec(TabControl1->tabIndex(), rec);
+    ShowTimerSettings();
+    ShowTimer();
+}

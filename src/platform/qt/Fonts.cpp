@@ -1,0 +1,57 @@
+#include "platform/qt/Fonts.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QPalette>
+
+namespace platform {
+
+namespace {
+
+// Looked up once: the font database is slow to query and does not change while we run.
+const QString& familyFor(FontFace face)
+{
+    static const QString proportional = [] {
+        return QFontDatabase::hasFamily(QStringLiteral("IPAPGothic"))
+                   ? QStringLiteral("IPAPGothic")
+                   : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    }();
+    static const QString fixed = [] {
+        return QFontDatabase::hasFamily(QStringLiteral("IPAGothic"))
+                   ? QStringLiteral("IPAGothic")
+                   : QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    }();
+    return face == FontFace::Fixed ? fixed : proportional;
+}
+
+}  // namespace
+
+QFont uiFont(FontFace face, int pixelSize, bool bold)
+{
+    QFont f(familyFor(face));
+    f.setStyleHint(face == FontFace::Fixed ? QFont::Monospace : QFont::SansSerif);
+    f.setFixedPitch(face == FontFace::Fixed);
+    f.setPixelSize(pixelSize);
+    f.setBold(bold);
+    return f;
+}
+
+QString resolvedFamily(FontFace face) { return familyFor(face); }
+
+namespace colors {
+
+QColor buttonFace()
+{
+    if (qGuiApp == nullptr) return QColor(240, 240, 240);
+    return QGuiApplication::palette().color(QPalette::Button);
+}
+
+QColor windowText()
+{
+    if (qGuiApp == nullptr) return Black;
+    return QGuiApplication::palette().color(QPalette::WindowText);
+}
+
+}  // namespace colors
+
+}  // namespace platform

@@ -1,0 +1,52 @@
+#pragma once
+// The two typefaces and the named colours of the windows.
+//
+// The windows were laid out for "ＭＳ Ｐゴシック" (proportional) and "ＭＳ ゴシック" (fixed
+// pitch); IPAPGothic and IPAGothic have the same metrics class and stand in for them, and
+// without them the desktop's sans-serif and monospace faces are used. Sizes are in pixels
+// (the em height), as the layout was measured in pixels.
+#include <QColor>
+#include <QFont>
+
+namespace platform {
+
+enum class FontFace {
+    Proportional,  // "ＭＳ Ｐゴシック": captions, labels, the window font
+    Fixed,         // "ＭＳ ゴシック": digits, lists that line up in columns
+};
+
+QFont uiFont(FontFace face, int pixelSize, bool bold = false);
+inline QFont proportionalFont(int pixelSize, bool bold = false) { return uiFont(FontFace::Proportional, pixelSize, bold); }
+inline QFont fixedFont(int pixelSize, bool bold = false) { return uiFont(FontFace::Fixed, pixelSize, bold); }
+
+// The family actually used for face after fallback (for diagnostics and tests).
+QString resolvedFamily(FontFace face);
+
+// Colours given as RGB, with the classic names the layout uses.
+namespace colors {
+inline QColor rgb(int r, int g, int b) { return QColor(r, g, b); }
+inline const QColor Black{0, 0, 0};
+inline const QColor Maroon{128, 0, 0};
+inline const QColor Green{0, 128, 0};
+inline const QColor Olive{128, 128, 0};
+inline const QColor Navy{0, 0, 128};
+inline const QColor Purple{128, 0, 128};
+inline const QColor Teal{0, 128, 128};
+inline const QColor Gray{128, 128, 128};
+inline const QColor Silver{192, 192, 192};
+inline const QColor Red{255, 0, 0};
+inline const QColor Lime{0, 255, 0};
+inline const QColor Yellow{255, 255, 0};
+inline const QColor Blue{0, 0, 255};
+inline const QColor Fuchsia{255, 0, 255};
+inline const QColor Aqua{0, 255, 255};
+inline const QColor White{255, 255, 255};
+inline const QColor PaleYellow{255, 255, 225};
+inline const QColor PaleGreen{240, 255, 217};
+
+// The face colour of buttons and the colour of window text in the desktop's scheme.
+QColor buttonFace();
+QColor windowText();
+}  // namespace colors
+
+}  // namespace platform

@@ -1,0 +1,50 @@
+#pragma once
+// Containers and decorations: the panel (a coloured area with a bevelled edge whose enabled
+// state also disables everything on it) and the bevel (a sunken or raised box or line).
+#include <QColor>
+#include <QWidget>
+
+namespace platform {
+
+class Panel : public QWidget {
+    Q_OBJECT
+public:
+    enum class BevelKind { None, Lowered, Raised };
+
+    explicit Panel(QWidget* parent = nullptr);
+
+    QColor color() const { return color_; }
+    void setColor(const QColor& c);
+    BevelKind bevelOuter() const { return bevelOuter_; }
+    void setBevelOuter(BevelKind kind);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor color_;
+    BevelKind bevelOuter_ = BevelKind::Raised;
+};
+
+class Bevel : public QWidget {
+    Q_OBJECT
+public:
+    enum class Shape { Box, Frame, TopLine, BottomLine, LeftLine, RightLine };
+    enum class Style { Lowered, Raised };
+
+    explicit Bevel(QWidget* parent = nullptr, Shape shape = Shape::Box, Style style = Style::Lowered);
+
+    Shape shape() const { return shape_; }
+    void setShape(Shape s);
+    Style bevelStyle() const { return style_; }
+    void setBevelStyle(Style s);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Shape shape_;
+    Style style_;
+};
+
+}  // namespace platform

@@ -1,0 +1,195 @@
+#include "platform/qt/SpeedButton.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "platform/qt/Fonts.h"
+
+namespace platform {
+
+SpeedButton::SpeedButton(QWidget* parent) : QWidget(parent), fontColor_(colors::windowText())
+{
+    // Speed buttons never take the keyboard focus: clicking one leaves the focus where it was.
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_Hover);
+}
+
+void SpeedButton::setCaption(const QString& caption)
+{
+    if (caption == caption_) return;
+    caption_ = caption;
+    update();
+}
+
+void SpeedButton::setFontColor(const QColor& c)
+{
+    fontColor_ = c;
+    update();
+}
+
+void SpeedButton::setFontBold(bool bold)
+{
+    QFont f = font();
+    f.setBold(bold);
+    setFont(f);
+}
+
+QList<SpeedButton*> SpeedButton::groupMates() const
+{
+    QList<SpeedButton*> mates;
+    if (groupIndex_ == 0 || parentWidget() == nullptr) return mates;
+    for (SpeedButton* b : parentWidget()->findChildren<SpeedButton*>(QString(), Qt::FindDirectChildrenOnly))
+        if (b != this && b->groupIndex_ == groupIndex_) mates.append(b);
+    return mates;
+}
+
+void SpeedButton::updateExclusive()
+{
+    for (SpeedButton* b : groupMates()) {
+        if (down_ && b->down_) {
+            b->down_ = false;
+            b->update();
+        }
+        b->allowAllUp_ = allowAllUp_;
+    }
+}
+
+void SpeedButton::setGroupIndex(int group)
+{
+    if (group == groupIndex_) return;
+    groupIndex_ = group;
+    if (group == 0) {
+        down_ = false;
+        update();
+        return;
+    }
+    // A newcomer gives way to a button that is already down in its group.
+    for (SpeedButton* b : groupMates()) {
+        if (b->down_ && down_) {
+            down_ = false;
+            update();
+        }
+    }
+}
+
+void SpeedButton::setAllowAllUp(bool allow)
+{
+    allowAllUp_ = allow;
+    for (SpeedButton* b : groupMates()) b->allowAllUp_ = allow;
+}
+
+void SpeedButton::setDown(bool down)
+{
+    if (groupIndex_ == 0) down = false;
+    if (down == down_) return;
+    if (down_ && !allowAllUp_) return;
+    down_ = down;
+    update();
+    if (down_) updateExclusive();
+}
+
+void SpeedButton::click()
+{
+    if (!isEnabled()) return;
+    if (groupIndex_ != 0) setDown(!down_);
+    emit clicked();
+}
+
+QSize SpeedButton::sizeHint() const
+{
+    const QFontMetrics fm(font());
+    QSize text = fm.size(0, QString(caption_).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    return text + QSize(12, 8);
+}
+
+void SpeedButton::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QRect r = rect().adjusted(0, 0, -1, -1);
+    const QColor face = colors::buttonFace();
+    const QColor light = palette().color(QPalette::Light);
+    const QColor shadow = palette().color(QPalette::Dark);
+    const QColor darkShadow = palette().color(QPalette::Shadow);
+    const bool sunken = down_ || pressed_;
+
+    p.fillRect(rect(), face);
+    if (down_ && !pressed_) {
+        // A button held down by its group shows a dithered face, so the state reads at a glance.
+        p.fillRect(rect().adjusted(2, 2, -2, -2), QBrush(light, Qt::Dense4Pattern));
+    }
+    auto edge = [&](const QRect& box, const QColor& topLeft, const QColor& bottomRight) {
+        p.setPen(topLeft);
+        p.drawLine(box.topLeft(), box.topRight());
+        p.drawLine(box.topLeft(), box.bottomLeft());
+        p.setPen(bottomRight);
+        p.drawLine(box.bottomLeft(), box.bottomRight());
+        p.drawLine(box.topRight(), box.bottomRight());
+    };
+    if (sunken) {
+        edge(r, shadow, light);
+        edge(r.adjusted(1, 1, -1, -1), darkShadow, face);
+    } else {
+        edge(r, light, darkShadow);
+        edge(r.adjusted(1, 1, -1, -1), face, shadow);
+    }
+
+    QRect textRect = rect().adjusted(2, 2, -2, -2);
+    if (sunken) textRect.translate(1, 1);
+    QString text = caption_;
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    p.setFont(font());
+    if (!isEnabled()) {
+        // The classic engraved look of a disabled caption.
+        p.setPen(light);
+        p.drawText(textRect.translated(1, 1), Qt::AlignCenter, text);
+        p.setPen(shadow);
+    } else {
+        p.setPen(fontColor_);
+    }
+    p.drawText(textRect, Qt::AlignCenter, text);
+}
+
+void SpeedButton::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    tracking_ = true;
+    pressed_ = true;
+    update();
+}
+
+void SpeedButton::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!tracking_) return;
+    const bool inside = rect().contains(event->position().toPoint());
+    if (inside != pressed_) {
+        pressed_ = inside;
+        update();
+    }
+}
+
+void SpeedButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !tracking_) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    tracking_ = false;
+    const bool doClick = rect().contains(event->position().toPoint());
+    pressed_ = false;
+    update();
+    if (doClick) click();
+}
+
+void SpeedButton::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::EnabledChange && !isEnabled()) {
+        tracking_ = false;
+        pressed_ = false;
+    }
+    QWidget::changeEvent(event);
+}
+
+}  // namespace platform

@@ -1,0 +1,97 @@
+#include "platform/qt/StaticText.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "platform/qt/Fonts.h"
+
+namespace platform {
+
+StaticText::StaticText(QWidget* parent)
+    : QWidget(parent), color_(colors::buttonFace()), fontColor_(colors::windowText())
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void StaticText::setCaption(const QString& caption)
+{
+    if (caption == caption_) return;
+    caption_ = caption;
+    update();
+}
+
+void StaticText::setColor(const QColor& c)
+{
+    color_ = c;
+    update();
+}
+
+void StaticText::setFontColor(const QColor& c)
+{
+    fontColor_ = c;
+    update();
+}
+
+void StaticText::setAlignment(Qt::Alignment a)
+{
+    alignment_ = a;
+    update();
+}
+
+void StaticText::setBorder(bool single)
+{
+    border_ = single;
+    update();
+}
+
+void StaticText::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), color_);
+    QRect inner = rect();
+    if (border_) {
+        p.setPen(colors::Black);
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+        inner.adjust(1, 1, -1, -1);
+    }
+    p.setPen(isEnabled() ? fontColor_ : palette().color(QPalette::Disabled, QPalette::WindowText));
+    p.setFont(font());
+    p.drawText(inner.adjusted(1, 0, -1, 0), static_cast<int>(alignment_) | Qt::TextSingleLine, caption_);
+}
+
+Label::Label(QWidget* parent) : QLabel(parent), fontColor_(colors::windowText())
+{
+    setTextFormat(Qt::PlainText);
+    setAutoFillBackground(false);
+}
+
+Label::Label(const QString& caption, QWidget* parent) : Label(parent) { setCaption(caption); }
+
+void Label::setCaption(const QString& caption)
+{
+    setText(caption);
+    adjustSize();
+}
+
+void Label::setFontColor(const QColor& c)
+{
+    fontColor_ = c;
+    QPalette pal = palette();
+    pal.setColor(QPalette::Active, QPalette::WindowText, c);
+    pal.setColor(QPalette::Inactive, QPalette::WindowText, c);
+    setPalette(pal);
+}
+
+void Label::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) emit doubleClicked();
+    QLabel::mouseDoubleClickEvent(event);
+}
+
+void Label::changeEvent(QEvent* event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange) adjustSize();
+}
+
+}  // namespace platform

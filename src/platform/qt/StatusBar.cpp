@@ -1,0 +1,82 @@
+#include "platform/qt/StatusBar.h"
+
+#include <QPainter>
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+constexpr int PanelGap = 2;
+constexpr int TextMargin = 2;
+}
+
+StatusBar::StatusBar(QWidget* parent) : QWidget(parent) { setAutoFillBackground(true); }
+
+void StatusBar::addPanel(int width, const QString& text)
+{
+    panels_.append(Part{width, text});
+    update();
+}
+
+QString StatusBar::panelText(int index) const
+{
+    if (index < 0 || index >= panelCount()) return {};
+    return panels_[index].text;
+}
+
+void StatusBar::setPanelText(int index, const QString& text)
+{
+    if (index < 0 || index >= panelCount() || panels_[index].text == text) return;
+    panels_[index].text = text;
+    update();
+}
+
+int StatusBar::panelWidth(int index) const
+{
+    if (index < 0 || index >= panelCount()) return 0;
+    return panels_[index].width;
+}
+
+void StatusBar::setAutoWiden(bool on)
+{
+    autoWiden_ = on;
+    update();
+}
+
+int StatusBar::drawnWidth(int index) const
+{
+    const Part& part = panels_[index];
+    if (!autoWiden_) return part.width;
+    return std::max(part.width, fontMetrics().horizontalAdvance(part.text) + 2 * TextMargin + PanelGap + 2);
+}
+
+QRect StatusBar::panelRect(int index) const
+{
+    if (index < 0 || index >= panelCount()) return {};
+    int x = 0;
+    for (int i = 0; i < index; ++i) x += drawnWidth(i);
+    const int w = index == panelCount() - 1 ? std::max(0, width() - x) : drawnWidth(index);
+    return QRect(x, PanelGap, w - PanelGap, height() - PanelGap);
+}
+
+void StatusBar::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QColor light = palette().color(QPalette::Light);
+    const QColor dark = palette().color(QPalette::Dark);
+    p.setFont(font());
+    for (int i = 0; i < panelCount(); ++i) {
+        const QRect r = panelRect(i);
+        if (r.width() <= 0) continue;
+        p.setPen(dark);
+        p.drawLine(r.left(), r.top(), r.right(), r.top());
+        p.drawLine(r.left(), r.top(), r.left(), r.bottom());
+        p.setPen(light);
+        p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+        p.drawLine(r.right(), r.top(), r.right(), r.bottom());
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(r.adjusted(TextMargin, 1, -TextMargin, -1), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, panels_[i].text);
+    }
+}
+
+}  // namespace platform

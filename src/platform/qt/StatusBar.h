@@ -1,0 +1,43 @@
+#pragma once
+// A status bar of text panels side by side, each of a fixed width; the last one reaches to
+// the right edge.
+#include <QString>
+#include <QVector>
+#include <QWidget>
+
+namespace platform {
+
+class StatusBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit StatusBar(QWidget* parent = nullptr);
+
+    int panelCount() const { return static_cast<int>(panels_.size()); }
+    void addPanel(int width, const QString& text = {});
+    // Out-of-range indexes read as empty and are ignored when written.
+    QString panelText(int index) const;
+    void setPanelText(int index, const QString& text);
+    int panelWidth(int index) const;
+    // Where panel index is drawn.
+    QRect panelRect(int index) const;
+
+    // When on, a panel whose text does not fit is drawn wider than its width, pushing the panels
+    // after it to the right, so that no text is cut (fonts differ from desktop to desktop).
+    bool autoWiden() const { return autoWiden_; }
+    void setAutoWiden(bool on);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    struct Part {
+        int width = 0;
+        QString text;
+    };
+    int drawnWidth(int index) const;
+
+    QVector<Part> panels_;
+    bool autoWiden_ = false;
+};
+
+}  // namespace platform

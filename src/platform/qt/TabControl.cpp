@@ -1,0 +1,335 @@
+#include "platform/qt/TabControl.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionTab>
+#include <QStyleOptionTabWidgetFrame>
+#include <QTabBar>
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+constexpr int FrameWidth = 2;     // border of the display area in the ordinary style
+constexpr int TextPadding = 6;    // left and right of a caption inside its tab
+constexpr int ButtonGap = 3;      // between tabs drawn as buttons, across and down
+constexpr int SelectedGrow = 2;   // the selected tab stands out by this much in the ordinary style
+}  // namespace
+
+TabControl::TabControl(QWidget* parent) : QWidget(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+}
+
+void TabControl::tabsChanged()
+{
+    if (hot_ >= count()) hot_ = -1;
+    update();
+    emit layoutChanged();
+}
+
+void TabControl::setTabs(const QStringList& texts)
+{
+    tabs_ = texts;
+    if (tabs_.isEmpty())
+        index_ = -1;
+    else
+        index_ = std::clamp(index_, 0, count() - 1);
+    tabsChanged();
+}
+
+void TabControl::insertTab(int index, const QString& text)
+{
+    index = std::clamp(index, 0, count());
+    tabs_.insert(index, text);
+    if (index_ < 0)
+        index_ = 0;
+    else if (index <= index_)
+        ++index_;
+    tabsChanged();
+}
+
+void TabControl::deleteTab(int index)
+{
+    if (index < 0 || index >= count()) return;
+    tabs_.removeAt(index);
+    if (index < index_) --index_;
+    index_ = std::min(index_, count() - 1);  // -1 when no tab is left
+    tabsChanged();
+}
+
+void TabControl::setTabText(int index, const QString& text)
+{
+    if (index < 0 || index >= count() || tabs_[index] == text) return;
+    tabs_[index] = text;
+    tabsChanged();
+}
+
+void TabControl::clearTabs()
+{
+    tabs_.clear();
+    index_ = -1;
+    tabsChanged();
+}
+
+void TabControl::setTabIndex(int index)
+{
+    if (index < 0 || index >= count() || index == index_) return;
+    index_ = index;
+    // The rows may rotate, which moves tabs but not the display area.
+    update();
+}
+
+bool TabControl::selectByUser(int index)
+{
+    if (index < 0 || index >= count() || index == index_) return false;
+    bool allow = true;
+    emit changing(allow);
+    if (!allow) return false;
+    setTabIndex(index);
+    emit change();
+    return true;
+}
+
+void TabControl::setTabHeight(int height)
+{
+    tabHeight_ = std::max(1, height);
+    tabsChanged();
+}
+
+void TabControl::setTabWidth(int width)
+{
+    tabWidth_ = std::max(0, width);
+    tabsChanged();
+}
+
+void TabControl::setTabStyle(Style style)
+{
+    if (style == style_) return;
+    style_ = style;
+    tabsChanged();
+}
+
+void TabControl::setHotTrack(bool on)
+{
+    hotTrack_ = on;
+    if (!on) hot_ = -1;
+    update();
+}
+
+int TabControl::naturalWidth(const QString& text) const
+{
+    return fontMetrics().horizontalAdvance(text) + 2 * TextPadding;
+}
+
+int TabControl::rowPitch() const { return style_ == Style::Buttons ? tabHeight_ + ButtonGap : tabHeight_; }
+
+int TabControl::topMargin() const { return style_ == Style::Buttons ? 0 : SelectedGrow; }
+
+TabControl::Layout TabControl::layoutFor(int width) const
+{
+    Layout layout;
+    const int n = count();
+    layout.rects.resize(n);
+    if (n == 0) return layout;
+
+    const int margin = style_ == Style::Buttons ? 0 : FrameWidth;
+    const int gap = style_ == Style::Buttons ? ButtonGap : 0;
+    const int avail = std::max(1, width - 2 * margin);
+
+    // Fill rows from the first tab on, as many tabs to a row as fit.
+    QVector<int> widths(n);
+    for (int i = 0; i < n; ++i) widths[i] = std::min(avail, tabWidth_ > 0 ? tabWidth_ : naturalWidth(tabs_[i]));
+    QVector<QVector<int>> rows(1);
+    int used = 0;
+    for (int i = 0; i < n; ++i) {
+        const int need = rows.back().isEmpty() ? widths[i] : used + gap + widths[i];
+        if (!rows.back().isEmpty() && need > avail) {
+            rows.append(QVector<int>());
+            used = widths[i];
+        } else {
+            used = need;
+        }
+        rows.back().append(i);
+    }
+    layout.rows = static_cast<int>(rows.size());
+
+    // With more than one row, tabs sized to their captions are stretched so every row spans
+    // the whole width, as the classic control does.
+    const bool justify = layout.rows > 1 && tabWidth_ == 0;
+
+    // The row that holds the selected tab; in the ordinary style it sits next to the display
+    // area and the rows after it follow upwards.
+    int selectedRow = 0;
+    for (int r = 0; r < layout.rows; ++r)
+        if (rows[r].contains(index_)) selectedRow = r;
+
+    for (int r = 0; r < layout.rows; ++r) {
+        const QVector<int>& row = rows[r];
+        int y;
+        if (style_ == Style::Buttons) {
+            y = r * rowPitch();
+        } else {
+            const int fromBottom = (r - selectedRow + layout.rows) % layout.rows;
+            y = topMargin() + (layout.rows - 1 - fromBottom) * tabHeight_;
+        }
+        int total = gap * (static_cast<int>(row.size()) - 1);
+        for (int i : row) total += widths[i];
+        int extra = justify ? std::max(0, avail - total) : 0;
+        int x = margin;
+        for (int k = 0; k < row.size(); ++k) {
+            const int i = row[k];
+            const int share = extra / static_cast<int>(row.size() - k);
+            extra -= share;
+            const int w = widths[i] + share;
+            layout.rects[i] = QRect(x, y, w, tabHeight_);
+            x += w + gap;
+        }
+    }
+    return layout;
+}
+
+QRect TabControl::displayRect() const
+{
+    const int rows = rowCount();
+    if (style_ == Style::Buttons) {
+        const int top = rows * rowPitch();
+        return QRect(0, top, width(), std::max(0, height() - top));
+    }
+    const int top = topMargin() + rows * tabHeight_;
+    return QRect(FrameWidth, top + FrameWidth, std::max(0, width() - 2 * FrameWidth),
+                 std::max(0, height() - top - 2 * FrameWidth));
+}
+
+QRect TabControl::tabRect(int index) const
+{
+    if (index < 0 || index >= count()) return {};
+    QRect r = layoutFor(width()).rects[index];
+    if (style_ == Style::Tabs && index == index_) r.adjust(-SelectedGrow, -SelectedGrow, SelectedGrow, 1);
+    return r;
+}
+
+int TabControl::tabAt(const QPoint& pos) const
+{
+    if (index_ >= 0 && tabRect(index_).contains(pos)) return index_;
+    const Layout layout = layoutFor(width());
+    for (int i = 0; i < count(); ++i)
+        if (layout.rects[i].contains(pos)) return i;
+    return -1;
+}
+
+void TabControl::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const Layout layout = layoutFor(width());
+
+    if (style_ == Style::Tabs) {
+        QStyleOptionTabWidgetFrame frame;
+        frame.initFrom(this);
+        const int top = topMargin() + layout.rows * tabHeight_;
+        frame.rect = QRect(0, top, width(), height() - top);
+        frame.shape = QTabBar::RoundedNorth;
+        style()->drawPrimitive(QStyle::PE_FrameTabWidget, &frame, &p, this);
+    }
+
+    auto drawTab = [&](int i) {
+        QRect r = layout.rects[i];
+        const bool selected = i == index_;
+        if (style_ == Style::Tabs) {
+            if (selected) r.adjust(-SelectedGrow, -SelectedGrow, SelectedGrow, 1);
+            QStyleOptionTab opt;
+            opt.initFrom(this);
+            opt.rect = r;
+            opt.shape = QTabBar::RoundedNorth;
+            opt.position = QStyleOptionTab::Middle;
+            opt.state &= ~(QStyle::State_Selected | QStyle::State_MouseOver | QStyle::State_HasFocus);
+            if (selected) opt.state |= QStyle::State_Selected;
+            if (hotTrack_ && i == hot_) opt.state |= QStyle::State_MouseOver;
+            style()->drawControl(QStyle::CE_TabBarTabShape, &opt, &p, this);
+        } else {
+            QStyleOptionButton opt;
+            opt.initFrom(this);
+            opt.rect = r;
+            opt.state &= ~(QStyle::State_MouseOver | QStyle::State_HasFocus);
+            opt.state |= selected ? (QStyle::State_Sunken | QStyle::State_On) : QStyle::State_Raised;
+            if (hotTrack_ && i == hot_) opt.state |= QStyle::State_MouseOver;
+            style()->drawControl(QStyle::CE_PushButtonBevel, &opt, &p, this);
+        }
+        QColor color = palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText);
+        if (hotTrack_ && i == hot_ && isEnabled()) color = palette().color(QPalette::Highlight);
+        p.setPen(color);
+        QRect textRect = r.adjusted(2, 0, -2, 0);
+        if (style_ == Style::Buttons && selected) textRect.translate(1, 1);
+        p.drawText(textRect, Qt::AlignCenter | Qt::TextSingleLine,
+                   fontMetrics().elidedText(tabs_[i], Qt::ElideRight, textRect.width()));
+        if (selected && hasFocus()) {
+            p.setPen(QPen(color, 1, Qt::DotLine));
+            p.drawRect(r.adjusted(3, 3, -4, -4));
+        }
+    };
+    // The selected tab last, so that it overlaps its neighbours.
+    for (int i = 0; i < count(); ++i)
+        if (i != index_) drawTab(i);
+    if (index_ >= 0) drawTab(index_);
+}
+
+void TabControl::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    emit layoutChanged();
+}
+
+void TabControl::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    const int i = tabAt(event->position().toPoint());
+    if (i >= 0) selectByUser(i);
+}
+
+void TabControl::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!hotTrack_) return;
+    const int i = tabAt(event->position().toPoint());
+    if (i != hot_) {
+        hot_ = i;
+        update();
+    }
+}
+
+void TabControl::leaveEvent(QEvent* event)
+{
+    if (hot_ != -1) {
+        hot_ = -1;
+        update();
+    }
+    QWidget::leaveEvent(event);
+}
+
+void TabControl::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Left:
+        selectByUser(index_ - 1);
+        break;
+    case Qt::Key_Right:
+        selectByUser(index_ + 1);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void TabControl::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange) tabsChanged();
+    QWidget::changeEvent(event);
+}
+
+}  // namespace platform

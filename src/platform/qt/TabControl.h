@@ -1,0 +1,104 @@
+#pragma once
+// A multi-line tab control. Tabs wrap into as many rows as the width needs; every row has
+// the same height. In the ordinary style the row of the selected tab sits next to the
+// display area (the rows rotate, as on the classic desktop); tabs can also be drawn as
+// buttons. The display area below the rows is where the owner places its page.
+//
+// Changing runs before the user selects another tab and may refuse it; Change runs after.
+// Selecting a tab from code raises neither.
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <QWidget>
+
+namespace platform {
+
+class TabControl : public QWidget {
+    Q_OBJECT
+public:
+    enum class Style { Tabs, Buttons };
+
+    explicit TabControl(QWidget* parent = nullptr);
+
+    int count() const { return static_cast<int>(tabs_.size()); }
+    QString tabText(int index) const { return tabs_.value(index); }
+    const QStringList& tabs() const { return tabs_; }
+    // Replaces every text at once. The selected index stays when it is still valid, else the
+    // nearest tab is selected (-1 with no tabs).
+    void setTabs(const QStringList& texts);
+    // Inserts a tab at index (0 to count); the tab that was selected stays selected.
+    void insertTab(int index, const QString& text);
+    // Removes tab index; the selection stays on the same position, or the new last tab.
+    void deleteTab(int index);
+    void setTabText(int index, const QString& text);
+    void clearTabs();
+
+    // -1 when there is no tab.
+    int tabIndex() const { return index_; }
+    // Selects a tab from code: no Changing, no Change. Out of range is ignored.
+    void setTabIndex(int index);
+
+    int tabHeight() const { return tabHeight_; }
+    void setTabHeight(int height);
+    // 0: every tab as wide as its caption; otherwise the width of every tab in pixels.
+    int tabWidth() const { return tabWidth_; }
+    void setTabWidth(int width);
+    Style tabStyle() const { return style_; }
+    void setTabStyle(Style style);
+    bool hotTrack() const { return hotTrack_; }
+    void setHotTrack(bool on);
+
+    // The number of tab rows at the current width (at least 1).
+    int rowCount() const { return layoutFor(width()).rows; }
+    // The area below the tabs in the control's coordinates, for the current size.
+    QRect displayRect() const;
+    // Where tab index is drawn; empty when out of range.
+    QRect tabRect(int index) const;
+    // The tab under pos, or -1.
+    int tabAt(const QPoint& pos) const;
+    // The tab under the mouse pointer while hot tracking, or -1.
+    int hotIndex() const { return hot_; }
+
+    // Selects tab index as the user does: Changing (which may refuse), then Change.
+    // Returns whether the tab was selected.
+    bool selectByUser(int index);
+
+signals:
+    // Before the user selects another tab; clear allowChange to keep the current one.
+    void changing(bool& allowChange);
+    // After the user selected another tab.
+    void change();
+    // The rows or the display area changed (tabs added, removed or renamed, style, width).
+    void layoutChanged();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    struct Layout {
+        int rows = 1;
+        QVector<QRect> rects;  // one per tab
+    };
+    Layout layoutFor(int width) const;
+    int naturalWidth(const QString& text) const;
+    int rowPitch() const;
+    int topMargin() const;
+    void tabsChanged();
+
+    QStringList tabs_;
+    int index_ = -1;
+    int tabHeight_ = 18;
+    int tabWidth_ = 0;
+    Style style_ = Style::Tabs;
+    bool hotTrack_ = false;
+    int hot_ = -1;
+};
+
+}  // namespace platform

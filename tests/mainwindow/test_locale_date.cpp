@@ -1,0 +1,116 @@
+// The first status bar panel's date: era, era year, date, time and weekday in the user's locale.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <optional>
+#include <string>
+
+#include "platform/LocaleDate.h"
+
+using platform::LocalDateTime;
+using platform::StatusDateTimeText;
+
+namespace {
+
+struct DateCase {
+    const char* locale;
+    LocalDateTime t;
+    const char* expected;
+};
+
+class StatusDate : public ::testing::TestWithParam<DateCase> {};
+
+}  // namespace
+
+TEST_P(StatusDate, Formats)
+{
+    const DateCase& c = GetParam();
+    EXPECT_EQ(StatusDateTimeText(c.t, c.locale), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, StatusDate,
+    ::testing::Values(
+        DateCase{"ja_JP", {2026, 12, 16, 7, 31, 11, 0}, "令08  2026/12/16  07:31:11  水"},
+        DateCase{"ja_JP", {2013, 6, 10, 12, 3, 20, 999}, "平25  2013/06/10  12:03:20  月"},
+        // The day the era changed, and the last second before it.
+        DateCase{"ja_JP", {2019, 4, 30, 23, 59, 59, 0}, "平31  2019/04/30  23:59:59  火"},
+        DateCase{"ja_JP", {2019, 5, 1, 0, 0, 0, 0}, "令01  2019/05/01  00:00:00  水"},
+        DateCase{"ja", {1989, 1, 8, 0, 0, 0, 0}, "平01  1989/01/08  00:00:00  日"},
+        DateCase{"ja_JP@calendar=gregorian", {2026, 12, 16, 7, 31, 11, 0}, "西26  2026/12/16  07:31:11  水"},
+        DateCase{"en_US", {2026, 12, 16, 23, 0, 5, 0}, "A26  2026/12/16  23:00:05  Wed"},
+        DateCase{"en_US_POSIX", {2000, 2, 29, 0, 0, 0, 0}, "A00  2000/02/29  00:00:00  Tue"},
+        DateCase{"de_DE", {2026, 12, 13, 1, 2, 3, 0}, "n26  2026/12/13  01:02:03  So."}));
+
+TEST(StatusDate, AlternatingLocalesUseTheRightFormatter)
+{
+    const LocalDateTime t{2026, 12, 16, 7, 31, 11, 0};
+    EXPECT_EQ(StatusDateTimeText(t, "ja_JP"), "令08  2026/12/16  07:31:11  水");
+    EXPECT_EQ(StatusDateTimeText(t, "en_US"), "A26  2026/12/16  07:31:11  Wed");
+    EXPECT_EQ(StatusDateTimeText(t, "ja_JP"), "令08  2026/12/16  07:31:11  水");
+}
+
+namespace {
+
+// Sets or clears the three locale variables for one test and puts them back afterwards.
+class LocaleEnv {
+public:
+    LocaleEnv(const char* all, const char* time, const char* lang)
+    {
+        for (int i = 0; i < 3; ++i) {
+            const char* v = ::getenv(Names[i]);
+            saved_[i] = v ? std::optional<std::string>(v) : std::nullopt;
+        }
+        set(0, all);
+        set(1, time);
+        set(2, lang);
+    }
+    ~LocaleEnv()
+    {
+        for (int i = 0; i < 3; ++i) set(i, saved_[i] ? saved_[i]->c_str() : nullptr);
+    }
+
+private:
+    static void set(int i, const char* v)
+    {
+        if (v)
+            ::setenv(Names[i], v, 1);
+        else
+            ::unsetenv(Names[i]);
+    }
+    static constexpr const char* Names[3] = {"LC_ALL", "LC_TIME", "LANG"};
+    std::optional<std::string> saved_[3];
+};
+
+struct EnvCase {
+    const char* all;
+    const char* time;
+    const char* lang;
+    const char* expected;
+};
+
+class UserLocale : public ::testing::TestWithParam<EnvCase> {};
+
+}  // namespace
+
+TEST_P(UserLocale, ComesFromTheEnvironment)
+{
+    const EnvCase& c = GetParam();
+    LocaleEnv env(c.all, c.time, c.lang);
+    EXPECT_EQ(platform::userDateLocale(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Variables, UserLocale,
+                         ::testing::Values(EnvCase{nullptr, nullptr, "ja_JP.UTF-8", "ja_JP"},
+                                           EnvCase{nullptr, "ja_JP.eucJP", "en_US.UTF-8", "ja_JP"},
+                                           EnvCase{"de_DE.UTF-8@euro", "ja_JP.UTF-8", "en_US", "de_DE"},
+                                           EnvCase{"", "", "ja_JP", "ja_JP"},
+                                           EnvCase{"C.UTF-8", "ja_JP.UTF-8", nullptr, "en_US_POSIX"},
+                                           EnvCase{nullptr, nullptr, "POSIX", "en_US_POSIX"},
+                                           EnvCase{nullptr, nullptr, nullptr, "en_US_POSIX"}));
+
+TEST(StatusDate, UsesTheUsersLocaleWhenNoneIsGiven)
+{
+    LocaleEnv env(nullptr, "ja_JP.UTF-8", nullptr);
+    EXPECT_EQ(StatusDateTimeText({2026, 12, 16, 7, 31, 11, 0}), "令08  2026/12/16  07:31:11  水");
+}

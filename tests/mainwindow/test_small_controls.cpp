@@ -1,0 +1,122 @@
+// Drop-down lists, the status bar, window timers, texts and panels.
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "platform/qt/DropDownList.h"
+#include "platform/qt/Panels.h"
+#include "platform/qt/SpeedButton.h"
+#include "platform/qt/StaticText.h"
+#include "platform/qt/StatusBar.h"
+#include "platform/qt/WindowTimer.h"
+
+using namespace platform;
+
+TEST(DropDownList, OnlyTheUsersPickRaisesChange)
+{
+    DropDownList list;
+    int changes = 0;
+    QObject::connect(&list, &DropDownList::change, [&] { ++changes; });
+    list.setItems({QStringLiteral("10"), QStringLiteral("30"), QStringLiteral("60")});
+    EXPECT_EQ(list.itemIndex(), -1);
+    EXPECT_EQ(list.selectedText(), QString());
+    list.setItemIndex(1);
+    list.setItemIndex(9);  // out of range: ignored
+    EXPECT_EQ(list.selectedText(), QStringLiteral("30"));
+    EXPECT_EQ(changes, 0);
+
+    list.pickByUser(2);
+    EXPECT_EQ(list.itemIndex(), 2);
+    list.pickByUser(2);  // the item already shown counts too
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(list.indexOf(QStringLiteral("10")), 0);
+    EXPECT_EQ(list.indexOf(QStringLiteral("1")), -1);
+    EXPECT_FALSE(list.isEditable());
+
+    list.setEnabled(false);
+    list.pickByUser(0);
+    EXPECT_EQ(changes, 2);
+}
+
+TEST(StatusBar, PanelsOfFixedWidthsTheLastToTheEdge)
+{
+    StatusBar bar;
+    bar.resize(645, 20);
+    for (int w : {170, 120, 130, 50}) bar.addPanel(w);
+    EXPECT_EQ(bar.panelRect(0).left(), 0);
+    EXPECT_EQ(bar.panelRect(1).left(), 170);
+    EXPECT_EQ(bar.panelRect(2).left(), 290);
+    EXPECT_EQ(bar.panelRect(3).left(), 420);
+    EXPECT_EQ(bar.panelRect(3).right(), 645 - 2 - 1);
+    bar.setPanelText(9, QStringLiteral("ignored"));
+    EXPECT_EQ(bar.panelText(9), QString());
+
+    // A text wider than its panel pushes the later panels right only when asked to.
+    bar.setPanelText(0, QString(60, QLatin1Char('W')));
+    EXPECT_EQ(bar.panelRect(1).left(), 170);
+    bar.setAutoWiden(true);
+    EXPECT_GT(bar.panelRect(1).left(), bar.fontMetrics().horizontalAdvance(bar.panelText(0)));
+    EXPECT_EQ(bar.panelRect(2).left() - bar.panelRect(1).left(), 120);
+    bar.setPanelText(0, QStringLiteral("short"));
+    EXPECT_EQ(bar.panelRect(1).left(), 170);
+}
+
+TEST(WindowTimer, FiresOnlyWhileEnabled)
+{
+    WindowTimer t(nullptr, 20, false);
+    int fired = 0;
+    QObject::connect(&t, &WindowTimer::timer, [&] { ++fired; });
+    QTest::qWait(80);
+    EXPECT_EQ(fired, 0);
+    t.setEnabled(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fired >= 2; }, 2000));
+    t.setEnabled(false);
+    const int stopped = fired;
+    QTest::qWait(80);
+    EXPECT_EQ(fired, stopped);
+    t.setInterval(500);
+    EXPECT_EQ(t.interval(), 500);
+    EXPECT_FALSE(t.enabled());
+}
+
+TEST(Texts, CaptionsSetByNameReachEveryKind)
+{
+    QWidget parent;
+    auto* label = new Label(QStringLiteral("時"), &parent);
+    const int narrow = label->width();
+    label->setProperty("text", QStringLiteral("Minute"));
+    EXPECT_EQ(label->caption(), QStringLiteral("Minute"));
+    EXPECT_GT(label->width(), narrow);  // fitted to the new caption
+
+    auto* box = new StaticText(&parent);
+    box->setProperty("text", QStringLiteral("00:00:00"));
+    EXPECT_EQ(box->caption(), QStringLiteral("00:00:00"));
+
+    auto* button = new SpeedButton(&parent);
+    button->setProperty("text", QStringLiteral("Time\rSignal"));
+    EXPECT_EQ(button->caption(), QStringLiteral("Time\rSignal"));
+    EXPECT_EQ(button->property("text").toString(), QStringLiteral("Time\rSignal"));
+
+    // Rich-text lookalikes are shown as typed.
+    label->setCaption(QStringLiteral("<b>x</b>"));
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+}
+
+TEST(Panel, DisablingAPanelDisablesWhatIsOnIt)
+{
+    Panel panel;
+    auto* inner = new Panel(&panel);
+    auto* button = new SpeedButton(inner);
+    int clicks = 0;
+    QObject::connect(button, &SpeedButton::clicked, [&] { ++clicks; });
+    panel.setEnabled(false);
+    EXPECT_FALSE(button->isEnabled());
+    button->click();
+    EXPECT_EQ(clicks, 0);
+    panel.setEnabled(true);
+    EXPECT_TRUE(button->isEnabled());
+    button->click();
+    EXPECT_EQ(clicks, 1);
+    panel.setColor(QColor(0, 0, 255));
+    EXPECT_EQ(panel.color(), QColor(0, 0, 255));
+}

@@ -1,0 +1,166 @@
+// The main window right after start: one new timer, the designed controls and their names.
+#include <QLineEdit>
+
+#include "MainWindowFixture.h"
+#include "mainwindow/Captions.h"
+#include "platform/qt/DropDownList.h"
+#include "platform/qt/Fonts.h"
+#include "platform/qt/MenuItem.h"
+#include "platform/qt/Panels.h"
+#include "platform/qt/QtCanvas.h"
+#include "platform/qt/SpeedButton.h"
+#include "platform/qt/StaticText.h"
+#include "platform/qt/StatusBar.h"
+#include "platform/qt/WindowTimer.h"
+
+using namespace platform;
+
+TEST_F(MainWindowTest, StartsWithOneNewTimerWithTheDefaultAlarm)
+{
+    EXPECT_EQ(F_Timer, window.get());
+    EXPECT_EQ(w().windowTitle(), QStringLiteral("Plovenix    Ver.1.21 (test)     2013.06.10"));
+
+    ASSERT_EQ(w().TabControl1->count(), 1);
+    EXPECT_EQ(w().TabControl1->tabText(0), QStringLiteral("[T] 新規 00:00:00"));
+    EXPECT_EQ(w().TabControl1->tabIndex(), 0);
+    ASSERT_EQ(w().TimerList->TimerL.Count(), 1);
+    const timer::TTimerRec rec = record(0);
+    EXPECT_EQ(rec.AlarmType, 2);
+    EXPECT_EQ(rec.AlarmTime, 30);
+    EXPECT_EQ(rec.TimerState, 0);
+
+    EXPECT_EQ(w().St_TimerState->caption(), QStringLiteral("新規"));
+    EXPECT_EQ(w().St_TimerState->color(), QColor(255, 255, 225));
+    EXPECT_EQ(w().St_TimerState->fontColor(), QColor(0, 0, 0));
+    EXPECT_EQ(w().Comb_Alam->itemIndex(), 2);
+    EXPECT_EQ(w().Comb_Alam->count(), 12);
+    EXPECT_EQ(w().Comb_AlamStopTime->selectedText(), QStringLiteral("30"));
+    EXPECT_EQ(w().Comb_Hour->itemIndex(), 0);
+    EXPECT_EQ(w().Comb_Min->itemIndex(), 0);
+    EXPECT_EQ(w().Comb_Min->items().last(), QStringLiteral("55"));
+    EXPECT_EQ(w().Comb_Hour->items().last(), QStringLiteral("23"));
+
+    EXPECT_TRUE(w().SpB_Timer->down());
+    EXPECT_TRUE(w().SpB_TimerStop->down());
+    EXPECT_TRUE(w().SpB_MezamasiStop->down());
+    EXPECT_FALSE(w().SpB_Mezamasi_Kurikaesi->down());
+    EXPECT_EQ(w().Panel_Timer->color(), colors::Blue);
+    EXPECT_TRUE(w().Panel_Timer->isEnabled());
+    EXPECT_EQ(w().Panel_Mezamasi->color(), colors::Gray);
+    EXPECT_FALSE(w().Panel_Mezamasi->isEnabled());
+    EXPECT_TRUE(w().Panel_Timer_Mezamasi_ModeChangi->isEnabled());
+    EXPECT_EQ(w().Ed_Title->text(), QString());
+    EXPECT_TRUE(w().Ed_Title->isReadOnly());
+
+    EXPECT_EQ(w().StatusBar1->panelCount(), 4);
+    EXPECT_EQ(w().StatusBar1->panelText(1), QStringLiteral(" 経過時間  00:00:00"));
+    EXPECT_EQ(w().StatusBar1->panelText(3), QStringLiteral(" [Ctrl]＋[Alt] キーで画面を表示"));
+    EXPECT_EQ(w().Timer1->interval(), 500);
+    EXPECT_TRUE(w().Timer1->enabled());
+    EXPECT_FALSE(w().IsEnglish());
+    EXPECT_TRUE(w().ResizeGuard);
+    EXPECT_FALSE(w().HiddenFlag);
+    EXPECT_FALSE(w().StayOnTopFlag);
+}
+
+TEST_F(MainWindowTest, TimeSignalMenuTableHoldsTheNineIntervalItems)
+{
+    const int seconds[10] = {0, 60, 180, 300, 600, 900, 1800, 3600, 10800, 21600};
+    for (int n = 1; n <= 9; ++n) {
+        ASSERT_NE(w().JihouMenu[n], nullptr) << n;
+        EXPECT_EQ(w().JihouMenu[n]->objectName(), QStringLiteral("MM_Jihou%1").arg(n));
+        EXPECT_EQ(w().JihouMenu[n]->tag(), seconds[n]);
+    }
+    EXPECT_EQ(w().JihouMenu[0], nullptr);
+}
+
+// Captions and hints are set by object name, and other parts reach controls by name: every
+// name must lead to exactly one object of the window.
+TEST_F(MainWindowTest, EveryNamedControlExistsOnce)
+{
+    std::vector<std::string> names;
+    for (const auto& c : captions::CaptionTable) names.emplace_back(c.Name);
+    for (const auto& h : captions::HintTable) names.emplace_back(h.Name);
+    for (const char* n :
+         {"TabControl1", "Panel_Gamen", "Panel_Timer", "Panel_Mezamasi", "Panel_Timer_Mezamasi_ModeChangi",
+          "Panel_Alarm", "Panel_Alarm_msg", "Panel2", "Panel3", "Panel4", "St_Set_Hour", "St_Set_Min", "St_Set_Sec",
+          "St_Hour", "St_Min", "St_Sec", "St_Mezamasi", "St_Alarm_Nokori", "St_TimerState", "Ed_Title",
+          "Image_AnalogClock", "StatusBar1", "Timer1", "Timer2", "MainMenu1", "MM_Language", "MM_Language0",
+          "MM_Language1", "MM_Debug", "MM_DebugWindow", "MM_ViewTimerList", "MM_Alarm", "MM_Hdd_NoSleep", "N7",
+          "MM_Memo", "MM_Help_Form", "MM_About", "SpB_Tab_Move_Left", "SpB_Tab_Move_Right"})
+        names.emplace_back(n);
+    for (const std::string& n : names)
+        EXPECT_EQ(w().findChildren<QObject*>(QString::fromStdString(n)).size(), 1) << n;
+}
+
+// Positions and sizes that later commands and the screen lock rely on, from the design.
+TEST_F(MainWindowTest, KeyControlsSitWhereDesigned)
+{
+    struct Case {
+        QWidget* control;
+        QWidget* parent;
+        QRect geometry;
+    };
+    const Case cases[] = {
+        {w().Ed_Title, w().Panel_Gamen, {24, 17, 161, 22}},
+        {w().SpB_Title_Edit, w().Panel_Gamen, {185, 15, 40, 25}},
+        {w().SpB_StopWatch3, w().Panel_Gamen, {417, 15, 81, 25}},
+        {w().St_TimerState, w().Panel_Gamen, {532, 15, 64, 22}},
+        {w().SpB_Mezamasi, w().Panel_Timer_Mezamasi_ModeChangi, {0, 140, 71, 53}},
+        {w().Panel_Timer, w().Panel_Gamen, {96, 52, 403, 118}},
+        {w().SpeedButton2, w().Panel4, {44, 35, 41, 29}},
+        {w().SpeedButton12, w().Panel4, {244, 65, 41, 29}},
+        {w().St_Sec, w().Panel4, {294, 69, 25, 21}},
+        {w().SpB_TimerStop, w().Panel_Timer, {353, 59, 48, 58}},
+        {w().Panel_Mezamasi, w().Panel_Gamen, {96, 192, 403, 53}},
+        {w().SpB_MezamasiStop, w().Panel_Mezamasi, {328, 26, 73, 25}},
+        {w().Comb_Alam, w().Panel_Alarm, {28, 2, 241, 24}},
+        {w().SpB_TimerAllStop, w().Panel_Gamen, {532, 285, 65, 28}},
+        {w().SpB_Stop, w().Panel_Gamen, {24, 332, 177, 57}},
+        {w().Image_AnalogClock, w().Panel_Gamen, {510, 336, 47, 47}},
+        {w().SpB_Min2, w().Panel_Gamen, {568, 332, 33, 57}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.control->parentWidget(), c.parent) << c.control->objectName().toStdString();
+        EXPECT_EQ(c.control->geometry(), c.geometry) << c.control->objectName().toStdString();
+    }
+    // The clock lies on the right end of SpB_Min and must receive its clicks.
+    const QPoint onClock = w().Image_AnalogClock->geometry().center();
+    EXPECT_EQ(w().Panel_Gamen->childAt(onClock), w().Image_AnalogClock);
+}
+
+TEST_F(MainWindowTest, DesignedGroupsOfTheSpeedButtons)
+{
+    struct Case {
+        SpeedButton* button;
+        int group;
+        bool allowAllUp;
+        int tag;
+    };
+    const Case cases[] = {
+        {w().SpB_TimerStart, 1, false, 0},     {w().SpB_MezamasiStop, 2, false, 0},
+        {w().SpB_Timer, 3, false, 0},          {w().SpB_Mezamasi_Kurikaesi, 3, true, 0},
+        {w().SpB_Title_Edit, 20, true, 0},     {w().SpB_StopWatch1, 11, true, 1},
+        {w().SpB_StopWatch2, 12, true, 2},     {w().SpB_StopWatch3, 13, true, 3},
+        {w().SpB_Jihou, 5, true, 0},           {w().SpB_TimerAdd, 0, false, 0},
+    };
+    for (const Case& c : cases) {
+        const std::string name = c.button->objectName().toStdString();
+        EXPECT_EQ(c.button->groupIndex(), c.group) << name;
+        EXPECT_EQ(c.button->allowAllUp(), c.allowAllUp) << name;
+        EXPECT_EQ(c.button->tag(), c.tag) << name;
+    }
+    // The mode buttons and the repeat button share a group number but not a parent: putting
+    // the repeat button down must not release the mode button.
+    w().SpB_Mezamasi_Kurikaesi->setDown(true);
+    EXPECT_TRUE(w().SpB_Timer->down());
+}
+
+TEST_F(MainWindowTest, SpeedButtonCaptionsKeepTheirLineBreaks)
+{
+    // The language switch sets captions by name through the "text" property.
+    w().SpB_Timer->setProperty("text", QStringLiteral("ｶｳﾝﾄﾀﾞｳﾝ\r\rタイマー"));
+    EXPECT_EQ(w().SpB_Timer->caption(), QStringLiteral("ｶｳﾝﾄﾀﾞｳﾝ\r\rタイマー"));
+    w().Label_Title->setProperty("text", QStringLiteral("Title"));
+    EXPECT_EQ(w().Label_Title->caption(), QStringLiteral("Title"));
+}

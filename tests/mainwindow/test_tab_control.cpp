@@ -1,0 +1,213 @@
+// The multi-line tab control: rows, the selected row, the display area, and its two events.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <algorithm>
+
+#include "platform/qt/TabControl.h"
+
+using platform::TabControl;
+
+namespace {
+
+QStringList captions(int n)
+{
+    QStringList list;
+    for (int i = 0; i < n; ++i) list.append(QStringLiteral("[T] 新規 00:00:%1").arg(i, 2, 10, QLatin1Char('0')));
+    return list;
+}
+
+struct Recorder {
+    explicit Recorder(TabControl& tabs)
+    {
+        QObject::connect(&tabs, &TabControl::changing, [this, &tabs](bool& allow) {
+            events.push_back("changing@" + std::to_string(tabs.tabIndex()));
+            allow = allowChange;
+        });
+        QObject::connect(&tabs, &TabControl::change,
+                         [this, &tabs] { events.push_back("change@" + std::to_string(tabs.tabIndex())); });
+    }
+    bool allowChange = true;
+    std::vector<std::string> events;
+};
+
+class TabControlTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        tabs.resize(400, 300);
+        tabs.setTabHeight(18);
+    }
+    // Tabs of every row, top to bottom, by their top edge.
+    std::vector<int> rowTops() const
+    {
+        std::vector<int> tops;
+        for (int i = 0; i < tabs.count(); ++i) {
+            const bool raised = i == tabs.tabIndex() && tabs.tabStyle() == TabControl::Style::Tabs;
+            tops.push_back(tabs.tabRect(i).top() + (raised ? 2 : 0));
+        }
+        std::sort(tops.begin(), tops.end());
+        tops.erase(std::unique(tops.begin(), tops.end()), tops.end());
+        return tops;
+    }
+    TabControl tabs;
+};
+
+}  // namespace
+
+TEST_F(TabControlTest, TabsWrapIntoAsManyRowsAsTheWidthNeeds)
+{
+    tabs.setTabs(captions(12));
+    tabs.setTabIndex(0);
+    int lastRows = 0;
+    for (int width : {2000, 800, 400, 250}) {
+        tabs.resize(width, 300);
+        const int rows = tabs.rowCount();
+        EXPECT_GE(rows, lastRows) << width;
+        lastRows = rows;
+        for (int i = 0; i < tabs.count(); ++i) {
+            const QRect r = tabs.tabRect(i);
+            EXPECT_GE(r.left(), 0) << width << " tab " << i;
+            EXPECT_LE(r.right(), width) << width << " tab " << i;
+        }
+        // The display area begins below the last row.
+        EXPECT_EQ(tabs.displayRect().top(), 2 + rows * 18 + 2) << width;
+        EXPECT_EQ(tabs.displayRect().bottom(), 300 - 2 - 1) << width;
+    }
+    EXPECT_EQ(lastRows, static_cast<int>(rowTops().size()));
+    EXPECT_GE(lastRows, 3);
+    tabs.resize(2000, 300);
+    EXPECT_EQ(tabs.rowCount(), 1);
+}
+
+TEST_F(TabControlTest, RowOfTheSelectedTabTouchesTheDisplayArea)
+{
+    tabs.setTabs(captions(12));
+    tabs.resize(300, 300);
+    ASSERT_GE(tabs.rowCount(), 3);
+    for (int selected : {0, 5, 11}) {
+        tabs.setTabIndex(selected);
+        const int lowestRowTop = rowTops().back();
+        // The selected tab stands out by 2 pixels above its row.
+        EXPECT_EQ(tabs.tabRect(selected).top() + 2, lowestRowTop) << selected;
+        EXPECT_GE(tabs.tabRect(selected).bottom(), tabs.displayRect().top() - 3) << selected;
+    }
+    // Buttons keep their order: the first tab on the top row whatever is selected.
+    tabs.setTabStyle(TabControl::Style::Buttons);
+    tabs.setTabIndex(11);
+    EXPECT_EQ(tabs.tabRect(0).top(), 0);
+    EXPECT_EQ(tabs.displayRect().top(), tabs.rowCount() * (18 + 3));
+}
+
+TEST_F(TabControlTest, FixedTabWidth)
+{
+    tabs.setTabs(captions(5));
+    tabs.setTabWidth(60);
+    for (int i = 0; i < 5; ++i) {
+        const int standOut = i == tabs.tabIndex() ? 4 : 0;  // the selected tab is wider by 2 each side
+        EXPECT_EQ(tabs.tabRect(i).width() - standOut, 60) << i;
+    }
+    EXPECT_EQ(tabs.rowCount(), 1);
+    tabs.setTabWidth(150);  // two to a row in 400 pixels
+    EXPECT_EQ(tabs.rowCount(), 3);
+    tabs.setTabWidth(0);
+    const int natural = tabs.tabRect(1).width();
+    EXPECT_GT(natural, tabs.fontMetrics().horizontalAdvance(tabs.tabText(1)));
+}
+
+TEST_F(TabControlTest, UserSelectionRaisesChangingThenChange)
+{
+    tabs.setTabs(captions(3));
+    tabs.setTabIndex(0);
+    tabs.show();
+    Recorder rec(tabs);
+    QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(2).center());
+    EXPECT_EQ(tabs.tabIndex(), 2);
+    EXPECT_EQ(rec.events, (std::vector<std::string>{"changing@0", "change@2"}));
+
+    // A click on the selected tab changes nothing.
+    rec.events.clear();
+    QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(2).center());
+    EXPECT_TRUE(rec.events.empty());
+
+    // Changing may refuse.
+    rec.allowChange = false;
+    QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(1).center());
+    EXPECT_EQ(tabs.tabIndex(), 2);
+    EXPECT_EQ(rec.events, std::vector<std::string>{"changing@2"});
+
+    // The keyboard selects like the mouse.
+    rec.allowChange = true;
+    rec.events.clear();
+    tabs.setFocus();
+    QTest::keyClick(&tabs, Qt::Key_Left);
+    EXPECT_EQ(tabs.tabIndex(), 1);
+    EXPECT_EQ(rec.events, (std::vector<std::string>{"changing@2", "change@1"}));
+}
+
+TEST_F(TabControlTest, SelectionFromCodeRaisesNothing)
+{
+    tabs.setTabs(captions(3));
+    Recorder rec(tabs);
+    tabs.setTabIndex(1);
+    tabs.setTabs(captions(3));
+    tabs.setTabIndex(7);  // out of range: ignored
+    EXPECT_EQ(tabs.tabIndex(), 1);
+    EXPECT_TRUE(rec.events.empty());
+}
+
+TEST_F(TabControlTest, InsertAndDeleteKeepAValidSelection)
+{
+    struct Case {
+        const char* name;
+        int count, selected;
+        bool insert;
+        int at;
+        int expected;
+    };
+    const Case cases[] = {
+        {"InsertBeforeKeepsTheSameTab", 3, 1, true, 0, 2},
+        {"InsertAfter", 3, 1, true, 3, 1},
+        {"InsertAtSelected", 3, 1, true, 1, 2},
+        {"DeleteBefore", 3, 2, false, 0, 1},
+        {"DeleteSelectedKeepsThePosition", 3, 1, false, 1, 1},
+        {"DeleteSelectedLast", 3, 2, false, 2, 1},
+        {"DeleteAfter", 3, 0, false, 2, 0},
+        {"DeleteTheOnlyTab", 1, 0, false, 0, -1},
+    };
+    for (const Case& c : cases) {
+        tabs.setTabs(captions(c.count));
+        tabs.setTabIndex(c.selected);
+        if (c.insert)
+            tabs.insertTab(c.at, QStringLiteral("new"));
+        else
+            tabs.deleteTab(c.at);
+        EXPECT_EQ(tabs.tabIndex(), c.expected) << c.name;
+    }
+    tabs.clearTabs();
+    EXPECT_EQ(tabs.tabIndex(), -1);
+    tabs.insertTab(0, QStringLiteral("first"));
+    EXPECT_EQ(tabs.tabIndex(), 0);
+}
+
+TEST_F(TabControlTest, LayoutChangesAreAnnounced)
+{
+    int announced = 0;
+    QObject::connect(&tabs, &TabControl::layoutChanged, [&] { ++announced; });
+    tabs.setTabs(captions(2));
+    tabs.insertTab(0, QStringLiteral("x"));
+    tabs.setTabStyle(TabControl::Style::Buttons);
+    tabs.setTabWidth(40);
+    EXPECT_EQ(announced, 4);
+}
+
+TEST_F(TabControlTest, HotTrackingFollowsThePointer)
+{
+    tabs.setTabs(captions(3));
+    tabs.setHotTrack(true);
+    tabs.show();
+    QTest::mouseMove(&tabs, tabs.tabRect(1).center());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tabs.hotIndex() == 1; }, 1000));
+    QTest::mouseMove(&tabs, tabs.displayRect().center());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tabs.hotIndex() == -1; }, 1000));
+}
