@@ -1,0 +1,71 @@
+# Shared by the end-to-end scripts: a private X server, runtime folder and program folder.
+# Exit code 77 tells CTest the test was skipped (no X server or xdotool on this machine).
+
+require() {
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool not found"; exit 77; }
+    done
+}
+
+# Starts Xvfb on a free display and exports DISPLAY; sets WORK to a private folder holding a
+# copy of the program (its settings go next to it) and the runtime folder of the lock.
+start_session() {
+    local program=$1
+    WORK=$(mktemp -d "${TMPDIR:-/tmp}/plovenix-e2e-XXXXXX")
+    mkdir -m 700 "$WORK/runtime"
+    mkdir "$WORK/program"
+    cp "$program" "$WORK/program/Plovenix"
+    export XDG_RUNTIME_DIR="$WORK/runtime"
+    export LANG=ja_JP.UTF-8 LC_ALL=
+    unset QT_QPA_PLATFORM
+    Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 5>"$WORK/display" 2>"$WORK/xvfb.log" &
+    XVFB_PID=$!
+    for _ in $(seq 100); do
+        [[ -s "$WORK/display" ]] && break
+        sleep 0.1
+    done
+    [[ -s "$WORK/display" ]] || { echo "Xvfb did not start"; cat "$WORK/xvfb.log"; exit 1; }
+    export DISPLAY=":$(head -n1 "$WORK/display")"
+    trap end_session EXIT
+}
+
+end_session() {
+    for pid in ${PIDS:-}; do kill "$pid" 2>/dev/null; done
+    for pid in ${PIDS:-}; do wait "$pid" 2>/dev/null; done
+    kill "$XVFB_PID" 2>/dev/null
+    wait "$XVFB_PID" 2>/dev/null
+    rm -rf "$WORK"
+}
+
+# Starts the program copy in the background; its pid is appended to PIDS and put in LAST_PID.
+start_program() {
+    "$WORK/program/Plovenix" >"$WORK/program-$1.log" 2>&1 &
+    LAST_PID=$!
+    PIDS="${PIDS:-} $LAST_PID"
+}
+
+# Prints the ids of the visible windows titled exactly $1. Titles are compared here, not by
+# xdotool's pattern, which does not match titles outside Latin-1.
+windows_titled() {
+    local id
+    for id in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+        [[ "$(xdotool getwindowname "$id" 2>/dev/null)" == "$1" ]] && echo "$id"
+    done
+}
+
+# Waits up to $2 seconds for a visible window titled exactly $1; prints its id.
+wait_window() {
+    local id
+    for _ in $(seq $(( $2 * 5 ))); do
+        id=$(windows_titled "$1" | head -n1)
+        [[ -n "$id" ]] && { echo "$id"; return 0; }
+        sleep 0.2
+    done
+    return 1
+}
+
+fail() {
+    echo "FAILED: $*"
+    for log in "$WORK"/program-*.log; do echo "--- $log"; cat "$log"; done
+    exit 1
+}
