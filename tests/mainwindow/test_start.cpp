@@ -1,5 +1,7 @@
 // The main window right after start: one new timer, the designed controls and their names.
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QToolTip>
 
 #include "MainWindowFixture.h"
 #include "mainwindow/Captions.h"
@@ -163,4 +165,41 @@ TEST_F(MainWindowTest, SpeedButtonCaptionsKeepTheirLineBreaks)
     EXPECT_EQ(w().SpB_Timer->caption(), QStringLiteral("ｶｳﾝﾄﾀﾞｳﾝ\r\rタイマー"));
     w().Label_Title->setProperty("text", QStringLiteral("Title"));
     EXPECT_EQ(w().Label_Title->caption(), QStringLiteral("Title"));
+}
+
+// Every text of the window can be drawn with the fonts it is shown in: no boxes for missing
+// glyphs, in Japanese as in the designed captions.
+TEST_F(MainWindowTest, EveryTextHasItsGlyphs)
+{
+    struct Shown {
+        QString text;
+        QFont font;
+        QString where;
+    };
+    std::vector<Shown> texts;
+    for (auto* b : w().findChildren<SpeedButton*>()) texts.push_back({b->caption(), b->font(), b->objectName()});
+    for (auto* l : w().findChildren<Label*>()) texts.push_back({l->caption(), l->font(), l->objectName()});
+    for (auto* t : w().findChildren<StaticText*>()) texts.push_back({t->caption(), t->font(), t->objectName()});
+    for (auto* list : w().findChildren<DropDownList*>())
+        for (const QString& item : list->items()) texts.push_back({item, list->font(), list->objectName()});
+    for (const QString& tab : w().TabControl1->tabs()) texts.push_back({tab, w().TabControl1->font(), "tab"});
+    for (int i = 0; i < w().StatusBar1->panelCount(); ++i)
+        texts.push_back({w().StatusBar1->panelText(i), w().StatusBar1->font(), "status"});
+    for (auto* item : w().findChildren<MenuItem*>()) texts.push_back({item->text(), w().MainMenu1->font(), "menu"});
+    for (auto* o : w().findChildren<QWidget*>())
+        if (!o->toolTip().isEmpty()) texts.push_back({o->toolTip(), QToolTip::font(), o->objectName() + " hint"});
+
+    int checked = 0;
+    for (const Shown& s : texts) {
+        const QFontMetrics fm(s.font);
+        for (const uint c : s.text.toUcs4()) {
+            if (c == '\r' || c == '\n' || c == ' ') continue;
+            EXPECT_TRUE(fm.inFontUcs4(c)) << s.where.toStdString() << ": U+" << std::hex << c << " in "
+                                          << s.font.family().toStdString();
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 500);
+    EXPECT_EQ(resolvedFamily(FontFace::Proportional), QStringLiteral("IPAPGothic"));
+    EXPECT_EQ(resolvedFamily(FontFace::Fixed), QStringLiteral("IPAGothic"));
 }
