@@ -284,4 +284,18 @@ TEST_F(Help, MissingFileIsReportedAndLeavesAnEmptyWindow)
     EXPECT_EQ(firstLine(), "history line 0");
 }
 
+TEST_F(Help, ShipsAGuideAndAHistoryBesideTheProgram)
+{
+    files::TFileNameEx::OverrideProgramFolder(PLOVENIX_BUILD_ROOT);
+    help->ShowOver(main);
+    EXPECT_TRUE(seam.shown().empty()) << boxTexts().join("\n").toStdString();
+    const QString guide = help->Memo1->toPlainText();
+    EXPECT_TRUE(guide.contains("Plovenix"));
+    EXPECT_LT(guide.indexOf("カウントダウン"), guide.indexOf("Countdown"));  // Japanese first, then English
+    EXPECT_FALSE(guide.contains(QChar(0xFFFD)));                           // read as UTF-8, not CP932
+    help->SpB_Help_History->click();
+    EXPECT_TRUE(help->Memo1->toPlainText().contains("Ver.1.21"));
+    EXPECT_TRUE(seam.shown().empty());
+}
+
 }  // namespace
