@@ -1,0 +1,355 @@
+// The sleep-prevention window: its controls as designed, creation, showing and closing.
+// The list handlers are in Hdd_NoSleepLists.cpp, the run and its settings in Hdd_NoSleepRun.cpp.
+#include "nosleep/Hdd_NoSleep.h"
+
+#include <QActionGroup>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "platform/qt/Application.h"
+#include "platform/qt/Fonts.h"
+#include "platform/qt/MenuItem.h"
+#include "platform/qt/Panels.h"
+#include "platform/qt/SpeedButton.h"
+#include "platform/qt/StaticText.h"
+#include "platform/qt/StatusBar.h"
+#include "platform/qt/WindowTimer.h"
+
+TF_Hdd_NoSleep* F_Hdd_NoSleep = nullptr;
+
+namespace {
+
+// Designed as 687 x 480 with the frame of the desktop it was made for (38 pixels of caption
+// and borders); here the size is the client's, so nothing is squeezed whatever the frame.
+constexpr int DesignedWidth = 687;
+constexpr int DesignedHeight = 480 - 38;
+constexpr int TopStrip = 17;
+constexpr int StatusBarHeight = 20;
+constexpr int SideBarWidth = 47;
+constexpr int HeadingHeight = 21;
+constexpr int HeadingTop = 4;  // of the heading labels inside their 21-pixel strip
+
+const QColor StoppedColor = platform::colors::rgb(255, 128, 192);
+
+template <class W>
+W* named(W* w, const char* name)
+{
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+platform::SpeedButton* speedButton(QWidget* parent, const char* name, const QString& caption, QRect geometry)
+{
+    auto* b = named(new platform::SpeedButton(parent), name);
+    b->setCaption(caption);
+    b->setGeometry(geometry);
+    return b;
+}
+
+// An arrow button beside a list: bold fixed-pitch arrows.
+platform::SpeedButton* arrowButton(QWidget* parent, const char* name, const QString& arrow, QRect geometry, int px)
+{
+    auto* b = speedButton(parent, name, arrow, geometry);
+    b->setFont(platform::fixedFont(px, true));
+    return b;
+}
+
+platform::Label* label(QWidget* parent, const char* name, const QString& caption, QPoint pos)
+{
+    auto* l = named(new platform::Label(caption, parent), name);
+    l->move(pos);
+    return l;
+}
+
+platform::Panel* panel(QWidget* parent, const char* name)
+{
+    auto* p = named(new platform::Panel(parent), name);
+    p->setColor(platform::colors::buttonFace());
+    return p;
+}
+
+// The lists show fixed-column lines: a fixed-pitch font, one drive per line, never cut.
+QListWidget* driveList(QWidget* parent, const char* name)
+{
+    auto* l = named(new QListWidget(parent), name);
+    l->setFont(platform::fixedFont(12));
+    l->setSelectionMode(QAbstractItemView::SingleSelection);
+    l->setTextElideMode(Qt::ElideNone);
+    l->setUniformItemSizes(true);
+    l->setSpacing(0);
+    l->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    QPalette p = l->palette();
+    p.setColor(QPalette::Base, platform::colors::White);
+    l->setPalette(p);
+    return l;
+}
+
+}  // namespace
+
+TF_Hdd_NoSleep::TF_Hdd_NoSleep(THddNoSleepMainView mainView, QWidget* parent)
+    : QWidget(parent, Qt::Window), MainView(std::move(mainView))
+{
+    if (F_Hdd_NoSleep == nullptr) F_Hdd_NoSleep = this;
+    setObjectName(QStringLiteral("F_Hdd_NoSleep"));
+    setWindowTitle(QStringLiteral("Hdd Sleep防止"));
+    setFont(platform::proportionalFont(12));
+
+    PageControl1 = named(new QTabWidget(this), "PageControl1");
+    createNowPCPage();
+    createHddListPage();
+    createPopupMenu();
+
+    StatusBar1 = named(new platform::StatusBar(this), "StatusBar1");
+    for (int w : {250, 100, 100}) StatusBar1->addPanel(w);
+    StatusBar1->setFixedHeight(StatusBarHeight);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, TopStrip, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(PageControl1, 1);
+    layout->addWidget(StatusBar1);
+
+    Timer1 = named(new platform::WindowTimer(this, 6 * MinuteMs, false), "Timer1");
+
+    setMinimumSize(DesignedWidth, DesignedHeight);
+    resize(DesignedWidth, DesignedHeight);
+
+    connectHandlers();
+    FormCreate();
+}
+
+TF_Hdd_NoSleep::~TF_Hdd_NoSleep()
+{
+    Timer1->setEnabled(false);
+    if (F_Hdd_NoSleep == this) F_Hdd_NoSleep = nullptr;
+}
+
+void TF_Hdd_NoSleep::createNowPCPage()
+{
+    TabSheet_NowPC = named(new QWidget, "TabSheet_NowPC");
+    PageControl1->addTab(TabSheet_NowPC, QStringLiteral("現在のHDD接続状況"));
+
+    Panel2 = panel(TabSheet_NowPC, "Panel2");
+    Panel2->setFixedHeight(141);
+    Bevel1 = named(new platform::Bevel(Panel2), "Bevel1");
+    Bevel1->setGeometry(4, 8, 201, 81);
+    Label1 = label(Panel2, "Label1", QStringLiteral("HDDアクセス間隔"), {12, 17});
+    Label4 = label(Panel2, "Label4", QStringLiteral("最大 99 （分）"), {20, 31});
+    St_Time = named(new platform::StaticText(Panel2), "St_Time");
+    St_Time->setGeometry(32, 46, 45, 33);
+    St_Time->setFont(platform::proportionalFont(29));
+    St_Time->setAlignment(Qt::AlignCenter);
+    St_Time->setBorder(true);
+    St_Time->setColor(platform::colors::White);
+    St_Time->setCaption(QStringLiteral("06"));
+    St_Time->setContextMenuPolicy(Qt::CustomContextMenu);
+    SpB_TimeUp = arrowButton(Panel2, "SpB_TimeUp", QStringLiteral("↑"), {116, 16, 65, 29}, 19);
+    SpB_TimeDown = arrowButton(Panel2, "SpB_TimeDown", QStringLiteral("↓"), {116, 52, 65, 29}, 19);
+
+    SpB_DriveUpdate = speedButton(Panel2, "SpB_DriveUpdate", QStringLiteral("ドライブ情報を更新"), {224, 16, 141, 33});
+    SpB_StartUp_NoSleep =
+        speedButton(Panel2, "SpB_StartUp_NoSleep", QStringLiteral("自動スタート（起動時）"), {224, 56, 141, 33});
+    SpB_StartUp_NoSleep->setGroupIndex(2);  // a group of its own that may be all up: a toggle
+    SpB_StartUp_NoSleep->setAllowAllUp(true);
+    SpB_StartUp_NoSleep->setFont(platform::proportionalFont(12));
+    SpB_StartUp_NoSleep->setFontColor(platform::colors::Red);
+    SpB_HddNoSleepRun =
+        speedButton(Panel2, "SpB_HddNoSleepRun", QStringLiteral("スリープ防止を開始"), {388, 16, 161, 73});
+    SpB_HddNoSleepRun->setGroupIndex(1);
+    SpB_HddNoSleepRun->setAllowAllUp(true);
+    SpB_HddNoSleepRun->setFont(platform::proportionalFont(15, true));
+    SpB_HddNoSleepRun->setFontColor(platform::colors::Red);
+
+    StaticText_State = named(new platform::StaticText(Panel2), "StaticText_State");
+    StaticText_State->setGeometry(568, 16, 85, 20);
+    StaticText_State->setFont(platform::proportionalFont(16, true));
+    StaticText_State->setAlignment(Qt::AlignCenter);
+    StaticText_State->setBorder(true);
+    StaticText_State->setColor(StoppedColor);
+    StaticText_State->setCaption(QStringLiteral("停止"));
+    Button1 = named(new QPushButton(QStringLiteral("閉じる"), Panel2), "Button1");
+    Button1->setGeometry(568, 44, 87, 45);
+    Label14 = label(Panel2, "Label14",
+                    QStringLiteral("【注意】 １つのHDDで複数の論理ドライブがある場合は、どれか１つのドライブのみを"
+                                   "指定して下さい。"),
+                    {12, 104});
+
+    // The heading strip along the bottom of Panel2, over the columns of the check list.
+    Panel4 = panel(Panel2, "Panel4");
+    Panel4->setBevelOuter(platform::Panel::BevelKind::Lowered);
+    Panel4->setFixedHeight(HeadingHeight);
+    Label2 = label(Panel4, "Label2", QStringLiteral("ボリューム名"), {64, HeadingTop});
+    Label3 = label(Panel4, "Label3", QStringLiteral("サイズ"), {192, HeadingTop});
+    Label7 = label(Panel4, "Label7", QStringLiteral("使用量"), {280, HeadingTop});
+    Label13 = label(Panel4, "Label13", QStringLiteral("空き"), {372, HeadingTop});
+    Label5 = label(Panel4, "Label5", QStringLiteral("ファイルシステム"), {432, HeadingTop});
+    Label6 = label(Panel4, "Label6", QStringLiteral("シリアルNO."), {540, HeadingTop});
+    auto* panel2Layout = new QVBoxLayout(Panel2);  // manages Panel4 only; the rest stays where placed
+    panel2Layout->setContentsMargins(0, 0, 0, 0);
+    panel2Layout->addStretch(1);
+    panel2Layout->addWidget(Panel4);
+
+    CheckListBox_DriveList = driveList(TabSheet_NowPC, "CheckListBox_DriveList");
+    Panel7 = panel(TabSheet_NowPC, "Panel7");
+    Panel7->setFixedWidth(SideBarWidth);
+    SpB_DriveList_Up = arrowButton(Panel7, "SpB_DriveList_Up", QStringLiteral("↑"), {6, 12, 37, 69}, 27);
+    SpB_DriveList_Down = arrowButton(Panel7, "SpB_DriveList_Down", QStringLiteral("↓"), {6, 80, 37, 69}, 27);
+    SpB_DriveList_Chreck = speedButton(Panel7, "SpB_DriveList_Chreck", QStringLiteral("ﾁｪｯｸ"), {6, 168, 37, 45});
+
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(CheckListBox_DriveList, 1);
+    row->addWidget(Panel7);
+    auto* page = new QVBoxLayout(TabSheet_NowPC);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+    page->addWidget(Panel2);
+    page->addLayout(row, 1);
+}
+
+void TF_Hdd_NoSleep::createHddListPage()
+{
+    TabSheet_NoSleepHddList = named(new QWidget, "TabSheet_NoSleepHddList");
+    PageControl1->addTab(TabSheet_NoSleepHddList, QStringLiteral(" Sleep防止 HDDリスト （記録）"));
+
+    Panel3 = panel(TabSheet_NoSleepHddList, "Panel3");
+    Panel3->setFixedHeight(33);
+    Panel5 = panel(Panel3, "Panel5");
+    Panel5->setBevelOuter(platform::Panel::BevelKind::Lowered);
+    Panel5->setFixedHeight(HeadingHeight);
+    Label9 = label(Panel5, "Label9", QStringLiteral("ボリューム名"), {56, HeadingTop});
+    Label8 = label(Panel5, "Label8", QStringLiteral("サイズ"), {164, HeadingTop});
+    Label11 = label(Panel5, "Label11", QStringLiteral("ファイルシステム"), {244, HeadingTop});
+    Label10 = label(Panel5, "Label10", QStringLiteral("シリアルNO."), {360, HeadingTop});
+    Label12 = label(Panel5, "Label12", QStringLiteral("取得日時"), {512, HeadingTop});
+    auto* panel3Layout = new QVBoxLayout(Panel3);
+    panel3Layout->setContentsMargins(0, 0, 0, 0);
+    panel3Layout->addStretch(1);
+    panel3Layout->addWidget(Panel5);
+
+    ListBox_NoSleepHddList = driveList(TabSheet_NoSleepHddList, "ListBox_NoSleepHddList");
+    Panel6 = panel(TabSheet_NoSleepHddList, "Panel6");
+    Panel6->setFixedWidth(SideBarWidth);
+    SpB_NoSleepHddList_Up = arrowButton(Panel6, "SpB_NoSleepHddList_Up", QStringLiteral("↑"), {6, 20, 37, 69}, 27);
+    SpB_NoSleepHddList_Down =
+        arrowButton(Panel6, "SpB_NoSleepHddList_Down", QStringLiteral("↓"), {6, 88, 37, 69}, 27);
+    SpeedButton1 = speedButton(Panel6, "SpeedButton1", QStringLiteral("削除"), {6, 172, 37, 45});
+    SpB_NoSleepList_Save = speedButton(Panel6, "SpB_NoSleepList_Save", QStringLiteral("保存"), {6, 244, 37, 44});
+    SpB_NoSleepList_Load = speedButton(Panel6, "SpB_NoSleepList_Load", QStringLiteral("読込"), {6, 292, 37, 45});
+
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(ListBox_NoSleepHddList, 1);
+    row->addWidget(Panel6);
+    auto* page = new QVBoxLayout(TabSheet_NoSleepHddList);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+    page->addWidget(Panel3);
+    page->addLayout(row, 1);
+}
+
+void TF_Hdd_NoSleep::createPopupMenu()
+{
+    PopupMenu_HddNoSleep = named(new QMenu(this), "PopupMenu_HddNoSleep");
+    auto* group = new QActionGroup(PopupMenu_HddNoSleep);
+    group->setExclusive(true);
+    auto item = [&](const char* name, const QString& caption, int type) {
+        auto* m = named(new platform::MenuItem(caption, PopupMenu_HddNoSleep), name);
+        m->setCheckable(true);
+        m->setTag(type);
+        group->addAction(m);
+        PopupMenu_HddNoSleep->addAction(m);
+        return m;
+    };
+    PM_NoSleepAccessType1 =
+        item("PM_NoSleepAccessType1", QStringLiteral("NoSleep AccessType1 （フォルダ作成、削除）"), 1);
+    PM_NoSleepAccessType2 =
+        item("PM_NoSleepAccessType2", QStringLiteral("NoSleep AccessType2 （ファイル作成、削除）"), 2);
+    PM_NoSleepAccessType3 = item("PM_NoSleepAccessType3", QStringLiteral("NoSleep AccessType3 （ファイル上書き作成）"), 3);
+    PM_NoSleepAccessType1->setChecked(true);
+}
+
+void TF_Hdd_NoSleep::connectHandlers()
+{
+    auto onClick = [this](platform::SpeedButton* b, void (TF_Hdd_NoSleep::*handler)()) {
+        connect(b, &platform::SpeedButton::clicked, this, handler);
+    };
+    onClick(SpB_DriveUpdate, &TF_Hdd_NoSleep::SpB_DriveUpdateClick);
+    onClick(SpB_NoSleepList_Load, &TF_Hdd_NoSleep::SpB_NoSleepList_LoadClick);
+    onClick(SpB_NoSleepList_Save, &TF_Hdd_NoSleep::SpB_NoSleepList_SaveClick);
+    onClick(SpeedButton1, &TF_Hdd_NoSleep::SpeedButton1Click);
+    onClick(SpB_DriveList_Up, &TF_Hdd_NoSleep::SpB_DriveList_UpClick);
+    onClick(SpB_DriveList_Down, &TF_Hdd_NoSleep::SpB_DriveList_DownClick);
+    onClick(SpB_DriveList_Chreck, &TF_Hdd_NoSleep::SpB_DriveList_ChreckClick);
+    onClick(SpB_NoSleepHddList_Up, &TF_Hdd_NoSleep::SpB_NoSleepHddList_UpClick);
+    onClick(SpB_NoSleepHddList_Down, &TF_Hdd_NoSleep::SpB_NoSleepHddList_DownClick);
+    onClick(SpB_HddNoSleepRun, &TF_Hdd_NoSleep::SpB_HddNoSleepRunClick);
+    onClick(SpB_TimeUp, &TF_Hdd_NoSleep::SpB_TimeUpClick);
+    onClick(SpB_TimeDown, &TF_Hdd_NoSleep::SpB_TimeDownClick);
+    onClick(SpB_StartUp_NoSleep, &TF_Hdd_NoSleep::SpB_StartUp_NoSleepClick);
+    connect(Button1, &QPushButton::clicked, this, &TF_Hdd_NoSleep::Button1Click);
+    connect(PM_NoSleepAccessType1, &QAction::triggered, this, &TF_Hdd_NoSleep::PM_NoSleepAccessType1Click);
+    connect(PM_NoSleepAccessType2, &QAction::triggered, this, &TF_Hdd_NoSleep::PM_NoSleepAccessType2Click);
+    connect(PM_NoSleepAccessType3, &QAction::triggered, this, &TF_Hdd_NoSleep::PM_NoSleepAccessType3Click);
+    connect(St_Time, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { PopupMenu_HddNoSleep->popup(St_Time->mapToGlobal(pos)); });
+    connect(Timer1, &platform::WindowTimer::timer, this, &TF_Hdd_NoSleep::Timer1Timer);
+}
+
+void TF_Hdd_NoSleep::FormCreate()
+{
+    PageControl1->setCurrentIndex(0);
+    DummyFileLines.clear();
+    // A saved list that cannot be read or decoded stops here, before the survey, the settings
+    // and the automatic start; the error box says why.
+    reporting([this] {
+        LoadNoSleepList();
+        ShowDriveList();
+        LoadNoSleepSettings();
+        if (SpB_StartUp_NoSleep->down()) SpB_HddNoSleepRun->setDown(true);
+        SpB_HddNoSleepRunClick();
+    });
+}
+
+void TF_Hdd_NoSleep::FormShow() { PageControl1->setCurrentIndex(0); }
+
+void TF_Hdd_NoSleep::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) FormShow();
+}
+
+void TF_Hdd_NoSleep::ShowWindow()
+{
+    if (isMinimized()) showNormal();
+    show();
+    raise();
+    activateWindow();
+}
+
+bool TF_Hdd_NoSleep::reporting(const std::function<void()>& op)
+{
+    try {
+        op();
+        return true;
+    } catch (const std::exception& e) {
+        showError(QString::fromUtf8(e.what()));
+    }
+    return false;
+}
+
+void TF_Hdd_NoSleep::showError(const QString& text)
+{
+    if (auto* app = platform::Application::instance())
+        app->showError(text);
+    else
+        qWarning("%s", qUtf8Printable(text));
+}

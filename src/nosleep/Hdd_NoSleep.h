@@ -1,0 +1,193 @@
+#pragma once
+// The HDD sleep-prevention window: the fixed disks of this machine with a check mark each, the
+// saved list of disks to keep awake ("NoSleep_HddList.dat"), and the sleep prevention itself,
+// which touches every chosen disk once per interval (1 to 99 minutes) with a small folder or
+// file operation in its root so that the disk does not spin down.
+//
+// The window is made once at program start, after the main window, the debug window and the
+// memo window, and lives hidden until the main window's menu shows it. Closing it only hides
+// it; a running sleep prevention goes on. Its captions are the same in both languages.
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "nosleep/DiskDriveList.h"
+
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+
+namespace platform {
+class Bevel;
+class Label;
+class MenuItem;
+class Panel;
+class SpeedButton;
+class StaticText;
+class StatusBar;
+class WindowTimer;
+}  // namespace platform
+
+// What the window shows in the main window: the check mark of its menu item MM_Hdd_NoSleep
+// and the text of its third status panel. The main window passes these when it makes the
+// window; both are called during the window's creation already.
+struct THddNoSleepMainView {
+    std::function<void(bool checked)> SetMenuChecked;
+    std::function<void(const QString& text)> SetStatusText;
+};
+
+class TF_Hdd_NoSleep final : public QWidget {
+    Q_OBJECT
+public:
+    // The dummy folder in a chosen drive's root; the dummy file is this name followed by ".txt".
+    static constexpr const char* DummyName = "Plovenix_NoSleep_DummyFile";
+    // The second line of the dummy file; the first is the stamp of the pass that wrote it.
+    static constexpr const char* DummyText = "Plovenix NoSleep dummy file";
+    static constexpr const char* ListFileName = "NoSleep_HddList.dat";
+    static constexpr const char* Section = "Hdd_NoSleep";
+
+    // Builds the controls, sets F_Hdd_NoSleep, then runs FormCreate: loads the saved list,
+    // surveys the drives, reads the settings and starts the sleep prevention when automatic
+    // start is on (otherwise shows the stopped state in both windows). The window stays hidden.
+    // Errors on the way are shown in the general error box and end FormCreate there.
+    explicit TF_Hdd_NoSleep(THddNoSleepMainView mainView = {}, QWidget* parent = nullptr);
+    // Writes nothing; a running sleep prevention simply ends.
+    ~TF_Hdd_NoSleep() override;
+
+    // --- for the main window ---
+    // True while the sleep prevention runs (Timer1 enabled, SpB_HddNoSleepRun down).
+    bool Running() const;
+    // "HDDのSleep防止": shows the window with its first page in front.
+    void ShowWindow();
+
+    // --- state ---
+    nosleep::TDiskDriveList NowPCDrives;       // the last survey; record i is line i of the check list
+    nosleep::TDiskDriveList NoSleepHddDrives;  // the saved list; record i is line i of the list box
+    std::vector<std::string> DummyFileLines;   // what the dummy file holds, refilled by every pass
+    // The interval in minutes, 1 to 99 (the Tag of St_Time, shown as its caption).
+    int Interval() const { return IntervalMin; }
+    // The access type 1, 2 or 3 (the Tag of PopupMenu_HddNoSleep).
+    int AccessType() const { return AccessTypeNo; }
+    // The length of one interval minute in milliseconds; tests shorten it to see Timer1 fire.
+    int MinuteMs = 60000;
+
+    // --- operations ---
+    // Empties the check list, surveys the fixed disks, checks those in the saved list, shows
+    // them and selects the first line. Decoding errors of the saved list are raised.
+    void ShowDriveList();
+    // Shows the saved list and selects the first line. A line that cannot be decoded raises its
+    // error; the lines before it stay shown.
+    void ShowNoSleepHddList();
+    // Reads the "Hdd_NoSleep" section of "Plovenix.ini": automatic start, interval (cut to 1
+    // to 99, default 6) and access type (1 to 3, anything else 1). No file or section gives
+    // the defaults. Throws platform::EFOpenError when the file exists but cannot be read.
+    void LoadNoSleepSettings();
+    // Writes the three keys into the settings file, keeping everything else in it.
+    // Throws platform::EFOpenError / EFCreateError; the file is then as it was.
+    void SaveNoSleepSettings();
+    // Replaces the saved list by the lines of the list file; with no file the saved list
+    // becomes empty. Throws platform::EFOpenError and decoding errors (see ShowNoSleepHddList).
+    void LoadNoSleepList();
+    // Writes the saved list to the list file, replacing it atomically.
+    // Throws platform::EFCreateError; the file is then as it was.
+    void SaveNoSleepList();
+    // One access pass: for every checked drive of the last survey, in order, the operation of
+    // the access type in its root and one debug-log line. The first failing operation raises
+    // its error and ends the pass: later drives are not touched, the failing one is not logged.
+    void NoSleepAccess();
+
+    // --- event handlers ---
+    void FormCreate();
+    void FormShow();
+    void SpB_DriveUpdateClick();
+    void SpB_NoSleepList_LoadClick();
+    void SpB_NoSleepList_SaveClick();
+    void SpeedButton1Click();
+    void SpB_DriveList_UpClick();
+    void SpB_DriveList_DownClick();
+    void SpB_DriveList_ChreckClick();
+    void SpB_NoSleepHddList_UpClick();
+    void SpB_NoSleepHddList_DownClick();
+    void Button1Click();
+    // The start and stop command: starts when SpB_HddNoSleepRun is down, stops when it is up.
+    void SpB_HddNoSleepRunClick();
+    void SpB_TimeUpClick();
+    void SpB_TimeDownClick();
+    void SpB_StartUp_NoSleepClick();
+    void PM_NoSleepAccessType1Click();
+    void PM_NoSleepAccessType2Click();
+    void PM_NoSleepAccessType3Click();
+    // A pass; a failure is reported once in the general error box, and while that box is
+    // open further failures only go to the debug log. The timer keeps running.
+    void Timer1Timer();
+
+    // --- controls, named as designed (the objectName of each is the same) ---
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabSheet_NowPC = nullptr;
+    QWidget* TabSheet_NoSleepHddList = nullptr;
+    platform::StatusBar* StatusBar1 = nullptr;
+
+    platform::Panel* Panel2 = nullptr;
+    platform::Bevel* Bevel1 = nullptr;
+    platform::Label *Label1, *Label4, *Label14;
+    platform::StaticText* St_Time = nullptr;
+    platform::SpeedButton *SpB_TimeUp, *SpB_TimeDown;
+    platform::SpeedButton *SpB_DriveUpdate, *SpB_StartUp_NoSleep, *SpB_HddNoSleepRun;
+    platform::StaticText* StaticText_State = nullptr;
+    QPushButton* Button1 = nullptr;
+    platform::Panel* Panel4 = nullptr;
+    platform::Label *Label2, *Label3, *Label7, *Label13, *Label5, *Label6;
+    QListWidget* CheckListBox_DriveList = nullptr;
+    platform::Panel* Panel7 = nullptr;
+    platform::SpeedButton *SpB_DriveList_Up, *SpB_DriveList_Down, *SpB_DriveList_Chreck;
+
+    platform::Panel* Panel3 = nullptr;
+    platform::Panel* Panel5 = nullptr;
+    platform::Label *Label9, *Label8, *Label11, *Label10, *Label12;
+    QListWidget* ListBox_NoSleepHddList = nullptr;
+    platform::Panel* Panel6 = nullptr;
+    platform::SpeedButton *SpB_NoSleepHddList_Up, *SpB_NoSleepHddList_Down, *SpeedButton1;
+    platform::SpeedButton *SpB_NoSleepList_Save, *SpB_NoSleepList_Load;
+
+    QMenu* PopupMenu_HddNoSleep = nullptr;
+    platform::MenuItem *PM_NoSleepAccessType1, *PM_NoSleepAccessType2, *PM_NoSleepAccessType3;
+
+    platform::WindowTimer* Timer1 = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void createNowPCPage();
+    void createHddListPage();
+    void createPopupMenu();
+    void connectHandlers();
+
+    void Start();
+    void Stop();
+    // The seven controls a run locks: the check list, the interval buttons, the survey
+    // button and the three buttons beside the check list.
+    void setRunLocked(bool locked);
+    void setIntervalMin(int minutes);
+    void setAccessType(int type);
+    void setMainMenuChecked(bool checked);
+    void setMainStatusText(const QString& text);
+    // Moves the selection of a list by one line as the arrow buttons do.
+    static void moveSelection(QListWidget* list, int step);
+    // Runs op; a failure goes to the general error box. True on success.
+    bool reporting(const std::function<void()>& op);
+    // The general error box.
+    static void showError(const QString& text);
+    // A failed pass: the error box, or only the debug log while an error box is open.
+    void reportPassError(const QString& text);
+
+    THddNoSleepMainView MainView;
+    int IntervalMin = 6;
+    int AccessTypeNo = 1;
+};
+
+// The one sleep-prevention window, or nullptr before it is made and after it is gone.
+extern TF_Hdd_NoSleep* F_Hdd_NoSleep;

@@ -1,0 +1,220 @@
+// The sleep prevention itself: start and stop, the access pass, the interval and access type,
+// and the window's section of the settings file.
+#include <QListWidget>
+#include <algorithm>
+#include <exception>
+
+#include "files/IniFile.h"
+#include "files/Settings.h"
+#include "nosleep/Hdd_NoSleep.h"
+#include "platform/DummyFile.h"
+#include "platform/qt/Application.h"
+#include "platform/qt/Fonts.h"
+#include "platform/qt/MenuItem.h"
+#include "platform/qt/SpeedButton.h"
+#include "platform/qt/StaticText.h"
+#include "platform/qt/StatusBar.h"
+#include "platform/qt/WindowTimer.h"
+#include "timer/CTime.h"
+#include "windows/Debug.h"
+
+namespace {
+
+constexpr int MinInterval = 1;
+constexpr int MaxInterval = 99;
+constexpr int DefaultInterval = 6;
+
+const QColor StoppedColor = platform::colors::rgb(255, 128, 192);
+
+void debugLog(const std::string& line)
+{
+    if (F_Debug != nullptr) F_Debug->DebugLog(line);
+}
+
+}  // namespace
+
+bool TF_Hdd_NoSleep::Running() const { return Timer1->enabled(); }
+
+void TF_Hdd_NoSleep::SpB_HddNoSleepRunClick()
+{
+    if (SpB_HddNoSleepRun->down())
+        Start();
+    else
+        Stop();
+}
+
+void TF_Hdd_NoSleep::Start()
+{
+    SpB_HddNoSleepRun->setFontColor(platform::colors::Blue);
+    setMainMenuChecked(true);
+    setRunLocked(true);
+    StaticText_State->setCaption(QStringLiteral("動作中"));
+    StaticText_State->setColor(platform::colors::Aqua);
+
+    try {
+        // The check marks choose the drives of this run.
+        auto& drives = NowPCDrives.DriveL;
+        for (int i = 0; i < drives.Count(); ++i) {
+            drives.SelectRec(i);
+            const QListWidgetItem* item = CheckListBox_DriveList->item(i);
+            drives.Current.NoSleep = item != nullptr && item->checkState() == Qt::Checked;
+            drives.StoreRec();
+        }
+        NoSleepHddDrives.AddNoSleep(drives.Text());
+        SaveNoSleepList();
+        ShowNoSleepHddList();
+    } catch (const std::exception& e) {
+        // Nothing runs without the saved list, so the window must not say it does: back to the
+        // stopped state, then the reason. Pressing the button again repeats the attempt.
+        SpB_HddNoSleepRun->setDown(false);
+        Stop();
+        showError(QString::fromUtf8(e.what()));
+        return;
+    }
+
+    Timer1->setInterval(IntervalMin * MinuteMs);
+    Timer1->setEnabled(true);  // the next pass one full interval from now
+    QString failure;
+    try {
+        NoSleepAccess();
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    // Running from here on whatever the first pass met, and shown so.
+    const QString letters = QString::fromStdString(NowPCDrives.NoSleepLetters());
+    StatusBar1->setPanelText(0, QStringLiteral(" No Sleep [ON] : ") + letters);
+    setMainStatusText(QStringLiteral(" NoSleep[ON]: ") + letters);
+    if (!failure.isEmpty()) reportPassError(failure);
+}
+
+void TF_Hdd_NoSleep::Stop()
+{
+    SpB_HddNoSleepRun->setFontColor(platform::colors::Red);
+    setMainMenuChecked(false);
+    setRunLocked(false);
+    StaticText_State->setCaption(QStringLiteral("停止"));
+    StaticText_State->setColor(StoppedColor);
+    Timer1->setEnabled(false);
+    StatusBar1->setPanelText(0, QStringLiteral(" No Sleep [OFF]"));
+    setMainStatusText(QStringLiteral(" NoSleep[OFF]"));
+}
+
+void TF_Hdd_NoSleep::setRunLocked(bool locked)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{CheckListBox_DriveList, SpB_TimeUp, SpB_TimeDown,
+                                                      SpB_DriveUpdate, SpB_DriveList_Up, SpB_DriveList_Down,
+                                                      SpB_DriveList_Chreck})
+        w->setEnabled(!locked);
+}
+
+void TF_Hdd_NoSleep::NoSleepAccess()
+{
+    const std::string stamp = timer::DateTimeText(timer::Now());
+    DummyFileLines = {stamp, DummyText};
+    auto& drives = NowPCDrives.DriveL;
+    for (int i = 0; i < drives.Count(); ++i) {
+        drives.SelectRec(i);
+        if (!drives.Current.NoSleep) continue;
+        const std::string dummy = drives.Current.Drive + DummyName;
+        // Read for every drive, so a type chosen while running applies from the next one on.
+        switch (AccessType()) {
+            case 1:
+                platform::createFolder(dummy);
+                platform::removeFolder(dummy);
+                break;
+            case 2:
+                platform::writeDummyFile(dummy + ".txt", DummyFileLines);
+                platform::deleteFile(dummy + ".txt");  // a file left behind does no harm
+                break;
+            case 3:
+                platform::writeDummyFile(dummy + ".txt", DummyFileLines);
+                break;
+            default:
+                break;
+        }
+        debugLog(stamp + " NoSleep " + dummy + "   Timer.interval=" + std::to_string(Timer1->interval()));
+    }
+}
+
+void TF_Hdd_NoSleep::Timer1Timer()
+{
+    try {
+        NoSleepAccess();
+    } catch (const std::exception& e) {
+        reportPassError(QString::fromUtf8(e.what()));
+    }
+}
+
+void TF_Hdd_NoSleep::reportPassError(const QString& text)
+{
+    auto* app = platform::Application::instance();
+    // Nobody may be at the machine: one box, and no pile of them behind it.
+    if (app != nullptr && app->errorBoxOpen()) {
+        debugLog(timer::DateTimeText(timer::Now()) + " NoSleep エラー: " + text.toStdString());
+        return;
+    }
+    showError(text);
+}
+
+void TF_Hdd_NoSleep::setIntervalMin(int minutes)
+{
+    IntervalMin = std::clamp(minutes, MinInterval, MaxInterval);
+    St_Time->setCaption(QStringLiteral("%1").arg(IntervalMin, 2, 10, QLatin1Char('0')));
+}
+
+void TF_Hdd_NoSleep::SpB_TimeUpClick() { setIntervalMin(IntervalMin + 1); }
+void TF_Hdd_NoSleep::SpB_TimeDownClick() { setIntervalMin(IntervalMin - 1); }
+
+void TF_Hdd_NoSleep::setAccessType(int type)
+{
+    platform::MenuItem* items[] = {PM_NoSleepAccessType1, PM_NoSleepAccessType2, PM_NoSleepAccessType3};
+    items[type - 1]->setChecked(true);
+    AccessTypeNo = type;
+}
+
+void TF_Hdd_NoSleep::PM_NoSleepAccessType1Click() { setAccessType(1); }
+void TF_Hdd_NoSleep::PM_NoSleepAccessType2Click() { setAccessType(2); }
+void TF_Hdd_NoSleep::PM_NoSleepAccessType3Click() { setAccessType(3); }
+
+void TF_Hdd_NoSleep::SpB_StartUp_NoSleepClick()
+{
+    SpB_StartUp_NoSleep->setFontColor(SpB_StartUp_NoSleep->down() ? platform::colors::Blue : platform::colors::Red);
+}
+
+void TF_Hdd_NoSleep::LoadNoSleepSettings()
+{
+    const files::TIniFile ini(files::SettingsFileName());
+    SpB_StartUp_NoSleep->setDown(ini.ReadBool(Section, "AutoStart", false));
+    SpB_StartUp_NoSleepClick();
+    setIntervalMin(ini.ReadInteger(Section, "Interval_min", DefaultInterval));
+    switch (ini.ReadInteger(Section, "AccessType", 1)) {
+        case 2:
+            PM_NoSleepAccessType2Click();
+            break;
+        case 3:
+            PM_NoSleepAccessType3Click();
+            break;
+        default:
+            PM_NoSleepAccessType1Click();
+            break;
+    }
+}
+
+void TF_Hdd_NoSleep::SaveNoSleepSettings()
+{
+    files::TIniFile ini(files::SettingsFileName());
+    ini.WriteInteger(Section, "AutoStart", SpB_StartUp_NoSleep->down() ? 1 : 0);
+    ini.WriteInteger(Section, "Interval_min", IntervalMin);
+    ini.WriteInteger(Section, "AccessType", AccessTypeNo);
+    ini.UpdateFile();
+}
+
+void TF_Hdd_NoSleep::setMainMenuChecked(bool checked)
+{
+    if (MainView.SetMenuChecked) MainView.SetMenuChecked(checked);
+}
+
+void TF_Hdd_NoSleep::setMainStatusText(const QString& text)
+{
+    if (MainView.SetStatusText) MainView.SetStatusText(text);
+}

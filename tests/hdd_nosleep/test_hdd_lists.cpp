@@ -1,0 +1,324 @@
+// The two lists of the sleep-prevention window, their buttons, and the saved list file.
+#include <QFontMetrics>
+#include <QTabWidget>
+
+#include "HddFixture.h"
+#include "nosleep/DiskDriveList.h"
+#include "nosleep/StringEx.h"
+#include "platform/qt/MenuItem.h"
+#include "platform/qt/SpeedButton.h"
+#include "platform/qt/StaticText.h"
+#include <QPushButton>
+#include "platform/qt/StatusBar.h"
+#include "platform/qt/WindowTimer.h"
+
+namespace testing_hdd {
+namespace {
+
+using Lists = HddTest;
+
+TEST_F(Lists, CreationChecksTheSavedDrivesWhateverTheirRootIsNow)
+{
+    addDrive("A", 0xA1);
+    auto b = addDrive("B", 0xB2);
+    addDrive("C", 0xC3);
+    const auto gone = addDrive("Z", 0x26);  // saved, not connected now
+    drives.remove(root("Z"));
+    b.Drive = "/old/";  // saved under another root before
+    writeSavedList({b, gone});
+
+    open();
+
+    EXPECT_FALSE(w().isVisible());
+    EXPECT_EQ(w().PageControl1->currentWidget(), w().TabSheet_NowPC);
+    ASSERT_EQ(w().CheckListBox_DriveList->count(), 3);
+    EXPECT_EQ(checks(), (QList<bool>{false, true, false}));
+    w().NowPCDrives.DriveL.SelectRec(1);
+    EXPECT_EQ(w().NowPCDrives.DriveL.Current.Drive, root("B"));
+    EXPECT_EQ(w().CheckListBox_DriveList->currentRow(), 0);
+    // The saved list keeps both, the old root and the drive that is not there.
+    const QStringList saved = texts(w().ListBox_NoSleepHddList);
+    ASSERT_EQ(saved.size(), 2);
+    EXPECT_TRUE(saved[0].startsWith(QStringLiteral(" /old/ ")));
+    EXPECT_EQ(w().ListBox_NoSleepHddList->currentRow(), 0);
+    // Stopped, in both windows.
+    EXPECT_FALSE(w().Running());
+    EXPECT_EQ(w().StaticText_State->caption(), QStringLiteral("停止"));
+    EXPECT_EQ(w().StatusBar1->panelText(0), QStringLiteral(" No Sleep [OFF]"));
+    EXPECT_FALSE(menuChecked);
+    EXPECT_EQ(mainStatus, QStringLiteral(" NoSleep[OFF]"));
+    EXPECT_TRUE(seam.shown().empty());
+}
+
+// The columns line up under their headings only when every cell is equally wide and a
+// full-width character takes exactly two.
+TEST_F(Lists, LinesAreDrawnInCellsOfEqualWidth)
+{
+    addDrive("A", 0xA1);
+    auto rec = addDrive("B", 0xB2);
+    rec.VolumeName = "ボリューム";
+    writeSavedList({rec});
+    open();
+    for (const QListWidget* list : {w().CheckListBox_DriveList, w().ListBox_NoSleepHddList}) {
+        const QFontMetrics fm(list->font());
+        const int cell = fm.horizontalAdvance(QLatin1Char('0'));
+        EXPECT_GT(cell, 0);
+        for (const QString& line : texts(list))
+            EXPECT_EQ(fm.horizontalAdvance(line), cell * static_cast<int>(nosleep::Cells(line.toStdString())))
+                << line.toStdString();
+    }
+}
+
+struct MoveCase {
+    int lines;
+    int from;  // selected line before, -1 for none
+    bool up;
+    int to;
+};
+
+class ArrowButtons : public HddTest, public testing::WithParamInterface<std::tuple<bool, MoveCase>> {};
+
+// Both lists: only the selection moves, within the list, and only with two lines or more.
+TEST_P(ArrowButtons, MoveTheSelectionOneLine)
+{
+    const auto [savedList, c] = GetParam();
+    std::vector<nosleep::TDiskDriveRec> recs;
+    for (int i = 0; i < c.lines; ++i) recs.push_back(addDrive(std::string(1, char('A' + i)), 0x100u + i));
+    if (savedList) writeSavedList(recs);
+    open();
+    QListWidget* list = savedList ? w().ListBox_NoSleepHddList : w().CheckListBox_DriveList;
+    ASSERT_EQ(list->count(), c.lines);
+    const QStringList before = texts(list);
+    list->setCurrentRow(c.from);
+
+    platform::SpeedButton* button = savedList ? (c.up ? w().SpB_NoSleepHddList_Up : w().SpB_NoSleepHddList_Down)
+                                              : (c.up ? w().SpB_DriveList_Up : w().SpB_DriveList_Down);
+    button->click();
+
+    EXPECT_EQ(list->currentRow(), c.to);
+    EXPECT_EQ(texts(list), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, ArrowButtons,
+    testing::Combine(testing::Bool(), testing::Values(MoveCase{0, -1, true, -1}, MoveCase{0, -1, false, -1},
+                                                      MoveCase{1, 0, true, 0}, MoveCase{1, 0, false, 0},
+                                                      MoveCase{3, 0, true, 0}, MoveCase{3, 2, true, 1},
+                                                      MoveCase{3, 2, false, 2}, MoveCase{3, 0, false, 1},
+                                                      MoveCase{3, -1, false, 0}, MoveCase{3, -1, true, -1})));
+
+struct DeleteCase {
+    const char* what;
+    int lines;
+    int selected;
+    std::vector<int> left;  // the drives left, by their number
+    int selectedAfter;
+};
+
+TEST_F(Lists, DeleteRemovesTheSelectedSavedDriveWithoutWritingTheFile)
+{
+    const DeleteCase cases[] = {
+        {"the last of three", 3, 2, {0, 1}, 1},
+        {"the middle one", 3, 1, {0, 2}, 1},
+        {"the first one", 3, 0, {1, 2}, 0},
+        {"the only one", 1, 0, {}, -1},
+        {"nothing selected", 2, -1, {0, 1}, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<nosleep::TDiskDriveRec> recs;
+        for (int i = 0; i < c.lines; ++i) recs.push_back(addDrive(std::string(1, char('A' + i)), 0x200u + i));
+        writeSavedList(recs);
+        const std::string file = dir.read(TF_Hdd_NoSleep::ListFileName);
+        open();
+        w().ListBox_NoSleepHddList->setCurrentRow(c.selected);
+
+        w().SpeedButton1->click();
+
+        std::vector<std::string> expected;
+        for (int i : c.left) expected.push_back(nosleep::EncodeDriveLine(recs[i]));
+        EXPECT_EQ(w().NoSleepHddDrives.DriveL.Lines, expected);
+        ASSERT_EQ(w().ListBox_NoSleepHddList->count(), static_cast<int>(c.left.size()));
+        for (int i = 0; i < static_cast<int>(c.left.size()); ++i)
+            EXPECT_EQ(w().ListBox_NoSleepHddList->item(i)->text().toStdString(),
+                      nosleep::TDiskDriveList::SavedDriveLine(recs[c.left[i]]));
+        if (c.selectedAfter >= 0) {
+            EXPECT_EQ(w().ListBox_NoSleepHddList->currentRow(), c.selectedAfter);
+            EXPECT_TRUE(w().ListBox_NoSleepHddList->currentItem()->isSelected());
+        } else {
+            EXPECT_EQ(w().ListBox_NoSleepHddList->selectedItems().size(), 0);
+        }
+        EXPECT_EQ(dir.read(TF_Hdd_NoSleep::ListFileName), file);
+        window.reset();
+    }
+}
+
+// "削除" and a close by the title bar leave the file as it was: the next start checks it again.
+TEST_F(Lists, ADriveDeletedButNotSavedIsCheckedAgainAtTheNextStart)
+{
+    const auto a = addDrive("A", 0xA1);
+    writeSavedList({a});
+    open();
+    w().show();
+    w().SpeedButton1->click();
+    EXPECT_EQ(w().NoSleepHddDrives.DriveL.Count(), 0);
+    w().close();
+    EXPECT_FALSE(w().isVisible());
+    window.reset();
+
+    open();
+    EXPECT_EQ(checks(), QList<bool>{true});
+    EXPECT_EQ(w().ListBox_NoSleepHddList->count(), 1);
+}
+
+TEST_F(Lists, CheckButtonSwitchesTheSelectedLine)
+{
+    addDrive("A", 0xA1);
+    addDrive("B", 0xB2);
+    open();
+    w().CheckListBox_DriveList->setCurrentRow(1);
+    w().SpB_DriveList_Chreck->click();
+    EXPECT_EQ(checks(), (QList<bool>{false, true}));
+    w().SpB_DriveList_Chreck->click();
+    EXPECT_EQ(checks(), (QList<bool>{false, false}));
+    w().CheckListBox_DriveList->setCurrentRow(-1);
+    w().SpB_DriveList_Chreck->click();
+    EXPECT_EQ(checks(), (QList<bool>{false, false}));
+}
+
+TEST_F(Lists, WithNoFixedDiskTheListButtonsDoNothing)
+{
+    drives.add({root("CD"), platform::DriveCdRom, platform::VolumeInformation{"DISC", "iso9660", 1}, std::nullopt});
+    open();
+    EXPECT_EQ(w().CheckListBox_DriveList->count(), 0);
+    for (auto* b : {w().SpB_DriveList_Up, w().SpB_DriveList_Down, w().SpB_DriveList_Chreck}) b->click();
+    EXPECT_EQ(w().CheckListBox_DriveList->count(), 0);
+    EXPECT_EQ(w().CheckListBox_DriveList->currentRow(), -1);
+}
+
+TEST_F(Lists, SaveAndLoadGoThroughTheListFile)
+{
+    const auto a = addDrive("A", 0xA1);
+    const auto b = addDrive("B", 0xB2);
+    open();
+    EXPECT_FALSE(dir.exists(TF_Hdd_NoSleep::ListFileName));  // creation writes nothing
+
+    // An empty saved list makes an empty file, which reads back as an empty list.
+    w().SpB_NoSleepList_Save->click();
+    EXPECT_EQ(dir.read(TF_Hdd_NoSleep::ListFileName), "");
+    w().SpB_NoSleepList_Load->click();
+    EXPECT_EQ(w().NoSleepHddDrives.DriveL.Count(), 0);
+
+    // Lines may end in CR, LF or CR LF; what is written ends every line in CR LF.
+    dir.write(TF_Hdd_NoSleep::ListFileName, nosleep::EncodeDriveLine(a) + "\n" + nosleep::EncodeDriveLine(b) + "\r");
+    w().SpB_NoSleepList_Load->click();
+    EXPECT_EQ(w().ListBox_NoSleepHddList->count(), 2);
+    EXPECT_EQ(w().ListBox_NoSleepHddList->currentRow(), 0);
+    // Loading does not touch the check marks; the next survey does.
+    EXPECT_EQ(checks(), (QList<bool>{false, false}));
+    w().SpB_DriveUpdate->click();
+    EXPECT_EQ(checks(), (QList<bool>{true, true}));
+
+    w().SpB_NoSleepList_Save->click();
+    EXPECT_EQ(dir.read(TF_Hdd_NoSleep::ListFileName),
+              nosleep::EncodeDriveLine(a) + "\r\n" + nosleep::EncodeDriveLine(b) + "\r\n");
+
+    // A list without a checked drive: the check stays until the next survey.
+    writeSavedList({a});
+    w().SpB_NoSleepList_Load->click();
+    EXPECT_EQ(checks(), (QList<bool>{true, true}));
+    w().SpB_DriveUpdate->click();
+    EXPECT_EQ(checks(), (QList<bool>{true, false}));
+
+    // No file: the list shown and the list kept are both empty, so "保存" brings nothing back.
+    std::filesystem::remove(dir.file(TF_Hdd_NoSleep::ListFileName));
+    w().SpB_NoSleepList_Load->click();
+    EXPECT_EQ(w().ListBox_NoSleepHddList->count(), 0);
+    EXPECT_EQ(w().NoSleepHddDrives.DriveL.Count(), 0);
+    EXPECT_TRUE(seam.shown().empty());
+}
+
+TEST_F(Lists, AListFileThatCannotBeWrittenIsReportedAndTheListKept)
+{
+    const auto a = addDrive("A", 0xA1);
+    writeSavedList({a});
+    open();
+    std::filesystem::remove(dir.file(TF_Hdd_NoSleep::ListFileName));
+    std::filesystem::create_directories(dir.file(TF_Hdd_NoSleep::ListFileName) + "/x");
+
+    w().SpB_NoSleepList_Save->click();
+
+    ASSERT_EQ(boxTexts().size(), 1);
+    EXPECT_EQ(boxTexts()[0], QString::fromStdString("ファイル " + dir.file(TF_Hdd_NoSleep::ListFileName) +
+                                                    " を作成できません"));
+    EXPECT_EQ(w().NoSleepHddDrives.DriveL.Lines, std::vector<std::string>{nosleep::EncodeDriveLine(a)});
+}
+
+// A damaged line: the lines before it are shown, the error is reported, and the creation goes
+// no further (no survey, no settings, no automatic start).
+TEST_F(Lists, ADamagedListLineStopsTheCreationAfterTheLoad)
+{
+    const auto a = addDrive("A", 0xA1);
+    const auto b = addDrive("B", 0xB2);
+    dir.write(TF_Hdd_NoSleep::ListFileName, nosleep::EncodeDriveLine(a) + "\r\n\"only\",\"three\",\"fields\"\r\n" +
+                                                nosleep::EncodeDriveLine(b) + "\r\n");
+    writeSettings("[Hdd_NoSleep]\r\nAutoStart=1\r\nInterval_min=10\r\n");
+
+    open();
+
+    EXPECT_EQ(w().ListBox_NoSleepHddList->count(), 1);
+    ASSERT_EQ(boxTexts().size(), 1);
+    EXPECT_EQ(w().CheckListBox_DriveList->count(), 0);
+    EXPECT_EQ(w().Interval(), 6);
+    EXPECT_FALSE(w().SpB_StartUp_NoSleep->down());
+    EXPECT_FALSE(w().Running());
+}
+
+TEST_F(Lists, CloseButtonSavesSettingsAndListAndHides)
+{
+    const auto a = addDrive("A", 0xA1);
+    writeSettings("[Form]\r\nLeft=10\r\n");
+    writeSavedList({a});
+    open();
+    w().show();
+    w().SpB_TimeUp->click();
+    w().SpB_StartUp_NoSleep->click();
+    w().PM_NoSleepAccessType3->trigger();
+    w().SpB_NoSleepList_Save->click();  // the same file as before
+    std::filesystem::remove(dir.file(TF_Hdd_NoSleep::ListFileName));
+
+    w().Button1->click();
+
+    EXPECT_FALSE(w().isVisible());
+    EXPECT_EQ(savedListLines(), std::vector<std::string>{nosleep::EncodeDriveLine(a)});
+    EXPECT_EQ(dir.read("Plovenix.ini"),
+              "[Form]\r\nLeft=10\r\n\r\n[Hdd_NoSleep]\r\nAutoStart=1\r\nInterval_min=7\r\nAccessType=3\r\n\r\n");
+    EXPECT_TRUE(seam.shown().empty());
+}
+
+TEST_F(Lists, ClosingByTheTitleBarWritesNothing)
+{
+    addDrive("A", 0xA1);
+    open();
+    w().show();
+    check(0, true);
+    w().SpB_TimeUp->click();
+    w().close();
+    EXPECT_FALSE(w().isVisible());
+    EXPECT_FALSE(dir.exists("Plovenix.ini"));
+    EXPECT_FALSE(dir.exists(TF_Hdd_NoSleep::ListFileName));
+}
+
+TEST_F(Lists, ShowingBringsTheFirstPageToTheFront)
+{
+    open();
+    w().ShowWindow();
+    w().PageControl1->setCurrentIndex(1);
+    w().hide();
+    w().ShowWindow();
+    EXPECT_EQ(w().PageControl1->currentIndex(), 0);
+    EXPECT_TRUE(w().isVisible());
+}
+
+}  // namespace
+}  // namespace testing_hdd
