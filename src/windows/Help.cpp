@@ -68,6 +68,12 @@ TF_Help::TF_Help(QWidget* parent)
     connect(SpB_Help_Readme, &platform::SpeedButton::clicked, this, [this] { SpB_Help_ReadmeClick(); });
     connect(SpB_Help_History, &platform::SpeedButton::clicked, this, [this] { SpB_Help_HistoryClick(); });
     connect(SpB_Close, &platform::SpeedButton::clicked, this, [this] { SpB_CloseClick(); });
+    if (F_Help == nullptr) F_Help = this;
+}
+
+TF_Help::~TF_Help()
+{
+    if (F_Help == this) F_Help = nullptr;
 }
 
 void TF_Help::SpB_Help_ReadmeClick() { loadFile("Readme.txt"); }

@@ -16,7 +16,9 @@ class SpeedButton;
 class TF_Help final : public QWidget {
     Q_OBJECT
 public:
+    // The first help window made becomes F_Help.
     explicit TF_Help(QWidget* parent = nullptr);
+    ~TF_Help() override;
 
     platform::Panel* Panel1;
     platform::SpeedButton* SpB_Help_Readme;
@@ -50,5 +52,5 @@ private:
     void loadFile(const std::string& name);
 };
 
-// The single help window, made last at program start.
+// The single help window, made last at program start; nullptr before and after.
 extern TF_Help* F_Help;

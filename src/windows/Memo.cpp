@@ -68,9 +68,14 @@ TF_Memo::TF_Memo(QWidget* parent)
     connect(SpB_Edit, &platform::SpeedButton::clicked, this, [this] { SpB_EditClick(); });
     connect(SpB_Close, &platform::SpeedButton::clicked, this, [this] { SpB_CloseClick(); });
     FormCreate();
+    if (F_Memo == nullptr) F_Memo = this;
 }
 
-TF_Memo::~TF_Memo() { FormDestroy(); }
+TF_Memo::~TF_Memo()
+{
+    FormDestroy();
+    if (F_Memo == this) F_Memo = nullptr;
+}
 
 void TF_Memo::FormCreate()
 {

@@ -25,7 +25,7 @@ class TF_Memo final : public QWidget {
     Q_OBJECT
 public:
     // Runs FormCreate: loads "Memo.dat" (a file that cannot be read is reported and the memo
-    // starts empty). The window starts hidden.
+    // starts empty). The window starts hidden. The first memo window made becomes F_Memo.
     explicit TF_Memo(QWidget* parent = nullptr);
     // Runs FormDestroy: saves a changed memo; a failure is reported, never thrown.
     ~TF_Memo() override;
@@ -66,5 +66,5 @@ private:
     void setEditing(bool editing);
 };
 
-// The single memo window, made at program start after the debug window.
+// The single memo window, made at program start after the debug window; nullptr before and after.
 extern TF_Memo* F_Memo;

@@ -5,6 +5,8 @@
 
 #include "files/FileNameEx.h"
 #include "files/TempDir.h"
+#include "files/TimerFile.h"
+#include "platform/Errors.h"
 
 using files::TFileNameEx;
 
@@ -114,6 +116,25 @@ TEST(FileNameEx, ExistsKindTellsFileFolderAndNothing)
         fn.SetFileName(name);
         EXPECT_EQ(fn.ExistsKind(), kind) << name;
     }
+}
+
+TEST(TimerFile, MissingFileLoadsNothingAndSavedLinesComeBack)
+{
+    testing_files::TempDir dir;
+    EXPECT_EQ(files::ReadTimerFile(), std::nullopt);
+    std::filesystem::create_directory(dir.file("Timer.dat"));
+    EXPECT_EQ(files::ReadTimerFile(), std::nullopt);  // a folder is no timer file
+    EXPECT_THROW(files::WriteTimerFile({"\"x\""}), platform::EFCreateError);
+    std::filesystem::remove(dir.file("Timer.dat"));
+
+    const std::vector<std::string> lines = {"\"Tea, \"\"green\"\"\",\"0\"", "\"\",\"1\""};
+    files::WriteTimerFile(lines);
+    EXPECT_EQ(dir.read("Timer.dat"), lines[0] + "\r\n" + lines[1] + "\r\n");
+    files::WriteTimerFile(lines);  // saving twice gives the same file as saving once
+    EXPECT_EQ(files::ReadTimerFile(), lines);
+
+    dir.write("Timer.dat", lines[0] + "\n \t\n\n" + lines[1]);  // blank lines from a hand edit
+    EXPECT_EQ(files::ReadTimerFile(), lines);
 }
 
 }  // namespace
