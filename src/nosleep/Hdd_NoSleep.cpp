@@ -3,13 +3,19 @@
 #include "nosleep/Hdd_NoSleep.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
 
 #include "platform/qt/Application.h"
@@ -74,10 +80,91 @@ platform::Panel* panel(QWidget* parent, const char* name)
     return p;
 }
 
+// Draws a drive line where the headings above the list expect its columns: the text starts
+// 2 pixels from the left edge, or right after a 13-pixel check box, with no further margins
+// (the style's own margins would push every column off its heading).
+class DriveLineDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    static constexpr int Left = 2;
+    static constexpr int Check = 13;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem o(option);
+        initStyleOption(&o, index);
+        const QWidget* widget = o.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &o, painter, widget);
+        int x = o.rect.left() + Left;
+        if (o.features & QStyleOptionViewItem::HasCheckIndicator) {
+            QStyleOptionViewItem c(o);
+            c.rect = checkRect(o.rect);
+            c.state &= ~QStyle::State_HasFocus;
+            c.state |= o.checkState == Qt::Checked ? QStyle::State_On : QStyle::State_Off;
+            style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &c, painter, widget);
+            x += Check + 1;
+        }
+        const bool selected = o.state & QStyle::State_Selected;
+        const QPalette::ColorGroup group = (o.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+        painter->save();
+        painter->setFont(o.font);
+        painter->setPen(o.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawText(QRect(x, o.rect.top(), o.rect.right() - x + 1, o.rect.height()),
+                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, o.text);
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem o(option);
+        initStyleOption(&o, index);
+        const bool check = o.features & QStyleOptionViewItem::HasCheckIndicator;
+        const QFontMetrics fm(o.font);
+        return {Left + (check ? Check + 1 : 0) + fm.horizontalAdvance(o.text) + Left,
+                std::max(fm.height(), check ? Check : 12)};
+    }
+
+    // A click on the check box, or the space bar, switches the mark (only while the list is enabled).
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override
+    {
+        if (!(index.flags() & Qt::ItemIsUserCheckable) || !(index.flags() & Qt::ItemIsEnabled)) return false;
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::MouseButtonRelease: {
+                const auto* me = static_cast<QMouseEvent*>(event);
+                if (me->button() != Qt::LeftButton || !checkRect(option.rect).contains(me->position().toPoint()))
+                    return false;
+                if (event->type() != QEvent::MouseButtonRelease) return true;  // the release switches it
+                break;
+            }
+            case QEvent::KeyPress: {
+                const int key = static_cast<QKeyEvent*>(event)->key();
+                if (key != Qt::Key_Space && key != Qt::Key_Select) return false;
+                break;
+            }
+            default:
+                return false;
+        }
+        const bool on = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+        return model->setData(index, on ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+    }
+
+private:
+    static QRect checkRect(const QRect& item)
+    {
+        return {item.left() + Left, item.top() + (item.height() - Check) / 2, Check, Check};
+    }
+};
+
 // The lists show fixed-column lines: a fixed-pitch font, one drive per line, never cut.
 QListWidget* driveList(QWidget* parent, const char* name)
 {
     auto* l = named(new QListWidget(parent), name);
+    l->setItemDelegate(new DriveLineDelegate(l));
     l->setFont(platform::fixedFont(12));
     l->setSelectionMode(QAbstractItemView::SingleSelection);
     l->setTextElideMode(Qt::ElideNone);

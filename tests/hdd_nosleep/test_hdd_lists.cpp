@@ -1,6 +1,7 @@
 // The two lists of the sleep-prevention window, their buttons, and the saved list file.
 #include <QFontMetrics>
 #include <QTabWidget>
+#include <QTest>
 
 #include "HddFixture.h"
 #include "nosleep/DiskDriveList.h"
@@ -183,6 +184,33 @@ TEST_F(Lists, CheckButtonSwitchesTheSelectedLine)
     EXPECT_EQ(checks(), (QList<bool>{false, false}));
     w().CheckListBox_DriveList->setCurrentRow(-1);
     w().SpB_DriveList_Chreck->click();
+    EXPECT_EQ(checks(), (QList<bool>{false, false}));
+}
+
+// The check box is where the headings expect the line to begin; a click there switches the
+// mark, a click on the text only selects, and a locked list takes no clicks.
+TEST_F(Lists, AClickOnTheCheckBoxSwitchesTheMark)
+{
+    addDrive("A", 0xA1);
+    addDrive("B", 0xB2);
+    open();
+    w().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QListWidget* list = w().CheckListBox_DriveList;
+    const QRect line = list->visualItemRect(list->item(1));
+    const QPoint box(line.left() + 8, line.center().y());
+    const QPoint text(line.left() + 120, line.center().y());
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box);
+    EXPECT_EQ(checks(), (QList<bool>{false, true}));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, text);
+    EXPECT_EQ(checks(), (QList<bool>{false, true}));
+    EXPECT_EQ(list->currentRow(), 1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box);
+    EXPECT_EQ(checks(), (QList<bool>{false, false}));
+
+    w().SpB_HddNoSleepRun->click();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box);
     EXPECT_EQ(checks(), (QList<bool>{false, false}));
 }
 
