@@ -325,8 +325,7 @@ void TF_Hdd_NoSleep::createHddListPage()
     Panel6 = panel(TabSheet_NoSleepHddList, "Panel6");
     Panel6->setFixedWidth(SideBarWidth);
     SpB_NoSleepHddList_Up = arrowButton(Panel6, "SpB_NoSleepHddList_Up", QStringLiteral("↑"), {6, 20, 37, 69}, 27);
-    SpB_NoSleepHddList_Down =
-        arrowButton(Panel6, "SpB_NoSleepHddList_Down", QStringLiteral("↓"), {6, 88, 37, 69}, 27);
+    SpB_NoSleepHddList_Down = arrowButton(Panel6, "SpB_NoSleepHddList_Down", QStringLiteral("↓"), {6, 88, 37, 69}, 27);
     SpeedButton1 = speedButton(Panel6, "SpeedButton1", QStringLiteral("削除"), {6, 172, 37, 45});
     SpB_NoSleepList_Save = speedButton(Panel6, "SpB_NoSleepList_Save", QStringLiteral("保存"), {6, 244, 37, 44});
     SpB_NoSleepList_Load = speedButton(Panel6, "SpB_NoSleepList_Load", QStringLiteral("読込"), {6, 292, 37, 45});
@@ -360,7 +359,8 @@ void TF_Hdd_NoSleep::createPopupMenu()
         item("PM_NoSleepAccessType1", QStringLiteral("NoSleep AccessType1 （フォルダ作成、削除）"), 1);
     PM_NoSleepAccessType2 =
         item("PM_NoSleepAccessType2", QStringLiteral("NoSleep AccessType2 （ファイル作成、削除）"), 2);
-    PM_NoSleepAccessType3 = item("PM_NoSleepAccessType3", QStringLiteral("NoSleep AccessType3 （ファイル上書き作成）"), 3);
+    PM_NoSleepAccessType3 =
+        item("PM_NoSleepAccessType3", QStringLiteral("NoSleep AccessType3 （ファイル上書き作成）"), 3);
     PM_NoSleepAccessType1->setChecked(true);
 }
 

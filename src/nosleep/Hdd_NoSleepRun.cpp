@@ -101,9 +101,8 @@ void TF_Hdd_NoSleep::Stop()
 
 void TF_Hdd_NoSleep::setRunLocked(bool locked)
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{CheckListBox_DriveList, SpB_TimeUp, SpB_TimeDown,
-                                                      SpB_DriveUpdate, SpB_DriveList_Up, SpB_DriveList_Down,
-                                                      SpB_DriveList_Chreck})
+    for (QWidget* w : std::initializer_list<QWidget*>{CheckListBox_DriveList, SpB_TimeUp, SpB_TimeDown, SpB_DriveUpdate,
+                                                      SpB_DriveList_Up, SpB_DriveList_Down, SpB_DriveList_Chreck})
         w->setEnabled(!locked);
 }
 

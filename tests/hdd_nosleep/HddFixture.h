@@ -4,6 +4,7 @@
 // the seam, and a stand-in for the main window's menu item and status panel.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QListWidget>
 #include <QStringList>
 #include <filesystem>
@@ -18,8 +19,6 @@
 #include "platform/testing/FakeClock.h"
 #include "platform/testing/FakeDriveQuery.h"
 #include "windows/Debug.h"
-
-#include <QCheckBox>
 
 namespace testing_hdd {
 
@@ -51,8 +50,8 @@ protected:
     // A fixed disk on the root folder of name; the label and serial tell the drives apart.
     nosleep::TDiskDriveRec addDrive(const std::string& name, std::uint32_t serial)
     {
-        drives.add(platform::FakeDriveQuery::fixedDisk(root(name), "DATA_" + name, serial, "ext4", 500 * GiB,
-                                                       120 * GiB));
+        drives.add(
+            platform::FakeDriveQuery::fixedDisk(root(name), "DATA_" + name, serial, "ext4", 500 * GiB, 120 * GiB));
         nosleep::TDiskDriveRec rec;
         rec.Drive = root(name);
         rec.DriveType = "HDD";

@@ -8,6 +8,7 @@
 //       with a 1-minute interval and access type TYPE, and runs for MINUTES real minutes,
 //       printing every debug-log line and every change in FOLDER as the kernel reports it.
 #include <QApplication>
+#include <QCheckBox>
 #include <QDateTime>
 #include <QTabWidget>
 #include <QTimer>
@@ -24,8 +25,6 @@
 #include "platform/qt/Application.h"
 #include "platform/testing/FakeDriveQuery.h"
 #include "windows/Debug.h"
-
-#include <QCheckBox>
 
 namespace {
 
@@ -53,8 +52,8 @@ int main(int argc, char** argv)
     debug.CheckBox1->setChecked(true);
 
     if (mode == "shot" && argc == 4) {
-        drives.add(platform::FakeDriveQuery::fixedDisk("/", "", 0x1A2B3C4D, "ext4", 465 * GiB + 7 * GiB / 10,
-                                                       120 * GiB));
+        drives.add(
+            platform::FakeDriveQuery::fixedDisk("/", "", 0x1A2B3C4D, "ext4", 465 * GiB + 7 * GiB / 10, 120 * GiB));
         drives.add(platform::FakeDriveQuery::fixedDisk("/home/", "ホーム", 0x00C0FFEE, "xfs", 1863 * GiB, 934 * GiB));
         drives.add(platform::FakeDriveQuery::fixedDisk("/mnt/data/", "DATA", 0x5EED1234, "ntfs", 2000398934016ull,
                                                        1200000000000ull));

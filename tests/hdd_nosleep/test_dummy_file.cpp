@@ -61,7 +61,8 @@ TEST(DummyFile, RefusesWhatIsNotItsOwn)
          [](const std::string& d) { platform::writeDummyFile(d + ".txt", {"x"}); }, "シンボリックリンク"},
         {"a link to a folder", [](const TempFolder& t) { fs::create_directory_symlink(t.at("folder"), t.at("Dummy")); },
          [](const std::string& d) { platform::createFolder(d); }, "シンボリックリンク"},
-        {"a link to a folder, removed", [](const TempFolder& t) { fs::create_directory_symlink(t.at("folder"), t.at("Dummy")); },
+        {"a link to a folder, removed",
+         [](const TempFolder& t) { fs::create_directory_symlink(t.at("folder"), t.at("Dummy")); },
          [](const std::string& d) { platform::removeFolder(d); }, "シンボリックリンク"},
         {"a folder", [](const TempFolder& t) { fs::create_directory(t.at("Dummy.txt")); },
          [](const std::string& d) { platform::writeDummyFile(d + ".txt", {"x"}); }, "を作成できません"},
@@ -73,7 +74,9 @@ TEST(DummyFile, RefusesWhatIsNotItsOwn)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TempFolder t;
-        { std::ofstream(t.at("target")) << "keep"; }
+        {
+            std::ofstream(t.at("target")) << "keep";
+        }
         fs::create_directory(t.at("folder"));
         c.plant(t);
         try {

@@ -1,5 +1,6 @@
 // The two lists of the sleep-prevention window, their buttons, and the saved list file.
 #include <QFontMetrics>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 
@@ -9,7 +10,6 @@
 #include "platform/qt/MenuItem.h"
 #include "platform/qt/SpeedButton.h"
 #include "platform/qt/StaticText.h"
-#include <QPushButton>
 #include "platform/qt/StatusBar.h"
 #include "platform/qt/WindowTimer.h"
 
@@ -100,13 +100,13 @@ TEST_P(ArrowButtons, MoveTheSelectionOneLine)
     EXPECT_EQ(texts(list), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lists, ArrowButtons,
-    testing::Combine(testing::Bool(), testing::Values(MoveCase{0, -1, true, -1}, MoveCase{0, -1, false, -1},
-                                                      MoveCase{1, 0, true, 0}, MoveCase{1, 0, false, 0},
-                                                      MoveCase{3, 0, true, 0}, MoveCase{3, 2, true, 1},
-                                                      MoveCase{3, 2, false, 2}, MoveCase{3, 0, false, 1},
-                                                      MoveCase{3, -1, false, 0}, MoveCase{3, -1, true, -1})));
+INSTANTIATE_TEST_SUITE_P(Lists, ArrowButtons,
+                         testing::Combine(testing::Bool(),
+                                          testing::Values(MoveCase{0, -1, true, -1}, MoveCase{0, -1, false, -1},
+                                                          MoveCase{1, 0, true, 0}, MoveCase{1, 0, false, 0},
+                                                          MoveCase{3, 0, true, 0}, MoveCase{3, 2, true, 1},
+                                                          MoveCase{3, 2, false, 2}, MoveCase{3, 0, false, 1},
+                                                          MoveCase{3, -1, false, 0}, MoveCase{3, -1, true, -1})));
 
 struct DeleteCase {
     const char* what;
@@ -119,10 +119,8 @@ struct DeleteCase {
 TEST_F(Lists, DeleteRemovesTheSelectedSavedDriveWithoutWritingTheFile)
 {
     const DeleteCase cases[] = {
-        {"the last of three", 3, 2, {0, 1}, 1},
-        {"the middle one", 3, 1, {0, 2}, 1},
-        {"the first one", 3, 0, {1, 2}, 0},
-        {"the only one", 1, 0, {}, -1},
+        {"the last of three", 3, 2, {0, 1}, 1},  {"the middle one", 3, 1, {0, 2}, 1},
+        {"the first one", 3, 0, {1, 2}, 0},      {"the only one", 1, 0, {}, -1},
         {"nothing selected", 2, -1, {0, 1}, -1},
     };
     for (const auto& c : cases) {
@@ -277,8 +275,8 @@ TEST_F(Lists, AListFileThatCannotBeWrittenIsReportedAndTheListKept)
     w().SpB_NoSleepList_Save->click();
 
     ASSERT_EQ(boxTexts().size(), 1);
-    EXPECT_EQ(boxTexts()[0], QString::fromStdString("ファイル " + dir.file(TF_Hdd_NoSleep::ListFileName) +
-                                                    " を作成できません"));
+    EXPECT_EQ(boxTexts()[0],
+              QString::fromStdString("ファイル " + dir.file(TF_Hdd_NoSleep::ListFileName) + " を作成できません"));
     EXPECT_EQ(w().NoSleepHddDrives.DriveL.Lines, std::vector<std::string>{nosleep::EncodeDriveLine(a)});
 }
 

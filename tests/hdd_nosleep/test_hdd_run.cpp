@@ -1,15 +1,14 @@
 // The sleep prevention: start and stop, the access passes on temporary folders standing in for
 // drive roots, the interval and access type, the settings section and the automatic start.
 #include <QElapsedTimer>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
 
 #include "HddFixture.h"
 #include "RootWatch.h"
-#include <QListWidget>
-#include <QPushButton>
-
 #include "platform/qt/Application.h"
 #include "platform/qt/Fonts.h"
 #include "platform/qt/MenuItem.h"
@@ -125,8 +124,9 @@ TEST_F(Run, StartAndStopShowTheStateInBothWindows)
     const std::vector<QWidget*> locked = {w().CheckListBox_DriveList, w().SpB_TimeUp,       w().SpB_TimeDown,
                                           w().SpB_DriveUpdate,        w().SpB_DriveList_Up, w().SpB_DriveList_Down,
                                           w().SpB_DriveList_Chreck};
-    const std::vector<QWidget*> usable = {w().SpB_StartUp_NoSleep, w().Button1, w().SpB_HddNoSleepRun,
-                                          w().SpeedButton1, w().SpB_NoSleepList_Save, w().SpB_NoSleepList_Load};
+    const std::vector<QWidget*> usable = {w().SpB_StartUp_NoSleep,  w().Button1,
+                                          w().SpB_HddNoSleepRun,    w().SpeedButton1,
+                                          w().SpB_NoSleepList_Save, w().SpB_NoSleepList_Load};
 
     start();
 
@@ -281,7 +281,9 @@ TEST_F(Run, ALinkAtTheDummyPathIsRefused)
         SCOPED_TRACE(type);
         const std::string target = dir.file("target-" + std::to_string(type));
         std::filesystem::create_directories(dir.file("elsewhere"));
-        { std::ofstream(target) << "keep"; }
+        {
+            std::ofstream(target) << "keep";
+        }
         const std::string link = root("A") + (type == 1 ? Dummy : DummyTxt);
         std::filesystem::create_symlink(type == 1 ? dir.file("elsewhere") : target, link);
         openWithType(type);
@@ -371,7 +373,8 @@ TEST_F(Run, StoppingAndStartingRestartsTheInterval)
     sinceRestart.start();
     start();
     EXPECT_EQ(noSleepLog().size(), 4);  // a pass at once
-    EXPECT_TRUE(noSleepLog()[3].endsWith(QStringLiteral("NoSleep_DummyFile   Timer.interval=1000"))) << noSleepLog()[3].toStdString();
+    EXPECT_TRUE(noSleepLog()[3].endsWith(QStringLiteral("NoSleep_DummyFile   Timer.interval=1000")))
+        << noSleepLog()[3].toStdString();
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return firstTick >= 0; }, 5000));
     EXPECT_GE(firstTick, 990);  // a full interval after the restart, not 500 ms
@@ -464,8 +467,7 @@ TEST_F(Run, AutomaticStartRunsFromProgramStartWithTheWindowHidden)
     EXPECT_EQ(w().Timer1->interval(), 15 * 60000);
     EXPECT_EQ(dummyFile("C"), "2026/03/14 09:26:53\r\nPlovenix NoSleep dummy file\r\n");
     EXPECT_FALSE(dir.exists("A/" + DummyTxt));
-    EXPECT_EQ(noSleepLog(),
-              QStringList{QString::fromStdString(logLine("C", "2026/03/14 09:26:53", 15 * 60000))});
+    EXPECT_EQ(noSleepLog(), QStringList{QString::fromStdString(logLine("C", "2026/03/14 09:26:53", 15 * 60000))});
     EXPECT_TRUE(menuChecked);
     EXPECT_EQ(mainStatus, QStringLiteral(" NoSleep[ON]: ") + QString::fromStdString(root("C")).chopped(1) + ' ');
     EXPECT_TRUE(seam.shown().empty());
