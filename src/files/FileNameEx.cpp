@@ -73,9 +73,12 @@ std::string TFileNameEx::FullName() const
 int TFileNameEx::ExistsKind() const
 {
     switch (platform::pathKind(FullName())) {
-        case platform::PathKind::File: return 1;
-        case platform::PathKind::Folder: return 2;
-        default: return 0;
+        case platform::PathKind::File:
+            return 1;
+        case platform::PathKind::Folder:
+            return 2;
+        default:
+            return 0;
     }
 }
 
@@ -89,7 +92,10 @@ std::string TFileNameEx::ExtOf(const std::string& name)
     return {};
 }
 
-std::string TFileNameEx::BaseNameOf(const std::string& name) { return name.substr(0, name.size() - ExtOf(name).size()); }
+std::string TFileNameEx::BaseNameOf(const std::string& name)
+{
+    return name.substr(0, name.size() - ExtOf(name).size());
+}
 
 std::string DataFile(const std::string& name)
 {

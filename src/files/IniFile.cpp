@@ -63,8 +63,10 @@ void TIniFile::SetLines(const std::vector<std::string>& lines)
         }
         if (!current) continue;
         const auto eq = line.find('=');
-        if (eq == std::string::npos) current->entries.push_back({line, {}, true});
-        else current->entries.push_back({trim(line.substr(0, eq)), trim(line.substr(eq + 1)), false});
+        if (eq == std::string::npos)
+            current->entries.push_back({line, {}, true});
+        else
+            current->entries.push_back({trim(line.substr(0, eq)), trim(line.substr(eq + 1)), false});
     }
 }
 
@@ -131,7 +133,8 @@ bool TIniFile::ReadBool(const std::string& section, const std::string& key, bool
 void TIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value)
 {
     std::string v = value;
-    std::replace_if(v.begin(), v.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    std::replace_if(
+        v.begin(), v.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
     v = trim(v);
     Section& s = sectionForWrite(section);
     for (auto& e : s.entries) {
@@ -163,8 +166,10 @@ std::optional<std::int32_t> TIniFile::ParseInteger(const std::string& text)
 {
     const std::string t = trim(text);
     size_t i = 0;
-    if (t.size() > 1 && t[0] == '$') i = 1;
-    else if (t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) i = 2;
+    if (t.size() > 1 && t[0] == '$')
+        i = 1;
+    else if (t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X'))
+        i = 2;
     if (i > 0) {
         if (t.size() - i > 8) return std::nullopt;
         std::uint32_t v = 0;

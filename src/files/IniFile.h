@@ -52,7 +52,7 @@ public:
 
 private:
     struct Entry {
-        std::string key;    // for a line without "=", the whole line
+        std::string key;  // for a line without "=", the whole line
         std::string value;
         bool plain = false;  // a line without "=", written back as it was
     };

@@ -15,10 +15,10 @@ constexpr std::int32_t JihouIntervals[9] = {60, 180, 300, 600, 900, 1800, 3600, 
 struct TMainSettings {
     std::int32_t Left = 0;  // "Form": the main window's left and top edge
     std::int32_t Top = 0;
-    std::int32_t Language = 0;  // "Form": 0 Japanese, 1 English
-    bool Button = false;        // "Tab": tabs drawn as buttons
-    std::int32_t Width = 0;     // "Tab": fixed tab width in pixels, 0 = as wide as the caption
-    std::int32_t kankaku = 7;   // "Jihou": time-signal interval entry, 1 to 9
+    std::int32_t Language = 0;      // "Form": 0 Japanese, 1 English
+    bool Button = false;            // "Tab": tabs drawn as buttons
+    std::int32_t Width = 0;         // "Tab": fixed tab width in pixels, 0 = as wide as the caption
+    std::int32_t kankaku = 7;       // "Jihou": time-signal interval entry, 1 to 9
     std::int32_t Frequency1 = 440;  // "Jihou": pitches of the time-signal sound in Hz
     std::int32_t Frequency2 = 880;
 

@@ -164,8 +164,10 @@ constexpr TPair StateWords[] = {
 // Captions go to "text" (buttons, labels, actions) or, for a submenu, to its "title".
 void setCaption(QObject* o, const QString& text)
 {
-    if (o->metaObject()->indexOfProperty("text") >= 0) o->setProperty("text", text);
-    else if (auto* menu = qobject_cast<QMenu*>(o)) menu->setTitle(text);
+    if (o->metaObject()->indexOfProperty("text") >= 0)
+        o->setProperty("text", text);
+    else if (auto* menu = qobject_cast<QMenu*>(o))
+        menu->setTitle(text);
 }
 
 void fillAlarmList(QComboBox* list, bool english)

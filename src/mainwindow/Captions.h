@@ -53,11 +53,11 @@ enum class TText {
     Min2Locked,       // SpB_Min2 while the screen lock is on
     TabWidthPrompt1,  // the two prompt lines of the fixed tab width
     TabWidthPrompt2,
-    ExitQuestion,     // asked before the program ends
-    MemoForm,         // the memo window's caption, its edit and close buttons
+    ExitQuestion,  // asked before the program ends
+    MemoForm,      // the memo window's caption, its edit and close buttons
     MemoEdit,
     MemoClose,
-    StatusKeyHint,    // status panel 3
+    StatusKeyHint,  // status panel 3
     Count
 };
 

@@ -2,9 +2,9 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <unicode/ucnv.h>
 #include <unicode/ustring.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
@@ -68,12 +68,16 @@ bool isValidUtf8(const std::string& bytes)
             len = 2;
         } else if (c >= 0xE0 && c <= 0xEF) {
             len = 3;
-            if (c == 0xE0) lo = 0xA0;       // no overlong forms
-            else if (c == 0xED) hi = 0x9F;  // no surrogates
+            if (c == 0xE0)
+                lo = 0xA0;  // no overlong forms
+            else if (c == 0xED)
+                hi = 0x9F;  // no surrogates
         } else if (c >= 0xF0 && c <= 0xF4) {
             len = 4;
-            if (c == 0xF0) lo = 0x90;
-            else if (c == 0xF4) hi = 0x8F;  // nothing past U+10FFFF
+            if (c == 0xF0)
+                lo = 0x90;
+            else if (c == 0xF4)
+                hi = 0x8F;  // nothing past U+10FFFF
         } else {
             return false;
         }
@@ -95,9 +99,9 @@ std::string cp932ToUtf8(const std::string& bytes)
     if (U_FAILURE(err)) return bytes;
     // Every CP932 byte sequence yields at most one UTF-16 unit per byte.
     std::u16string wide(bytes.size() + 1, u'\0');
-    const int32_t wlen = ucnv_toUChars(conv.get(), reinterpret_cast<UChar*>(wide.data()),
-                                       static_cast<int32_t>(wide.size()), bytes.data(),
-                                       static_cast<int32_t>(bytes.size()), &err);
+    const int32_t wlen =
+        ucnv_toUChars(conv.get(), reinterpret_cast<UChar*>(wide.data()), static_cast<int32_t>(wide.size()),
+                      bytes.data(), static_cast<int32_t>(bytes.size()), &err);
     if (U_FAILURE(err)) return bytes;
     int32_t ulen = 0;
     err = U_ZERO_ERROR;
@@ -204,8 +208,10 @@ void writeTextLines(const std::string& path, const std::vector<std::string>& lin
     for (int attempt = 0; attempt < 100 && tmp.fd < 0; ++attempt) {
         const std::string candidate = folder + "." + name + "." + uniqueSuffix() + ".tmp";
         tmp.fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (tmp.fd >= 0) tmp.path = candidate;
-        else if (errno != EEXIST) break;
+        if (tmp.fd >= 0)
+            tmp.path = candidate;
+        else if (errno != EEXIST)
+            break;
     }
     if (tmp.fd < 0) throw EFCreateError(path);
     if (!writeAll(tmp.fd, text) || ::fsync(tmp.fd) != 0) throw EFCreateError(path);

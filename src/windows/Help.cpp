@@ -124,7 +124,9 @@ void TF_Help::loadFile(const std::string& name)
         for (const auto& l : lines) text << QString::fromStdString(l);
         Memo1->setPlainText(text.join(QLatin1Char('\n')));
     } catch (const std::exception& e) {
-        if (auto* app = platform::Application::instance()) app->showError(QString::fromUtf8(e.what()));
-        else qWarning("%s", e.what());
+        if (auto* app = platform::Application::instance())
+            app->showError(QString::fromUtf8(e.what()));
+        else
+            qWarning("%s", e.what());
     }
 }

@@ -83,7 +83,10 @@ void TF_Memo::FormCreate()
     reporting([this] { Memo_Load(); });
 }
 
-void TF_Memo::FormDestroy() { reporting([this] { Memo_Save(); }); }
+void TF_Memo::FormDestroy()
+{
+    reporting([this] { Memo_Save(); });
+}
 
 void TF_Memo::Memo_Load()
 {
@@ -161,8 +164,10 @@ bool TF_Memo::reporting(const std::function<void()>& op)
         op();
         return true;
     } catch (const std::exception& e) {
-        if (auto* app = platform::Application::instance()) app->showError(QString::fromUtf8(e.what()));
-        else qWarning("%s", e.what());
+        if (auto* app = platform::Application::instance())
+            app->showError(QString::fromUtf8(e.what()));
+        else
+            qWarning("%s", e.what());
     }
     return false;
 }
