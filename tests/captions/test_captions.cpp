@@ -17,15 +17,6 @@
 
 namespace {
 
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "test_captions";
-    static char* argv[] = {name, nullptr};
-    static QApplication a(argc, argv);
-    return a;
-}
-
 QString qs(const char* s) { return QString::fromUtf8(s); }
 
 // A window holding every control of the caption and hint tables, of the kinds the main window
@@ -34,7 +25,6 @@ class CaptionWindow : public testing::Test {
 protected:
     void SetUp() override
     {
-        app();
         window = std::make_unique<QMainWindow>();
         auto* central = new QWidget(window.get());
         window->setCentralWidget(central);
@@ -43,12 +33,18 @@ protected:
             const QString n = QString::fromLatin1(name);
             if (central->findChild<QObject*>(n) || window->findChild<QObject*>(n)) return;
             QObject* o;
-            if (submenus.contains(n)) o = window->menuBar()->addMenu(QStringLiteral("designed"));
-            else if (n.startsWith("MM_")) o = new QAction(QStringLiteral("designed"), window->menuBar());
-            else if (n.startsWith("Label_")) o = new QLabel(QStringLiteral("designed"), central);
-            else if (n.startsWith("Comb_")) o = new QComboBox(central);
-            else if (n.startsWith("Ed_")) o = new QLineEdit(central);
-            else o = new QToolButton(central);
+            if (submenus.contains(n))
+                o = window->menuBar()->addMenu(QStringLiteral("designed"));
+            else if (n.startsWith("MM_"))
+                o = new QAction(QStringLiteral("designed"), window->menuBar());
+            else if (n.startsWith("Label_"))
+                o = new QLabel(QStringLiteral("designed"), central);
+            else if (n.startsWith("Comb_"))
+                o = new QComboBox(central);
+            else if (n.startsWith("Ed_"))
+                o = new QLineEdit(central);
+            else
+                o = new QToolButton(central);
             o->setObjectName(n);
         };
         for (const auto& c : captions::CaptionTable) add(c.Name);
@@ -143,9 +139,19 @@ TEST(CaptionTexts, TablesNameEveryControlOnce)
     for (int i : {1, 2, 3, 4, 7, 8, 9, 10, 11}) {
         const QString c = qs(captions::AlarmCaption(i, false));
         int cells = 0;
-        for (QChar ch : c.left(c.indexOf(QChar(0xFF08)))) cells += ch.unicode() >= 0x3000 && ch.unicode() < 0xFF61 ? 2 : 1;
+        for (QChar ch : c.left(c.indexOf(QChar(0xFF08))))
+            cells += ch.unicode() >= 0x3000 && ch.unicode() < 0xFF61 ? 2 : 1;
         EXPECT_EQ(cells, 13) << i;
     }
 }
 
 }  // namespace
+
+// One application object for the whole run, made before and destroyed after every window.
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

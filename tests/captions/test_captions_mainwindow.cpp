@@ -9,18 +9,10 @@
 
 #include "mainwindow/Captions.h"
 #include "mainwindow/Timer.h"
+#include "platform/qt/Application.h"
 #include "platform/testing/FakeClock.h"
 
 namespace {
-
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "test_captions_mainwindow";
-    static char* argv[] = {name, nullptr};
-    static QApplication a(argc, argv);
-    return a;
-}
 
 QString captionOf(QObject* o)
 {
@@ -31,7 +23,6 @@ QString captionOf(QObject* o)
 
 TEST(MainWindowCaptions, EveryTableEntryIsAControlOfTheMainWindow)
 {
-    app();
     platform::FakeClock clock;
     clock.set(2026, 12, 16, 7, 31, 11);
     auto window = std::make_unique<TF_Timer>();
@@ -54,3 +45,12 @@ TEST(MainWindowCaptions, EveryTableEntryIsAControlOfTheMainWindow)
 }
 
 }  // namespace
+
+// One application object for the whole run, made before and destroyed after every window.
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    platform::Application app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

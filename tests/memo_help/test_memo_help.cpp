@@ -18,20 +18,9 @@
 
 namespace {
 
-platform::Application& app()
-{
-    static int argc = 1;
-    static char name[] = "test_memo_help";
-    static char* argv[] = {name, nullptr};
-    static platform::Application a(argc, argv);
-    return a;
-}
-
 // Every test runs in its own program folder, with message boxes answered by the seam.
 class Windows : public testing::Test {
 protected:
-    Windows() { app(); }  // before any window of the derived fixtures
-
     QStringList boxTexts() const
     {
         QStringList texts;
@@ -48,10 +37,7 @@ protected:
 
 class Memo : public Windows {
 protected:
-    void SetUp() override
-    {
-        main.setGeometry(100, 50, 645, 510);
-    }
+    void SetUp() override { main.setGeometry(100, 50, 645, 510); }
     void startMemo() { memo = std::make_unique<TF_Memo>(); }
     void restart()
     {
@@ -292,10 +278,19 @@ TEST_F(Help, ShipsAGuideAndAHistoryBesideTheProgram)
     const QString guide = help->Memo1->toPlainText();
     EXPECT_TRUE(guide.contains("Plovenix"));
     EXPECT_LT(guide.indexOf("カウントダウン"), guide.indexOf("Countdown"));  // Japanese first, then English
-    EXPECT_FALSE(guide.contains(QChar(0xFFFD)));                           // read as UTF-8, not CP932
+    EXPECT_FALSE(guide.contains(QChar(0xFFFD)));                             // read as UTF-8, not CP932
     help->SpB_Help_History->click();
     EXPECT_TRUE(help->Memo1->toPlainText().contains("Ver.1.21"));
     EXPECT_TRUE(seam.shown().empty());
 }
 
 }  // namespace
+
+// One application object for the whole run, made before and destroyed after every window.
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    platform::Application app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
