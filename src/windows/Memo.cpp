@@ -125,6 +125,7 @@ void TF_Memo::SpB_EditClick()
 {
     if (SpB_Edit->down()) {
         setEditing(true);
+        Memo1->setFocus();  // the speed button never takes the focus; typing can start at once
         return;
     }
     setEditing(false);
