@@ -13,14 +13,26 @@
 
 namespace {
 
-std::string tempFolder()
-{
-    static const std::string folder = [] {
+// A scratch folder for the whole run, removed at its end.
+struct ScratchFolder {
+    ScratchFolder()
+    {
         std::string tmpl = (std::filesystem::temp_directory_path() / "plovenix-bench-XXXXXX").string();
         if (!::mkdtemp(tmpl.data())) std::abort();
-        return tmpl + "/";
-    }();
-    return folder;
+        path = tmpl + "/";
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    std::string path;
+};
+
+std::string tempFolder()
+{
+    static const ScratchFolder folder;
+    return folder.path;
 }
 
 // A timer line with a Japanese title, as "Timer.dat" holds one per timer.
