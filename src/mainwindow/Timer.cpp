@@ -35,8 +35,13 @@ TF_Timer::TF_Timer(QWidget* parent) : QWidget(parent)
     createAlarmPanels();
     createRightColumn();
     createBottomRow();
-    // Hints are the same in both languages and set once.
-    captions::ApplyHints(this);
+    // Hints are the same in both languages and set once: one pass over the controls, as
+    // looking each name up in the whole window is a noticeable part of the start.
+    for (QObject* o : findChildren<QObject*>()) {
+        if (o->objectName().isEmpty()) continue;
+        if (const char* hint = captions::HintOf(o->objectName().toStdString()))
+            o->setProperty("toolTip", QString::fromUtf8(hint));
+    }
 
     // Designed as 645 x 510 with the frame of the desktop it was made for (an 8-pixel border and
     // a 30-pixel caption). Here the width is the client's, so nothing is squeezed whatever the

@@ -1,6 +1,7 @@
 // Drop-down lists, the status bar, window timers, texts and panels.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QTest>
 
 #include "platform/qt/DropDownList.h"
@@ -36,6 +37,24 @@ TEST(DropDownList, OnlyTheUsersPickRaisesChange)
     list.setEnabled(false);
     list.pickByUser(0);
     EXPECT_EQ(changes, 2);
+}
+
+TEST(DropDownList, TheListOpensInTheFontOfTheControl)
+{
+    QWidget window;
+    auto* list = new DropDownList(&window);
+    list->setItems({QStringLiteral("00"), QStringLiteral("05")});
+    QFont big = list->font();
+    big.setPixelSize(16);
+    list->setFont(big);
+    window.show();
+    list->showPopup();
+    EXPECT_EQ(list->view()->font().pixelSize(), 16);
+    list->hidePopup();
+    // A later change reaches the list that is already made.
+    big.setPixelSize(20);
+    list->setFont(big);
+    EXPECT_EQ(list->view()->font().pixelSize(), 20);
 }
 
 TEST(StatusBar, PanelsOfFixedWidthsTheLastToTheEdge)

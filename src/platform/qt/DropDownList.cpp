@@ -1,5 +1,8 @@
 #include "platform/qt/DropDownList.h"
 
+#include <QAbstractItemView>
+#include <QEvent>
+
 namespace platform {
 
 DropDownList::DropDownList(QWidget* parent) : QComboBox(parent)
@@ -28,6 +31,27 @@ void DropDownList::setItems(const QStringList& items)
     clear();
     addItems(items);
     setCurrentIndex(-1);
+}
+
+void DropDownList::changeEvent(QEvent* event)
+{
+    // QComboBox answers a font change by building its popup list at once, the dearest part of
+    // a window's start. The list is built when it first opens instead, with the font of then.
+    if (event->type() == QEvent::FontChange && !popupMade_) {
+        QWidget::changeEvent(event);
+        update();
+        return;
+    }
+    QComboBox::changeEvent(event);
+}
+
+void DropDownList::showPopup()
+{
+    if (!popupMade_) {
+        popupMade_ = true;
+        view()->window()->setFont(font());  // the popup; its list inherits from it
+    }
+    QComboBox::showPopup();
 }
 
 void DropDownList::pickByUser(int index)

@@ -34,8 +34,16 @@ public:
     // The same as the user picking item index: selects it, then Change.
     void pickByUser(int index);
 
+    void showPopup() override;
+
 signals:
     void change();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    bool popupMade_ = false;
 };
 
 }  // namespace platform
