@@ -5,8 +5,13 @@
 #include "mainwindow/Timer.h"
 #include "platform/SingleInstance.h"
 #include "platform/qt/Application.h"
+#include "platform/qt/MenuItem.h"
 #include "platform/qt/MessageBox.h"
+#include "platform/qt/StatusBar.h"
 
+#ifdef PLOVENIX_HAVE_NOSLEEP_UI
+#include "nosleep/Hdd_NoSleep.h"
+#endif
 #ifdef PLOVENIX_HAVE_WINDOWS
 #include "windows/Debug.h"
 #include "windows/Help.h"
@@ -49,7 +54,17 @@ int RunPlovenix(int& argc, char** argv, const EntryHooks& hooks)
     });
     auto memoWindow = std::make_unique<TF_Memo>();
 #endif
-    // hook: F_Hdd_NoSleep is created here, between the memo and the help window, once it exists.
+#ifdef PLOVENIX_HAVE_NOSLEEP_UI
+    // It shows its state in the main window: the check mark of its menu item, status panel 2.
+    THddNoSleepMainView hddView;
+    hddView.SetMenuChecked = [window = timerWindow.get()](bool checked) {
+        window->MM_Hdd_NoSleep->setChecked(checked);
+    };
+    hddView.SetStatusText = [window = timerWindow.get()](const QString& text) {
+        window->StatusBar1->setPanelText(2, text);
+    };
+    auto hddWindow = std::make_unique<TF_Hdd_NoSleep>(std::move(hddView));
+#endif
 #ifdef PLOVENIX_HAVE_WINDOWS
     auto helpWindow = std::make_unique<TF_Help>();
 #endif
@@ -61,6 +76,11 @@ int RunPlovenix(int& argc, char** argv, const EntryHooks& hooks)
     // The last made goes first, the main window last.
 #ifdef PLOVENIX_HAVE_WINDOWS
     helpWindow.reset();
+#endif
+#ifdef PLOVENIX_HAVE_NOSLEEP_UI
+    hddWindow.reset();
+#endif
+#ifdef PLOVENIX_HAVE_WINDOWS
     memoWindow.reset();
     app.setErrorLog({});
     debugWindow.reset();

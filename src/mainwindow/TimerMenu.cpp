@@ -107,6 +107,7 @@ void TF_Timer::createMenu()
     }
     N1 = newMenuItem(set, "N1", QStringLiteral("-"));
     MM_Hdd_NoSleep = newMenuItem(set, "MM_Hdd_NoSleep", QStringLiteral("HDDのスリープ防止"));
+    MM_Hdd_NoSleep->setCheckable(true);  // checked while the sleep prevention runs
     N4 = newMenuItem(set, "N4", QStringLiteral("-"));
     MM_FormMove = newMenuItem(set, "MM_FormMove", QStringLiteral("画面を左上へ移動"));
     MM_FormMove->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
