@@ -1,6 +1,7 @@
 // The 500 ms tick: the engine advances once per second and the display follows, except while
 // the window is hidden; the stopwatches count on the engine's seconds.
 #include "MainWindowFixture.h"
+#include "platform/qt/MessageBox.h"
 #include "platform/qt/SpeedButton.h"
 #include "platform/qt/StaticText.h"
 #include "platform/qt/StatusBar.h"
@@ -95,4 +96,22 @@ TEST_F(MainWindowTest, TheWindowTimerDrivesTheTick)
     // The real 500 ms timer, not a direct call.
     EXPECT_TRUE(QTest::qWaitFor([&] { return w().TabControl1->tabText(0) == QStringLiteral("[T] 動作 00:04:58"); },
                                 2000));
+}
+
+// A timer line that cannot be decoded: the tick's error goes to the general error box and the
+// program goes on; once the line is whole again the next second is shown.
+TEST_F(MainWindowTest, AnErrorInTheTickIsReportedAndTheNextTickTriesAgain)
+{
+    platform::BoxSeam seam;
+    seam.answer(platform::BoxAnswer::Ok);
+    w().TimerList->TimerL.Lines[0] = "\"broken";
+    clock.advance(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !seam.shown().empty(); }, 3000));
+    EXPECT_EQ(seam.shown().front().kind, platform::BoxKind::Warning);
+    EXPECT_FALSE(seam.shown().front().text.isEmpty());
+
+    w().TimerList->TimerL.WriteRec(0, runningCountdown(timer::NowSec() + 1, 60));
+    clock.advance(1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w().TabControl1->tabText(0) == QStringLiteral("[T] 動作 00:01:00"); },
+                                3000));
 }
