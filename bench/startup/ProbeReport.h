@@ -2,12 +2,13 @@
 // The start-up probes tell the benchmark when their window was first painted: one byte on the
 // pipe named by "--report-fd N". With "--stay" they keep running afterwards (the benchmark
 // reads their resident size and ends them); otherwise they end at once, without cleaning up.
+#include <unistd.h>
+
 #include <QEvent>
 #include <QObject>
 #include <QWidget>
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 
 namespace probe {
 

@@ -53,7 +53,8 @@ struct PrivateX {
         }
         pollfd p{fds[0], POLLIN, 0};
         char buf[16] = {};
-        if (::poll(&p, 1, 10000) == 1 && ::read(fds[0], buf, sizeof buf - 1) > 0) display = std::string(":") + std::to_string(std::atoi(buf));
+        if (::poll(&p, 1, 10000) == 1 && ::read(fds[0], buf, sizeof buf - 1) > 0)
+            display = std::string(":") + std::to_string(std::atoi(buf));
         ::close(fds[0]);
     }
     ~PrivateX()

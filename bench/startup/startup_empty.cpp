@@ -17,7 +17,8 @@ int main(int argc, char** argv)
     auto* tabs = new QTabWidget(&window);
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
-    for (int i = 0; i < 30; ++i) grid->addWidget(new QPushButton(QStringLiteral("Button %1").arg(i), page), i / 5, i % 5);
+    for (int i = 0; i < 30; ++i)
+        grid->addWidget(new QPushButton(QStringLiteral("Button %1").arg(i), page), i / 5, i % 5);
     tabs->addTab(page, QStringLiteral("Tab"));
     layout->addWidget(tabs);
     window.resize(645, 490);

@@ -95,8 +95,7 @@ void TF_Timer::FormCreate()
     InitializeTimer();
     // 9. hook: AddTrayIcon lands with the task tray.
     // 10. The time-signal menu table, by the items' names.
-    for (int n = 1; n <= 9; ++n)
-        JihouMenu[n] = findChild<platform::MenuItem*>(QStringLiteral("MM_Jihou%1").arg(n));
+    for (int n = 1; n <= 9; ++n) JihouMenu[n] = findChild<platform::MenuItem*>(QStringLiteral("MM_Jihou%1").arg(n));
     // 11. hook: LoadSettings (window place, tab look, time-signal interval and tones, and last
     // SetLanguage) lands with the settings file.
 }

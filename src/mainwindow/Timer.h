@@ -46,10 +46,10 @@ public:
     ~TF_Timer() override;
 
     // --- the main window's state ---
-    bool ResizeGuard = true;     // the next resize notification is skipped (FixHeight)
-    bool StayOnTopFlag = false;  // the window is top-most by StayOnTop
-    bool HiddenFlag = false;     // hidden to the task tray: the tick does no display work
-    std::array<timer::Sec, 4> StopWatchStart{};  // [1]..[3]: start second, 0 = not running
+    bool ResizeGuard = true;                       // the next resize notification is skipped (FixHeight)
+    bool StayOnTopFlag = false;                    // the window is top-most by StayOnTop
+    bool HiddenFlag = false;                       // hidden to the task tray: the tick does no display work
+    std::array<timer::Sec, 4> StopWatchStart{};    // [1]..[3]: start second, 0 = not running
     std::unique_ptr<timer::TTimerList> TimerList;  // the engine
     std::unique_ptr<analogclock::TAnalogClock> AnalogClock;
     std::array<platform::MenuItem*, 10> JihouMenu{};  // [1]..[9]: MM_Jihou1..MM_Jihou9
@@ -91,8 +91,8 @@ public:
     QMenuBar* MainMenu1 = nullptr;
     platform::MenuItem *MM_File, *MM_Load, *MM_Save, *N5, *MM_DeleteAll_TimerList, *N2, *MM_Exit;
     platform::MenuItem *MM_Set, *MM_TabButton, *MM_TabWidth, *N3, *MM_Jihou, *MM_Jihou1, *MM_Jihou2, *MM_Jihou3,
-        *MM_Jihou4, *MM_Jihou5, *MM_Jihou6, *MM_Jihou7, *MM_Jihou8, *MM_Jihou9, *N1, *MM_Hdd_NoSleep, *N4,
-        *MM_FormMove, *N6, *MM_Language, *MM_Language0, *MM_Language1;
+        *MM_Jihou4, *MM_Jihou5, *MM_Jihou6, *MM_Jihou7, *MM_Jihou8, *MM_Jihou9, *N1, *MM_Hdd_NoSleep, *N4, *MM_FormMove,
+        *N6, *MM_Language, *MM_Language0, *MM_Language1;
     platform::MenuItem *MM_Help, *MM_Help_Form, *MM_About;
     platform::MenuItem *MM_Debug, *MM_DebugWindow, *MM_ViewTimerList, *MM_Alarm;
     platform::MenuItem *N7, *MM_Memo;

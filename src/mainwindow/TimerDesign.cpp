@@ -120,7 +120,8 @@ void TF_Timer::createModeButtons()
 {
     Panel_Timer_Mezamasi_ModeChangi = newPanel(Panel_Gamen, "Panel_Timer_Mezamasi_ModeChangi", {25, 52, 71, 200});
     Panel_Timer_Mezamasi_ModeChangi->setBevelOuter(Panel::BevelKind::None);
-    SpB_Timer = newSpeedButton(Panel_Timer_Mezamasi_ModeChangi, "SpB_Timer", QStringLiteral("タイマー"), {0, 0, 71, 118});
+    SpB_Timer =
+        newSpeedButton(Panel_Timer_Mezamasi_ModeChangi, "SpB_Timer", QStringLiteral("タイマー"), {0, 0, 71, 118});
     SpB_Mezamasi =
         newSpeedButton(Panel_Timer_Mezamasi_ModeChangi, "SpB_Mezamasi", QStringLiteral("時刻指定"), {0, 140, 71, 53});
     for (SpeedButton* b : {SpB_Timer, SpB_Mezamasi}) {
@@ -293,9 +294,12 @@ void TF_Timer::createRightColumn()
         const char* caption;
         int top;
     } column[] = {
-        {&SpB_TimerAdd, "SpB_TimerAdd", "新規追加", 72},        {&SpB_TimerInitialize, "SpB_TimerInitialize", "初期値", 102},
-        {&SpB_TimerDelete, "SpB_TimerDelete", "削除", 132},     {&SpB_FormLock, "SpB_FormLock", "画面ﾛｯｸ", 179},
-        {&SpB_Jihou, "SpB_Jihou", "時報", 209},                 {&SpB_TimerAllStart, "SpB_TimerAllStart", "全開始", 255},
+        {&SpB_TimerAdd, "SpB_TimerAdd", "新規追加", 72},
+        {&SpB_TimerInitialize, "SpB_TimerInitialize", "初期値", 102},
+        {&SpB_TimerDelete, "SpB_TimerDelete", "削除", 132},
+        {&SpB_FormLock, "SpB_FormLock", "画面ﾛｯｸ", 179},
+        {&SpB_Jihou, "SpB_Jihou", "時報", 209},
+        {&SpB_TimerAllStart, "SpB_TimerAllStart", "全開始", 255},
         {&SpB_TimerAllStop, "SpB_TimerAllStop", "全停止", 285},
     };
     for (const auto& c : column) {

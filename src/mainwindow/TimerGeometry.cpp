@@ -8,9 +8,9 @@
 #include "platform/qt/TabControl.h"
 
 namespace {
-constexpr int StripHeight = 9;       // under the menu, holding a 2-pixel line
+constexpr int StripHeight = 9;  // under the menu, holding a 2-pixel line
 constexpr int StatusBarHeight = 20;
-constexpr int PageStripHeight = 2;   // the lowered strip between the tabs and Panel_Gamen
+constexpr int PageStripHeight = 2;  // the lowered strip between the tabs and Panel_Gamen
 }  // namespace
 
 void TF_Timer::layoutWindow()

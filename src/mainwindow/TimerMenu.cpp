@@ -93,10 +93,10 @@ void TF_Timer::createMenu()
             const char* caption;
             int seconds;
         } entries[] = {
-            {&MM_Jihou1, "MM_Jihou1", "１分", 60},       {&MM_Jihou2, "MM_Jihou2", "３分", 180},
-            {&MM_Jihou3, "MM_Jihou3", "５分", 300},      {&MM_Jihou4, "MM_Jihou4", "１０分", 600},
-            {&MM_Jihou5, "MM_Jihou5", "１５分", 900},    {&MM_Jihou6, "MM_Jihou6", "３０分", 1800},
-            {&MM_Jihou7, "MM_Jihou7", "１時間", 3600},   {&MM_Jihou8, "MM_Jihou8", "３時間", 10800},
+            {&MM_Jihou1, "MM_Jihou1", "１分", 60},      {&MM_Jihou2, "MM_Jihou2", "３分", 180},
+            {&MM_Jihou3, "MM_Jihou3", "５分", 300},     {&MM_Jihou4, "MM_Jihou4", "１０分", 600},
+            {&MM_Jihou5, "MM_Jihou5", "１５分", 900},   {&MM_Jihou6, "MM_Jihou6", "３０分", 1800},
+            {&MM_Jihou7, "MM_Jihou7", "１時間", 3600},  {&MM_Jihou8, "MM_Jihou8", "３時間", 10800},
             {&MM_Jihou9, "MM_Jihou9", "６時間", 21600},
         };
         for (const auto& e : entries) {

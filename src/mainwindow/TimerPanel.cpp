@@ -96,25 +96,25 @@ void TF_Timer::ShowTimer()
         St_TimerState->setFontColor(platform::colors::Red);
     } else {
         switch (rec.TimerState) {
-        case 0:
-            St_TimerState->setColor(platform::colors::PaleYellow);
-            St_TimerState->setFontColor(platform::colors::Black);
-            break;
-        case 1:
-            St_TimerState->setColor(platform::colors::PaleYellow);
-            St_TimerState->setFontColor(Blue);
-            break;
-        case 2:
-        case 3:
-            St_TimerState->setColor(platform::colors::Yellow);
-            St_TimerState->setFontColor(Blue);
-            break;
-        case 4:
-            St_TimerState->setColor(StateEnded);
-            St_TimerState->setFontColor(Blue);
-            break;
-        default:  // an unknown state keeps the colours
-            break;
+            case 0:
+                St_TimerState->setColor(platform::colors::PaleYellow);
+                St_TimerState->setFontColor(platform::colors::Black);
+                break;
+            case 1:
+                St_TimerState->setColor(platform::colors::PaleYellow);
+                St_TimerState->setFontColor(Blue);
+                break;
+            case 2:
+            case 3:
+                St_TimerState->setColor(platform::colors::Yellow);
+                St_TimerState->setFontColor(Blue);
+                break;
+            case 4:
+                St_TimerState->setColor(StateEnded);
+                St_TimerState->setFontColor(Blue);
+                break;
+            default:  // an unknown state keeps the colours
+                break;
         }
     }
     St_TimerState->setCaption(StateWord(rec, english));

@@ -74,8 +74,8 @@ std::string StatusDateTimeText(const LocalDateTime& t, const std::string& locale
         std::lock_guard lock(partsMutex);
         if (!parts.format || parts.localeId != id) {
             UErrorCode status = U_ZERO_ERROR;
-            auto f = std::make_unique<icu::SimpleDateFormat>(icu::UnicodeString(u"G|yy|EEE"), calendarLocale(id),
-                                                            status);
+            auto f =
+                std::make_unique<icu::SimpleDateFormat>(icu::UnicodeString(u"G|yy|EEE"), calendarLocale(id), status);
             if (U_SUCCESS(status)) {
                 // The date is given as local civil fields; formatting them as UTC keeps every
                 // field as it is, whatever the time zone.
@@ -87,8 +87,8 @@ std::string StatusDateTimeText(const LocalDateTime& t, const std::string& locale
             parts.localeId = id;
         }
         if (parts.format) {
-            const double ms = (static_cast<double>(day - 25569) * 86400.0 + t.hour * 3600.0 + t.minute * 60.0 +
-                               t.second) * 1000.0;
+            const double ms =
+                (static_cast<double>(day - 25569) * 86400.0 + t.hour * 3600.0 + t.minute * 60.0 + t.second) * 1000.0;
             icu::UnicodeString out;
             parts.format->format(ms, out);
             std::string text;

@@ -52,10 +52,10 @@ struct ShowCase {
     timer::Sec elapsed;  // TickNow - StartTime
     bool english;
     const char* tab;
-    const char* left;      // St_Hour St_Min St_Sec, or St_Mezamasi in time-of-day mode
-    const char* set;       // St_Set_Hour St_Set_Min St_Set_Sec
-    const char* nokori;    // St_Alarm_Nokori
-    const char* word;      // St_TimerState
+    const char* left;    // St_Hour St_Min St_Sec, or St_Mezamasi in time-of-day mode
+    const char* set;     // St_Set_Hour St_Set_Min St_Set_Sec
+    const char* nokori;  // St_Alarm_Nokori
+    const char* word;    // St_TimerState
     QColor back;
     QColor text;
     const char* panel1;
@@ -65,34 +65,34 @@ const QColor PaleYellow(255, 255, 225), Yellow(255, 255, 0), Pink(255, 181, 255)
 const QColor Black(0, 0, 0), Blue(0, 0, 255), Red(255, 0, 0);
 
 const ShowCase showCases[] = {
-    {"New", countdown(0, 0, 0), 0, false, "[T] 新規 00:00:00", "00 00 00", "00 00 00", "000", "新規", PaleYellow,
-     Black, " 経過時間  00:00:00"},
+    {"New", countdown(0, 0, 0), 0, false, "[T] 新規 00:00:00", "00 00 00", "00 00 00", "000", "新規", PaleYellow, Black,
+     " 経過時間  00:00:00"},
     {"Running", countdown(1, 300, 250), 50, false, "[T] 動作 00:04:10", "00 04 10", "00 05 00", "000", "動作",
      PaleYellow, Blue, " 経過時間  00:00:50"},
-    {"StoppedKeepsTimeLeftInPanel", countdown(2, 300, 120), 180, false, "[T] 停止 00:00:00", "00 02 00",
-     "00 05 00", "000", "停止", Yellow, Blue, " 経過時間  00:00:00"},
-    {"TimeUpWithoutAlarm", countdown(3, 300, 0), 300, false, "[T] 完了 00:00:00", "00 00 00", "00 05 00", "000",
-     "完了", Yellow, Blue, " 経過時間  00:00:00"},
-    {"Ended", countdown(4, 300, 0), 400, false, "[T] 終了 00:00:00", "00 00 00", "00 05 00", "000", "終了", Pink,
-     Blue, " 経過時間  00:00:00"},
-    {"AlarmPeriod", withAlarm(countdown(3, 300, 0), 25), 305, false, "[T] ｱﾗｰﾑ 00:00:25", "00 00 00", "00 05 00",
-     "025", "ｱﾗｰﾑ", Yellow, Red, " 経過時間  00:00:00"},
-    {"AlarmOfTenMinutes", withAlarm(countdown(3, 60, 0), 600), 60, false, "[T] ｱﾗｰﾑ 00:10:00", "00 00 00",
-     "00 01 00", "600", "ｱﾗｰﾑ", Yellow, Red, " 経過時間  00:00:00"},
+    {"StoppedKeepsTimeLeftInPanel", countdown(2, 300, 120), 180, false, "[T] 停止 00:00:00", "00 02 00", "00 05 00",
+     "000", "停止", Yellow, Blue, " 経過時間  00:00:00"},
+    {"TimeUpWithoutAlarm", countdown(3, 300, 0), 300, false, "[T] 完了 00:00:00", "00 00 00", "00 05 00", "000", "完了",
+     Yellow, Blue, " 経過時間  00:00:00"},
+    {"Ended", countdown(4, 300, 0), 400, false, "[T] 終了 00:00:00", "00 00 00", "00 05 00", "000", "終了", Pink, Blue,
+     " 経過時間  00:00:00"},
+    {"AlarmPeriod", withAlarm(countdown(3, 300, 0), 25), 305, false, "[T] ｱﾗｰﾑ 00:00:25", "00 00 00", "00 05 00", "025",
+     "ｱﾗｰﾑ", Yellow, Red, " 経過時間  00:00:00"},
+    {"AlarmOfTenMinutes", withAlarm(countdown(3, 60, 0), 600), 60, false, "[T] ｱﾗｰﾑ 00:10:00", "00 00 00", "00 01 00",
+     "600", "ｱﾗｰﾑ", Yellow, Red, " 経過時間  00:00:00"},
     {"TitleWithBracketAndBlanks", countdown(1, 120, 61, " Tea ] x "), 59, false, "[ Tea ] x ] 動作 00:01:01",
      "00 01 01", "00 02 00", "000", "動作", PaleYellow, Blue, " 経過時間  00:00:59"},
-    {"TwentyFiveHoursShowModulo24", countdown(1, 90000, 90000), 0, false, "[T] 動作 01:00:00", "01 00 00",
-     "01 00 00", "000", "動作", PaleYellow, Blue, " 経過時間  00:00:00"},
-    {"TimeOfDayRunning", timeOfDay(1, 7 * 3600, 7 * 3600 + 12 * 60 + 40), 5, false, "[M] 動作 07:12:40",
-     "07:12:40", "00 00 00", "000", "動作", PaleYellow, Blue, " 経過時間  00:00:05"},
+    {"TwentyFiveHoursShowModulo24", countdown(1, 90000, 90000), 0, false, "[T] 動作 01:00:00", "01 00 00", "01 00 00",
+     "000", "動作", PaleYellow, Blue, " 経過時間  00:00:00"},
+    {"TimeOfDayRunning", timeOfDay(1, 7 * 3600, 7 * 3600 + 12 * 60 + 40), 5, false, "[M] 動作 07:12:40", "07:12:40",
+     "00 00 00", "000", "動作", PaleYellow, Blue, " 経過時間  00:00:05"},
     {"EnglishRunning", countdown(1, 300, 250, "Tea"), 50, true, "[Tea] RUN 00:04:10", "00 04 10", "00 05 00", "000",
      "RUN", PaleYellow, Blue, "Elapsed time 00:00:50"},
-    {"EnglishTimeUpKeepsJapaneseWord", countdown(3, 300, 0), 300, true, "[T] 完了 00:00:00", "00 00 00",
-     "00 05 00", "000", "完了", Yellow, Blue, "Elapsed time 00:00:00"},
-    {"EnglishAlarm", withAlarm(countdown(3, 300, 0), 5), 325, true, "[T] Alarm 00:00:05", "00 00 00", "00 05 00",
-     "005", "Alarm", Yellow, Red, "Elapsed time 00:00:00"},
-    {"EnglishEnded", countdown(4, 300, 0), 400, true, "[T] END 00:00:00", "00 00 00", "00 05 00", "000", "END",
-     Pink, Blue, "Elapsed time 00:00:00"},
+    {"EnglishTimeUpKeepsJapaneseWord", countdown(3, 300, 0), 300, true, "[T] 完了 00:00:00", "00 00 00", "00 05 00",
+     "000", "完了", Yellow, Blue, "Elapsed time 00:00:00"},
+    {"EnglishAlarm", withAlarm(countdown(3, 300, 0), 5), 325, true, "[T] Alarm 00:00:05", "00 00 00", "00 05 00", "005",
+     "Alarm", Yellow, Red, "Elapsed time 00:00:00"},
+    {"EnglishEnded", countdown(4, 300, 0), 400, true, "[T] END 00:00:00", "00 00 00", "00 05 00", "000", "END", Pink,
+     Blue, "Elapsed time 00:00:00"},
 };
 
 class ShowTimerCase : public MainWindowTest, public ::testing::WithParamInterface<ShowCase> {};
@@ -152,9 +152,9 @@ TEST_F(MainWindowTest, EveryTabCaptionIsRewrittenAndTheSelectionStays)
     w().TabControl1->setTabIndex(1);
     w().TimerList->TickNow = T0 + 1;
     w().ShowTimer();
-    EXPECT_EQ(w().TabControl1->tabs(), (QStringList{QStringLiteral("[T] 新規 00:00:00"),
-                                                    QStringLiteral("[T] 動作 00:09:59"),
-                                                    QStringLiteral("[Tea] ｱﾗｰﾑ 00:00:30")}));
+    EXPECT_EQ(w().TabControl1->tabs(),
+              (QStringList{QStringLiteral("[T] 新規 00:00:00"), QStringLiteral("[T] 動作 00:09:59"),
+                           QStringLiteral("[Tea] ｱﾗｰﾑ 00:00:30")}));
     EXPECT_EQ(w().TabControl1->tabIndex(), 1);
     // The panel shows the selected timer.
     EXPECT_EQ(digits(w().St_Hour, w().St_Min, w().St_Sec), QStringLiteral("00 09 59"));

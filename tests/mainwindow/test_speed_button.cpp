@@ -64,12 +64,11 @@ TEST_P(SpeedButtonClicks, FollowTheGroupRules)
 
 INSTANTIATE_TEST_SUITE_P(
     Groups, SpeedButtonClicks,
-    ::testing::Values(
-        ClickCase{"PlainButtonNeverStaysDown", 0, false, {0, 0}, "uuu", {false, false}},
-        ClickCase{"ClickPutsDownAndReleasesTheOther", 1, false, {0, 1}, "uDu", {true, true}},
-        ClickCase{"DownButtonStaysDownAndStillClicks", 1, false, {2, 2}, "uuD", {true, true}},
-        ClickCase{"AllUpLetsTheDownButtonGoUp", 3, true, {1, 1}, "uuu", {true, false}},
-        ClickCase{"AllUpStillExclusive", 3, true, {0, 2, 2, 1}, "uDu", {true, true, false, true}}),
+    ::testing::Values(ClickCase{"PlainButtonNeverStaysDown", 0, false, {0, 0}, "uuu", {false, false}},
+                      ClickCase{"ClickPutsDownAndReleasesTheOther", 1, false, {0, 1}, "uDu", {true, true}},
+                      ClickCase{"DownButtonStaysDownAndStillClicks", 1, false, {2, 2}, "uuD", {true, true}},
+                      ClickCase{"AllUpLetsTheDownButtonGoUp", 3, true, {1, 1}, "uuu", {true, false}},
+                      ClickCase{"AllUpStillExclusive", 3, true, {0, 2, 2, 1}, "uDu", {true, true, false, true}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SpeedButton, DownFromCodeRaisesNoClickAndFollowsTheGroup)

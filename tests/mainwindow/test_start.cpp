@@ -83,16 +83,47 @@ TEST_F(MainWindowTest, EveryNamedControlExistsOnce)
     std::vector<std::string> names;
     for (const auto& c : captions::CaptionTable) names.emplace_back(c.Name);
     for (const auto& h : captions::HintTable) names.emplace_back(h.Name);
-    for (const char* n :
-         {"TabControl1", "Panel_Gamen", "Panel_Timer", "Panel_Mezamasi", "Panel_Timer_Mezamasi_ModeChangi",
-          "Panel_Alarm", "Panel_Alarm_msg", "Panel2", "Panel3", "Panel4", "St_Set_Hour", "St_Set_Min", "St_Set_Sec",
-          "St_Hour", "St_Min", "St_Sec", "St_Mezamasi", "St_Alarm_Nokori", "St_TimerState", "Ed_Title",
-          "Image_AnalogClock", "StatusBar1", "Timer1", "Timer2", "MainMenu1", "MM_Language", "MM_Language0",
-          "MM_Language1", "MM_Debug", "MM_DebugWindow", "MM_ViewTimerList", "MM_Alarm", "MM_Hdd_NoSleep", "N7",
-          "MM_Memo", "MM_Help_Form", "MM_About", "SpB_Tab_Move_Left", "SpB_Tab_Move_Right"})
+    for (const char* n : {"TabControl1",
+                          "Panel_Gamen",
+                          "Panel_Timer",
+                          "Panel_Mezamasi",
+                          "Panel_Timer_Mezamasi_ModeChangi",
+                          "Panel_Alarm",
+                          "Panel_Alarm_msg",
+                          "Panel2",
+                          "Panel3",
+                          "Panel4",
+                          "St_Set_Hour",
+                          "St_Set_Min",
+                          "St_Set_Sec",
+                          "St_Hour",
+                          "St_Min",
+                          "St_Sec",
+                          "St_Mezamasi",
+                          "St_Alarm_Nokori",
+                          "St_TimerState",
+                          "Ed_Title",
+                          "Image_AnalogClock",
+                          "StatusBar1",
+                          "Timer1",
+                          "Timer2",
+                          "MainMenu1",
+                          "MM_Language",
+                          "MM_Language0",
+                          "MM_Language1",
+                          "MM_Debug",
+                          "MM_DebugWindow",
+                          "MM_ViewTimerList",
+                          "MM_Alarm",
+                          "MM_Hdd_NoSleep",
+                          "N7",
+                          "MM_Memo",
+                          "MM_Help_Form",
+                          "MM_About",
+                          "SpB_Tab_Move_Left",
+                          "SpB_Tab_Move_Right"})
         names.emplace_back(n);
-    for (const std::string& n : names)
-        EXPECT_EQ(w().findChildren<QObject*>(QString::fromStdString(n)).size(), 1) << n;
+    for (const std::string& n : names) EXPECT_EQ(w().findChildren<QObject*>(QString::fromStdString(n)).size(), 1) << n;
 }
 
 // Positions and sizes that later commands and the screen lock rely on, from the design.
@@ -140,11 +171,11 @@ TEST_F(MainWindowTest, DesignedGroupsOfTheSpeedButtons)
         int tag;
     };
     const Case cases[] = {
-        {w().SpB_TimerStart, 1, false, 0},     {w().SpB_MezamasiStop, 2, false, 0},
-        {w().SpB_Timer, 3, false, 0},          {w().SpB_Mezamasi_Kurikaesi, 3, true, 0},
-        {w().SpB_Title_Edit, 20, true, 0},     {w().SpB_StopWatch1, 11, true, 1},
-        {w().SpB_StopWatch2, 12, true, 2},     {w().SpB_StopWatch3, 13, true, 3},
-        {w().SpB_Jihou, 5, true, 0},           {w().SpB_TimerAdd, 0, false, 0},
+        {w().SpB_TimerStart, 1, false, 0}, {w().SpB_MezamasiStop, 2, false, 0},
+        {w().SpB_Timer, 3, false, 0},      {w().SpB_Mezamasi_Kurikaesi, 3, true, 0},
+        {w().SpB_Title_Edit, 20, true, 0}, {w().SpB_StopWatch1, 11, true, 1},
+        {w().SpB_StopWatch2, 12, true, 2}, {w().SpB_StopWatch3, 13, true, 3},
+        {w().SpB_Jihou, 5, true, 0},       {w().SpB_TimerAdd, 0, false, 0},
     };
     for (const Case& c : cases) {
         const std::string name = c.button->objectName().toStdString();
@@ -194,8 +225,8 @@ TEST_F(MainWindowTest, EveryTextHasItsGlyphs)
         const QFontMetrics fm(s.font);
         for (const uint c : s.text.toUcs4()) {
             if (c == '\r' || c == '\n' || c == ' ') continue;
-            EXPECT_TRUE(fm.inFontUcs4(c)) << s.where.toStdString() << ": U+" << std::hex << c << " in "
-                                          << s.font.family().toStdString();
+            EXPECT_TRUE(fm.inFontUcs4(c))
+                << s.where.toStdString() << ": U+" << std::hex << c << " in " << s.font.family().toStdString();
             ++checked;
         }
     }

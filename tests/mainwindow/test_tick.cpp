@@ -94,8 +94,8 @@ TEST_F(MainWindowTest, TheWindowTimerDrivesTheTick)
     w().TimerList->TimerL.WriteRec(0, runningCountdown(timer::NowSec(), 300));
     clock.advance(2);
     // The real 500 ms timer, not a direct call.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return w().TabControl1->tabText(0) == QStringLiteral("[T] 動作 00:04:58"); },
-                                2000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return w().TabControl1->tabText(0) == QStringLiteral("[T] 動作 00:04:58"); }, 2000));
 }
 
 // A timer line that cannot be decoded: the tick's error goes to the general error box and the
@@ -112,6 +112,6 @@ TEST_F(MainWindowTest, AnErrorInTheTickIsReportedAndTheNextTickTriesAgain)
 
     w().TimerList->TimerL.WriteRec(0, runningCountdown(timer::NowSec() + 1, 60));
     clock.advance(1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return w().TabControl1->tabText(0) == QStringLiteral("[T] 動作 00:01:00"); },
-                                3000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return w().TabControl1->tabText(0) == QStringLiteral("[T] 動作 00:01:00"); }, 3000));
 }

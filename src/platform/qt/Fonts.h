@@ -16,7 +16,10 @@ enum class FontFace {
 };
 
 QFont uiFont(FontFace face, int pixelSize, bool bold = false);
-inline QFont proportionalFont(int pixelSize, bool bold = false) { return uiFont(FontFace::Proportional, pixelSize, bold); }
+inline QFont proportionalFont(int pixelSize, bool bold = false)
+{
+    return uiFont(FontFace::Proportional, pixelSize, bold);
+}
 inline QFont fixedFont(int pixelSize, bool bold = false) { return uiFont(FontFace::Fixed, pixelSize, bold); }
 
 // The family actually used for face after fallback (for diagnostics and tests).

@@ -6,10 +6,7 @@
 
 namespace platform {
 
-Panel::Panel(QWidget* parent) : QWidget(parent), color_(colors::buttonFace())
-{
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
+Panel::Panel(QWidget* parent) : QWidget(parent), color_(colors::buttonFace()) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
 void Panel::setColor(const QColor& c)
 {
@@ -77,37 +74,37 @@ void Bevel::paintEvent(QPaintEvent*)
         p.drawLine(x, 0, x, h - 1);
     };
     switch (shape_) {
-    case Shape::Box:
-        p.setPen(first);
-        p.drawLine(0, 0, w - 1, 0);
-        p.drawLine(0, 0, 0, h - 1);
-        p.setPen(second);
-        p.drawLine(0, h - 1, w - 1, h - 1);
-        p.drawLine(w - 1, 0, w - 1, h - 1);
-        break;
-    case Shape::Frame:
-        // Two nested rectangles offset by one pixel: an etched groove or ridge.
-        p.setPen(first);
-        p.drawRect(0, 0, w - 2, h - 2);
-        p.setPen(second);
-        p.drawRect(1, 1, w - 2, h - 2);
-        break;
-    case Shape::TopLine:
-        hline(0, first);
-        hline(1, second);
-        break;
-    case Shape::BottomLine:
-        hline(h - 2, first);
-        hline(h - 1, second);
-        break;
-    case Shape::LeftLine:
-        vline(0, first);
-        vline(1, second);
-        break;
-    case Shape::RightLine:
-        vline(w - 2, first);
-        vline(w - 1, second);
-        break;
+        case Shape::Box:
+            p.setPen(first);
+            p.drawLine(0, 0, w - 1, 0);
+            p.drawLine(0, 0, 0, h - 1);
+            p.setPen(second);
+            p.drawLine(0, h - 1, w - 1, h - 1);
+            p.drawLine(w - 1, 0, w - 1, h - 1);
+            break;
+        case Shape::Frame:
+            // Two nested rectangles offset by one pixel: an etched groove or ridge.
+            p.setPen(first);
+            p.drawRect(0, 0, w - 2, h - 2);
+            p.setPen(second);
+            p.drawRect(1, 1, w - 2, h - 2);
+            break;
+        case Shape::TopLine:
+            hline(0, first);
+            hline(1, second);
+            break;
+        case Shape::BottomLine:
+            hline(h - 2, first);
+            hline(h - 1, second);
+            break;
+        case Shape::LeftLine:
+            vline(0, first);
+            vline(1, second);
+            break;
+        case Shape::RightLine:
+            vline(w - 2, first);
+            vline(w - 1, second);
+            break;
     }
 }
 

@@ -72,8 +72,8 @@ private:
     bool down_ = false;
     int tag_ = 0;
     QColor fontColor_;
-    bool pressed_ = false;  // the mouse button is held and the pointer is over the button
-    bool tracking_ = false; // the mouse button went down on this button
+    bool pressed_ = false;   // the mouse button is held and the pointer is over the button
+    bool tracking_ = false;  // the mouse button went down on this button
 };
 
 }  // namespace platform

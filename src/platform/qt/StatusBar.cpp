@@ -8,7 +8,7 @@ namespace platform {
 namespace {
 constexpr int PanelGap = 2;
 constexpr int TextMargin = 2;
-}
+}  // namespace
 
 StatusBar::StatusBar(QWidget* parent) : QWidget(parent) { setAutoFillBackground(true); }
 
@@ -75,7 +75,8 @@ void StatusBar::paintEvent(QPaintEvent*)
         p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
         p.drawLine(r.right(), r.top(), r.right(), r.bottom());
         p.setPen(palette().color(QPalette::WindowText));
-        p.drawText(r.adjusted(TextMargin, 1, -TextMargin, -1), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, panels_[i].text);
+        p.drawText(r.adjusted(TextMargin, 1, -TextMargin, -1), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                   panels_[i].text);
     }
 }
 

@@ -13,10 +13,10 @@
 namespace platform {
 
 namespace {
-constexpr int FrameWidth = 2;     // border of the display area in the ordinary style
-constexpr int TextPadding = 6;    // left and right of a caption inside its tab
-constexpr int ButtonGap = 3;      // between tabs drawn as buttons, across and down
-constexpr int SelectedGrow = 2;   // the selected tab stands out by this much in the ordinary style
+constexpr int FrameWidth = 2;    // border of the display area in the ordinary style
+constexpr int TextPadding = 6;   // left and right of a caption inside its tab
+constexpr int ButtonGap = 3;     // between tabs drawn as buttons, across and down
+constexpr int SelectedGrow = 2;  // the selected tab stands out by this much in the ordinary style
 }  // namespace
 
 TabControl::TabControl(QWidget* parent) : QWidget(parent)
@@ -315,14 +315,14 @@ void TabControl::leaveEvent(QEvent* event)
 void TabControl::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
-    case Qt::Key_Left:
-        selectByUser(index_ - 1);
-        break;
-    case Qt::Key_Right:
-        selectByUser(index_ + 1);
-        break;
-    default:
-        QWidget::keyPressEvent(event);
+        case Qt::Key_Left:
+            selectByUser(index_ - 1);
+            break;
+        case Qt::Key_Right:
+            selectByUser(index_ + 1);
+            break;
+        default:
+            QWidget::keyPressEvent(event);
     }
 }
 
