@@ -2,6 +2,7 @@
 // The main window: the tabs of the timers, the panel of the selected timer, the status bar
 // and the per-second tick that drives the timer engine. One instance, F_Timer, lives from
 // program start to end; it owns the engine, the alarm player and the analog clock.
+#include <QSystemTrayIcon>
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -81,6 +82,86 @@ public:
     void AlarmOver() override;
     void Jihou() override;
 
+    // --- time-up and forced display ---
+    // Brings the window back (from the tray too), makes it top-most and activates it; the stop
+    // button turns red and bold. Safe to call while already top-most.
+    void StayOnTop();
+    // Ends the top-most state and gives the stop button its normal look. Safe to call at any time.
+    void EndStayOnTop();
+    // The alarm-stop button: logs, silences the alarm and ends the forced display.
+    void SpB_StopClick();
+
+    // --- timer list file, settings, language, memo and help ---
+    // "読み込み" (Ctrl+L): replaces every timer with those of "Timer.dat", one tab each, tab 0
+    // selected. Running countdowns and single alarms come back stopped; running daily alarms
+    // aim at their next occurrence. No file: nothing happens. A file that cannot be read or
+    // holds a line that is no timer line (or no line at all) is reported, naming the file and
+    // the line; the timers and tabs then stay as they were.
+    void LoadTimerList();
+    // "保存" (Ctrl+S): writes every timer line to "Timer.dat", replacing it. A failed write is
+    // reported ("ファイル … を作成できません"); the old file and the timers stay as they were.
+    void SaveTimerList();
+    // The last step of FormCreate: window place, tab look, time-signal interval and pitches,
+    // and last the language, from "Plovenix.ini" (defaults for a missing file or key).
+    void LoadSettings();
+    // The first step of FormDestroy: writes the main window's keys into "Plovenix.ini", keeping
+    // every other section. A failure is reported and never thrown.
+    void SaveSettings();
+    // Applies language n (0 Japanese, 1 English, anything else Japanese): the captions, the
+    // alarm list, status panel 3, the language menu's check mark, then the current timer's
+    // set-up controls. Hints stay Japanese. Tab captions follow at the next ShowTimer.
+    void SetLanguage(int n);
+    void MM_Language0Click();
+    void MM_Language1Click();
+    // "メモ": hides a showing memo, else opens it beside this window after the forced display ends.
+    void MM_MemoClick();
+    // "使い方": ends the forced display and lays the help window over this one.
+    void MM_Help_FormClick();
+    void connectFileHandlers();
+
+    // --- time signal, task tray, screen lock and window commands ---
+    // SpB_Jihou changed state: the time signal is on while the button is down.
+    void SpB_JihouClick();
+    // Any of MM_Jihou1..MM_Jihou9: checks it, takes its Tag as the interval, and keeps its number
+    // (the digit ending its name) in MM_Jihou's Tag.
+    void MM_Jihou1Click(platform::MenuItem* item);
+    // Puts the icon into the task tray with the tip "Plovenix"; without a tray host it docks as
+    // soon as one appears. Also the window icon.
+    void AddTrayIcon();
+    void RemoveTrayIcon();
+    // The mouse on the tray icon: a left press brings the window to the front; nothing else acts.
+    void TrayIconMessage(QSystemTrayIcon::ActivationReason reason);
+    // "タイマー残り時間 hh:nn:ss" with the least time left of the running timers, or "Plovenix"
+    // when none runs (or none ends within a day).
+    QString TrayTip() const;
+    // Sets the tray tip from the records; run at every processed second.
+    void UpdateTrayTip();
+    // SpB_Min, SpB_Min2 and the clock: closes the auxiliary windows and hides to the tray.
+    void SpB_MinClick();
+    // The window was minimized (by SpB_MinClick or its own minimize button): silences the alarm,
+    // ends the forced display, hides the window so that only the tray icon remains.
+    void ApplicationEvents1Minimize();
+    // The window came back from minimized: the display work of the tick resumes.
+    void ApplicationEvents1Restore();
+    // Shows a window hidden to the tray again (raising the restore event); nothing when shown.
+    void RestoreFromTray();
+    // The 200 ms poll: Ctrl and Alt held together bring the window to the front.
+    void Timer2Timer();
+    // SpB_FormLock changed state: locks or unlocks the controls that change timers, and the menu.
+    void SpB_FormLockClick();
+    // Asks "Plovenixを終了しますか？" with Timer1 off; true when the answer is "はい(&Y)".
+    bool FormCloseQuery();
+    void MM_ExitClick();
+    // Flips the check mark of "タブのボタン化" and draws the tabs to match.
+    void MM_TabButtonClick();
+    void MM_TabWidthClick();
+    void MM_FormMoveClick();
+    void MM_AboutClick();
+    void MM_Hdd_NoSleepClick();
+    void connectShellHandlers();
+    QSystemTrayIcon* TrayIcon = nullptr;
+    timer::Sec TrayTipSecond = -1;  // the engine second the tray tip was last made for
+
     // --- texts built from a record ---
     // The state word of the state box and the tab captions.
     static QString StateWord(const timer::TTimerRec& rec, bool english);
@@ -156,6 +237,8 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Minimize and restore of the window: hiding to the task tray and coming back.
+    void changeEvent(QEvent* event) override;
 
 private:
     // Design-time construction, split by area.
