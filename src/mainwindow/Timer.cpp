@@ -54,6 +54,7 @@ TF_Timer::TF_Timer(QWidget* parent) : QWidget(parent)
     layoutWindow();
 
     connectHandlers();
+    connectFileHandlers();
     FormCreate();
 }
 
@@ -96,13 +97,13 @@ void TF_Timer::FormCreate()
     // 9. hook: AddTrayIcon lands with the task tray.
     // 10. The time-signal menu table, by the items' names.
     for (int n = 1; n <= 9; ++n) JihouMenu[n] = findChild<platform::MenuItem*>(QStringLiteral("MM_Jihou%1").arg(n));
-    // 11. hook: LoadSettings (window place, tab look, time-signal interval and tones, and last
-    // SetLanguage) lands with the settings file.
+    // 11. Window place, tab look, time-signal interval and tones, and last the language.
+    LoadSettings();
 }
 
 void TF_Timer::FormDestroy()
 {
-    // hook: SaveSettings lands with the settings file.
+    SaveSettings();
     TimerList.reset();
     // hook: the alarm player is freed here (after the engine) once it exists.
     AnalogClock.reset();

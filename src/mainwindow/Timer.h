@@ -162,6 +162,34 @@ public:
     QSystemTrayIcon* TrayIcon = nullptr;
     timer::Sec TrayTipSecond = -1;  // the engine second the tray tip was last made for
 
+    // --- timer list file, settings, language, memo and help ---
+    // "読み込み" (Ctrl+L): replaces every timer with those of "Timer.dat", one tab each, tab 0
+    // selected. Running countdowns and single alarms come back stopped; running daily alarms
+    // aim at their next occurrence. No file: nothing happens. A file that cannot be read or
+    // holds a line that is no timer line (or no line at all) is reported, naming the file and
+    // the line; the timers and tabs then stay as they were.
+    void LoadTimerList();
+    // "保存" (Ctrl+S): writes every timer line to "Timer.dat", replacing it. A failed write is
+    // reported ("ファイル … を作成できません"); the old file and the timers stay as they were.
+    void SaveTimerList();
+    // The last step of FormCreate: window place, tab look, time-signal interval and pitches,
+    // and last the language, from "Plovenix.ini" (defaults for a missing file or key).
+    void LoadSettings();
+    // The first step of FormDestroy: writes the main window's keys into "Plovenix.ini", keeping
+    // every other section. A failure is reported and never thrown.
+    void SaveSettings();
+    // Applies language n (0 Japanese, 1 English, anything else Japanese): the captions, the
+    // alarm list, status panel 3, the language menu's check mark, then the current timer's
+    // set-up controls. Hints stay Japanese. Tab captions follow at the next ShowTimer.
+    void SetLanguage(int n);
+    void MM_Language0Click();
+    void MM_Language1Click();
+    // "メモ": hides a showing memo, else opens it beside this window after the forced display ends.
+    void MM_MemoClick();
+    // "使い方": ends the forced display and lays the help window over this one.
+    void MM_Help_FormClick();
+    void connectFileHandlers();
+
     // --- texts built from a record ---
     // The state word of the state box and the tab captions.
     static QString StateWord(const timer::TTimerRec& rec, bool english);

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <memory>
 
+#include "files/TempDir.h"
 #include "mainwindow/Captions.h"
 #include "mainwindow/Timer.h"
 #include "platform/qt/Application.h"
@@ -23,6 +24,7 @@ QString captionOf(QObject* o)
 
 TEST(MainWindowCaptions, EveryTableEntryIsAControlOfTheMainWindow)
 {
+    testing_files::TempDir programFolder;  // the window reads and writes its settings there
     platform::FakeClock clock;
     clock.set(2026, 12, 16, 7, 31, 11);
     auto window = std::make_unique<TF_Timer>();

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <memory>
 
+#include "files/TempDir.h"
 #include "mainwindow/Timer.h"
 #include "platform/qt/TabControl.h"
 #include "platform/testing/FakeClock.h"
@@ -50,6 +51,9 @@ public:
         window->TabControl1->deleteTab(last);
     }
 
+    // Every test runs in a private program folder: the window reads "Plovenix.ini" when it is
+    // made and writes it when it is destroyed, and must never touch the build folder.
+    testing_files::TempDir programFolder;
     platform::FakeClock clock;
     std::unique_ptr<TF_Timer> window;
 };
