@@ -13,6 +13,8 @@
 #include "platform/qt/SpeedButton.h"
 #include "platform/qt/TabControl.h"
 #include "platform/qt/WindowTimer.h"
+#include "platform/ToneOutput.h"
+#include "sound/BeepAlarm.h"
 
 #ifdef PLOVENIX_HAVE_CLOCK
 #include "clock/AnalogClock.h"
@@ -55,6 +57,7 @@ TF_Timer::TF_Timer(QWidget* parent) : QWidget(parent)
 
     connectHandlers();
     connectFileHandlers();
+    connectEditHandlers();
     FormCreate();
 }
 
@@ -87,7 +90,10 @@ void TF_Timer::FormCreate()
     Comb_AlamStopTime->setItemIndex(0);
     Comb_Hour->setItemIndex(0);
     Comb_Min->setItemIndex(0);
-    // 6. hook: the alarm player thread (TBeepAlarm) lands with the alarm sounds.
+    // 6. The alarm player thread, started at once and idle.
+    if (ToneOutputForNextWindow == nullptr) ToneOut = platform::systemToneOutput();
+    BeepAlarm = std::make_unique<sound::TBeepAlarm>(ToneOutputForNextWindow ? *ToneOutputForNextWindow : *ToneOut);
+    ToneOutputForNextWindow = nullptr;
     // 7. The analog clock on Image_AnalogClock.
 #ifdef PLOVENIX_HAVE_CLOCK
     AnalogClock = std::make_unique<analogclock::TAnalogClock>(*Image_AnalogClock);
@@ -105,7 +111,9 @@ void TF_Timer::FormDestroy()
 {
     SaveSettings();
     TimerList.reset();
-    // hook: the alarm player is freed here (after the engine) once it exists.
+    // Waits until the worker has ended its current step.
+    BeepAlarm.reset();
+    ToneOut.reset();
     AnalogClock.reset();
     // hook: RemoveTrayIcon lands with the task tray.
 }
@@ -126,18 +134,6 @@ void TF_Timer::Timer1Timer()
 }
 
 bool TF_Timer::IsEnglish() const { return MM_Language->tag() != 0; }
-
-void TF_Timer::TimeUp(int, int)
-{
-    // hook: the time-up sequence (forced display, tab selection, alarm sound, log) lands with
-    // time-up handling. The engine has already set the record's new state; the next
-    // ShowTimer shows it.
-}
-
-void TF_Timer::AlarmOver()
-{
-    // hook: StopSound lands with the alarm player.
-}
 
 void TF_Timer::Jihou()
 {

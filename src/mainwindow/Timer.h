@@ -18,6 +18,10 @@ namespace analogclock {
 class TAnalogClock;
 }
 
+namespace sound {
+class TBeepAlarm;
+}
+
 namespace platform {
 class Bevel;
 class DropDownList;
@@ -29,6 +33,7 @@ class SpeedButton;
 class StaticText;
 class StatusBar;
 class TabControl;
+class ToneOutput;
 class WindowTimer;
 }  // namespace platform
 
@@ -90,6 +95,57 @@ public:
     void EndStayOnTop();
     // The alarm-stop button: logs, silences the alarm and ends the forced display.
     void SpB_StopClick();
+    // The one alarm player, made in FormCreate and freed in FormDestroy after the engine.
+    std::unique_ptr<platform::ToneOutput> ToneOut;  // what BeepAlarm plays on, unless a test gave its own
+    std::unique_ptr<sound::TBeepAlarm> BeepAlarm;
+    // Test seam: when set, the next window's alarm player plays on this output (not owned;
+    // it must outlive that window) instead of the system's speaker.
+    static platform::ToneOutput* ToneOutputForNextWindow;
+
+    // --- timer editing commands (the panel of the selected timer) ---
+    // Changes or starts the selected countdown by step seconds (see the adjust buttons).
+    void AdjustTimer(std::int32_t step);
+    void SpB_TimeUpDown_Hour_Click(platform::SpeedButton* sender);
+    void SpB_TimeUpDown_Min_Click(platform::SpeedButton* sender);
+    void SpB_TimeUpDown_Sec_Click(platform::SpeedButton* sender);
+    // Both mode buttons; refused with a warning box while the timer runs.
+    void SpB_TimerClick();
+    void SpB_TimerStartClick();
+    void SpB_TimerStopClick();
+    void SpB_MezamasiStartClick();
+    void SpB_MezamasiStopClick();
+    void SpB_Mezamasi_KurikaesiClick();
+    void Comb_AlamChange();
+    void Comb_AlamStopTimeChange();
+    // Title, alarm sound and alarm length of the panel into the selected timer.
+    void StoreTimerSettings();
+    void SpB_Title_EditClick();
+    // Enter (character 13) in the title box ends the editing.
+    void Ed_TitleKeyPress(char16_t& key);
+    // Before the user selects another tab: store the panel, end the title editing.
+    void TabControl1Changing(bool& allowChange);
+    void connectEditHandlers();
+
+    // --- tab management ---
+    void SpB_TimerAddClick();
+    void SpB_TimerDeleteClick();
+    void SpB_TimerInitializeClick();
+    void SpB_Tab_Move_LeftClick();
+    void SpB_Tab_Move_RightClick();
+    void SpB_TimerAllStartClick();
+    void SpB_TimerAllStopClick();
+    void MM_DeleteAll_TimerListClick();
+
+    // --- stopwatches ---
+    // Any of the three stopwatch buttons; its Tag (1..3) chooses the stopwatch.
+    void SpB_StopWatch1Click(platform::SpeedButton* sender);
+
+    // --- debug menu and alarm test ---
+    void Label_Mezamasi_nokoriDblClick();
+    void Label_Alarm_nokoriDblClick();
+    void MM_AlarmClick();
+    void MM_ViewTimerListClick();
+    void MM_DebugWindowClick();
 
     // --- timer list file, settings, language, memo and help ---
     // "読み込み" (Ctrl+L): replaces every timer with those of "Timer.dat", one tab each, tab 0
@@ -161,34 +217,6 @@ public:
     void connectShellHandlers();
     QSystemTrayIcon* TrayIcon = nullptr;
     timer::Sec TrayTipSecond = -1;  // the engine second the tray tip was last made for
-
-    // --- timer list file, settings, language, memo and help ---
-    // "読み込み" (Ctrl+L): replaces every timer with those of "Timer.dat", one tab each, tab 0
-    // selected. Running countdowns and single alarms come back stopped; running daily alarms
-    // aim at their next occurrence. No file: nothing happens. A file that cannot be read or
-    // holds a line that is no timer line (or no line at all) is reported, naming the file and
-    // the line; the timers and tabs then stay as they were.
-    void LoadTimerList();
-    // "保存" (Ctrl+S): writes every timer line to "Timer.dat", replacing it. A failed write is
-    // reported ("ファイル … を作成できません"); the old file and the timers stay as they were.
-    void SaveTimerList();
-    // The last step of FormCreate: window place, tab look, time-signal interval and pitches,
-    // and last the language, from "Plovenix.ini" (defaults for a missing file or key).
-    void LoadSettings();
-    // The first step of FormDestroy: writes the main window's keys into "Plovenix.ini", keeping
-    // every other section. A failure is reported and never thrown.
-    void SaveSettings();
-    // Applies language n (0 Japanese, 1 English, anything else Japanese): the captions, the
-    // alarm list, status panel 3, the language menu's check mark, then the current timer's
-    // set-up controls. Hints stay Japanese. Tab captions follow at the next ShowTimer.
-    void SetLanguage(int n);
-    void MM_Language0Click();
-    void MM_Language1Click();
-    // "メモ": hides a showing memo, else opens it beside this window after the forced display ends.
-    void MM_MemoClick();
-    // "使い方": ends the forced display and lays the help window over this one.
-    void MM_Help_FormClick();
-    void connectFileHandlers();
 
     // --- texts built from a record ---
     // The state word of the state box and the tab captions.

@@ -1,19 +1,85 @@
-// Time-up handling and the forced display: the window comes to the front and stays above the
-// others until the user presses the alarm-stop button.
-#include <QApplication>
-#include <QPalette>
+// Time-up handling and the forced display: a timer that ends brings the window to the front,
+// selects its tab and sounds its alarm; the window stays above the others until the user
+// presses the alarm-stop button (or hides the window, or opens one of the other windows).
+#include <QRect>
 
 #include "mainwindow/Timer.h"
+#include "platform/qt/Fonts.h"
 #include "platform/qt/SpeedButton.h"
+#include "platform/qt/TabControl.h"
+#include "sound/BeepAlarm.h"
+#include "windows/Debug.h"
+
+platform::ToneOutput* TF_Timer::ToneOutputForNextWindow = nullptr;
+
+namespace {
+
+void log(const QString& text)
+{
+    if (F_Debug) F_Debug->DebugLog(text);
+}
+
+void logValue(const char* label, std::int64_t value, const char* suffix = "")
+{
+    if (F_Debug)
+        F_Debug->DebugLogValue(QString::fromUtf8(label), static_cast<std::int32_t>(value), QString::fromUtf8(suffix));
+}
+
+QString dateTimeText(timer::Sec s)
+{
+    return QString::fromStdString(timer::DateText(s) + ' ' + timer::TimeText(s));
+}
+
+}  // namespace
+
+void TF_Timer::TimeUp(int index, int alarmType)
+{
+    // Two timers ending in the same second: the window is made top-most once, the later
+    // timer's tab and sound win.
+    if (!StayOnTopFlag) StayOnTop();
+    // From code: no tab-change events, so nothing is stored for the tab selected before.
+    TabControl1->setTabIndex(index);
+    ShowTimerSettings();
+    BeepAlarm->SetSoundType(alarmType);
+    BeepAlarm->StartSound();
+
+    // The engine writes the record back after this call, so the log shows the timer as it
+    // was before this second (state 1, no alarm yet).
+    timer::TTimerL& list = TimerList->TimerL;
+    list.SelectRec(index);
+    const timer::TTimerRec& rec = list.Current;
+    const QString separator = QStringLiteral("----------------");
+    const timer::Sec now = timer::NowSec();
+    const QRect frame = frameGeometry();
+    log(separator);
+    log(dateTimeText(now) + QLatin1Char(' ') + QString::fromStdString(rec.Title) + QStringLiteral(" TimeUp"));
+    logValue("Left=", frame.left());
+    logValue("Top=", frame.top());
+    logValue("Width=", frame.width());
+    logValue("Height=", frame.height());
+    log(QStringLiteral("Timer_Start_DateTime=") + dateTimeText(rec.StartTime));
+    log(QStringLiteral("Timer_End_Time=") + dateTimeText(rec.Duration));
+    logValue("TimerState=", rec.TimerState);
+    logValue("AlarmState=", rec.AlarmState);
+    logValue("AlarmType=", rec.AlarmType);
+    logValue("AlarmTime=", rec.AlarmTime, " sec");
+    log(separator);
+}
+
+void TF_Timer::AlarmOver()
+{
+    // Only the sound ends; the window stays top-most until the user acknowledges it.
+    BeepAlarm->StopSound();
+}
 
 void TF_Timer::StayOnTop()
 {
-    // Bring the window back from a minimised or hidden (tray) state first.
-    if (isMinimized() || isHidden()) {
-        HiddenFlag = false;
-        showNormal();
-    }
-    // Changing the window flags hides a shown window, so it is shown again afterwards.
+    // Back from minimised or from the tray; the restore event clears the hidden flag and
+    // refreshes the display.
+    RestoreFromTray();
+    if (!isVisible()) show();
+    // Changing the window flags hides a shown window (it is re-created with the new hint), so
+    // the flag is set only once and the window shown again. Qt marks the X window "above".
     if (!(windowFlags() & Qt::WindowStaysOnTopHint)) {
         setWindowFlag(Qt::WindowStaysOnTopHint, true);
         show();
@@ -22,24 +88,27 @@ void TF_Timer::StayOnTop()
     activateWindow();
     update();
     StayOnTopFlag = true;
-    SpB_Stop->setFontColor(Qt::red);
+    SpB_Stop->setFontColor(platform::colors::Red);
     SpB_Stop->setFontBold(true);
 }
 
 void TF_Timer::EndStayOnTop()
 {
+    // Cleared whatever the flag says, so no path can leave the window stuck on top.
     if (windowFlags() & Qt::WindowStaysOnTopHint) {
-        const bool wasVisible = isVisible();
+        const bool shown = isVisible() && !isMinimized();
         setWindowFlag(Qt::WindowStaysOnTopHint, false);
-        // Only a window that was on screen is shown again: a hidden (tray) window stays hidden.
-        if (wasVisible) show();
+        // A window going to the tray (minimised or hidden) stays out of sight.
+        if (shown) show();
     }
     StayOnTopFlag = false;
-    SpB_Stop->setFontColor(palette().color(QPalette::WindowText));
+    SpB_Stop->setFontColor(platform::colors::windowText());
     SpB_Stop->setFontBold(false);
 }
 
 void TF_Timer::SpB_StopClick()
 {
+    log(dateTimeText(timer::NowSec()) + QStringLiteral("アラーム停止、解除ボタン"));
+    BeepAlarm->StopSound();
     EndStayOnTop();
 }
