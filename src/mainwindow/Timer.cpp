@@ -56,6 +56,7 @@ TF_Timer::TF_Timer(QWidget* parent) : QWidget(parent)
     layoutWindow();
 
     connectHandlers();
+    connectShellHandlers();
     connectFileHandlers();
     connectEditHandlers();
     FormCreate();
@@ -100,7 +101,8 @@ void TF_Timer::FormCreate()
 #endif
     // 8. Tab 0 gets its defaults; this is the first display.
     InitializeTimer();
-    // 9. hook: AddTrayIcon lands with the task tray.
+    // 9. The task-tray icon.
+    AddTrayIcon();
     // 10. The time-signal menu table, by the items' names.
     for (int n = 1; n <= 9; ++n) JihouMenu[n] = findChild<platform::MenuItem*>(QStringLiteral("MM_Jihou%1").arg(n));
     // 11. Window place, tab look, time-signal interval and tones, and last the language.
@@ -115,7 +117,7 @@ void TF_Timer::FormDestroy()
     BeepAlarm.reset();
     ToneOut.reset();
     AnalogClock.reset();
-    // hook: RemoveTrayIcon lands with the task tray.
+    RemoveTrayIcon();
 }
 
 void TF_Timer::Timer1Timer()
@@ -135,11 +137,6 @@ void TF_Timer::Timer1Timer()
 
 bool TF_Timer::IsEnglish() const { return MM_Language->tag() != 0; }
 
-void TF_Timer::Jihou()
-{
-    // hook: the time-signal sound and its log line land with the time signal.
-}
-
 void TF_Timer::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -149,7 +146,10 @@ void TF_Timer::resizeEvent(QResizeEvent* event)
 
 void TF_Timer::closeEvent(QCloseEvent* event)
 {
-    // hook: FormCloseQuery (the question before the end) lands with the window commands.
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     // Closing the main window ends the program, whatever other windows are open.
     QCoreApplication::quit();

@@ -171,7 +171,7 @@ void TF_Timer::createFrame()
 
     Timer1 = new WindowTimer(this, 500, true);
     Timer1->setObjectName(QStringLiteral("Timer1"));
-    // hook: the Ctrl+Alt poll lands with the task tray; until then Timer2 stays off.
-    Timer2 = new WindowTimer(this, 200, false);
+    // The Ctrl+Alt poll, from start to end.
+    Timer2 = new WindowTimer(this, 200, true);
     Timer2->setObjectName(QStringLiteral("Timer2"));
 }

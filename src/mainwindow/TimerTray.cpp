@@ -1,0 +1,136 @@
+// Living in the task tray: hiding the window so that only the tray icon remains, and the three
+// ways back (a click on the icon, Ctrl+Alt held, a timer that ends). While hidden the tick still
+// runs the engine; only its display work pauses.
+#include <QWindowStateChangeEvent>
+
+#include "mainwindow/Captions.h"
+#include "mainwindow/Timer.h"
+#include "nosleep/Hdd_NoSleep.h"
+#include "platform/qt/AppIcon.h"
+#include "platform/qt/KeyState.h"
+#include "sound/BeepAlarm.h"
+#include "timer/CTime.h"
+#include "windows/Debug.h"
+#include "windows/Help.h"
+#include "windows/Memo.h"
+
+namespace {
+
+// A log line: the stamp, then the event right after it.
+void logEvent(const char* text)
+{
+    if (F_Debug != nullptr) F_Debug->DebugLog(LogStamp() + QString::fromUtf8(text));
+}
+
+const QString PlainTip = QStringLiteral("Plovenix");
+constexpr timer::Sec OneDay = 86400;
+
+}  // namespace
+
+void TF_Timer::AddTrayIcon()
+{
+    const QIcon icon = platform::appIcon();
+    setWindowIcon(icon);
+    if (TrayIcon == nullptr) {
+        TrayIcon = new QSystemTrayIcon(icon, this);
+        TrayIcon->setObjectName(QStringLiteral("TrayIcon"));
+        connect(TrayIcon, &QSystemTrayIcon::activated, this, &TF_Timer::TrayIconMessage);
+    }
+    TrayIcon->setToolTip(PlainTip);
+    // Without a tray host the icon waits and docks as soon as one starts (also after a restart
+    // of the desktop's panel); the program works either way.
+    TrayIcon->show();
+}
+
+void TF_Timer::RemoveTrayIcon()
+{
+    if (TrayIcon == nullptr) return;
+    TrayIcon->hide();
+    delete TrayIcon;
+    TrayIcon = nullptr;
+}
+
+void TF_Timer::TrayIconMessage(QSystemTrayIcon::ActivationReason reason)
+{
+    // A press of the left button; a double click has acted on its first press already, and the
+    // other buttons do nothing.
+    if (reason != QSystemTrayIcon::Trigger) return;
+    logEvent("WindowTopView");
+    StayOnTop();
+}
+
+QString TF_Timer::TrayTip() const
+{
+    timer::Sec least = OneDay;
+    const int count = TimerList->TimerL.Count();
+    for (int i = 0; i < count; ++i) {
+        timer::TTimerRec rec;
+        TimerList->TimerL.ReadRec(i, rec);
+        if (rec.TimerState == 1 && rec.Remaining < least) least = rec.Remaining;
+    }
+    if (least >= OneDay) return PlainTip;
+    return QString::fromUtf8(captions::Text(captions::TText::TrayTipPrefix, IsEnglish())) +
+           QString::fromStdString(timer::TimeText(least));
+}
+
+void TF_Timer::UpdateTrayTip()
+{
+    if (TrayIcon == nullptr) return;
+    const QString tip = TrayTip();
+    if (TrayIcon->toolTip() != tip) TrayIcon->setToolTip(tip);
+}
+
+void TF_Timer::SpB_MinClick()
+{
+    logEvent("最小化ボタン");
+    // Closing them only hides them; what they hold stays.
+    for (QWidget* w : std::initializer_list<QWidget*>{F_Memo, F_Help, F_Debug, F_Hdd_NoSleep})
+        if (w != nullptr) w->close();
+    // The minimize event's steps, run directly: the window is hidden by them anyway, and a
+    // minimize asked of an X server without a window manager leaves a stale minimized state
+    // that would later hide the window again behind the program's back.
+    if (!HiddenFlag) ApplicationEvents1Minimize();
+}
+
+void TF_Timer::ApplicationEvents1Minimize()
+{
+    logEvent("ApplicationEvents1Minimize");
+    if (BeepAlarm) BeepAlarm->StopSound();
+    EndStayOnTop();
+    // No taskbar button remains: only the tray icon.
+    hide();
+    HiddenFlag = true;
+}
+
+void TF_Timer::ApplicationEvents1Restore()
+{
+    HiddenFlag = false;
+    ShowTimer();
+    logEvent("ApplicationEvents1Restore");
+}
+
+void TF_Timer::RestoreFromTray()
+{
+    // Minimized by the window's own button: leaving that state raises the restore event.
+    if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+    if (isHidden()) show();
+    if (HiddenFlag) ApplicationEvents1Restore();
+}
+
+void TF_Timer::Timer2Timer()
+{
+    // Held down, the keys keep bringing the window to the front at every poll.
+    if (platform::ctrlAndAltDown()) StayOnTop();
+}
+
+void TF_Timer::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange) return;
+    const bool was = static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized;
+    const bool is = windowState() & Qt::WindowMinimized;
+    if (!was && is && !HiddenFlag)
+        ApplicationEvents1Minimize();
+    else if (was && !is && HiddenFlag)
+        ApplicationEvents1Restore();
+}
