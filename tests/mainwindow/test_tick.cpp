@@ -49,20 +49,21 @@ TEST_F(MainWindowTest, ASecondAlreadyProcessedChangesNothingOnScreen)
 
 TEST_F(MainWindowTest, HiddenWindowKeepsTheEngineRunningButNotTheDisplay)
 {
-    w().TimerList->TimerL.WriteRec(0, runningCountdown(timer::NowSec(), 5));
+    // Long enough not to end while hidden: a time-up would bring the window back.
+    w().TimerList->TimerL.WriteRec(0, runningCountdown(timer::NowSec(), 10));
     w().Timer1Timer();
     w().HiddenFlag = true;
     w().StopWatchStart[1] = w().TimerList->TickNow;
     clock.advance(6);
     w().Timer1Timer();
-    EXPECT_EQ(record(0).TimerState, 3);  // the countdown ended on time
-    EXPECT_EQ(w().TabControl1->tabText(0), QStringLiteral("[T] 動作 00:00:05"));
+    EXPECT_EQ(record(0).Remaining, 4);  // the engine went on
+    EXPECT_EQ(w().TabControl1->tabText(0), QStringLiteral("[T] 動作 00:00:10"));
     EXPECT_EQ(w().SpB_StopWatch1->caption(), QStringLiteral("00:00:00"));
 
     w().HiddenFlag = false;
     clock.advance(1);
     w().Timer1Timer();
-    EXPECT_EQ(w().TabControl1->tabText(0).left(8), QStringLiteral("[T] ｱﾗｰﾑ"));
+    EXPECT_EQ(w().TabControl1->tabText(0), QStringLiteral("[T] 動作 00:00:03"));
     EXPECT_EQ(w().SpB_StopWatch1->caption(), QStringLiteral("00:00:07"));
 }
 
