@@ -6,6 +6,8 @@
 #include "platform/qt/Fonts.h"
 #include "platform/qt/MenuItem.h"
 #include "platform/qt/StaticText.h"
+#include "windows/Help.h"
+#include "windows/Memo.h"
 
 using timer::Sec;
 using timer::TTimerRec;
@@ -207,9 +209,14 @@ TEST_F(TimeUpTest, EveryWayOutOfTheForcedDisplayClearsTopMost)
     } ways[] = {
         {"stop button", [](TF_Timer& t) { t.SpB_Stop->click(); }, true},
         {"debug window", [](TF_Timer& t) { t.MM_DebugWindow->trigger(); }, true},
+        {"memo", [](TF_Timer& t) { t.MM_Memo->trigger(); }, true},
+        {"help", [](TF_Timer& t) { t.MM_Help_Form->trigger(); }, true},
+        {"HDD window", [](TF_Timer& t) { t.MM_Hdd_NoSleep->trigger(); }, true},
         {"hide to the tray", [](TF_Timer& t) { t.SpB_Min->click(); }, false},
         {"minimise", [](TF_Timer& t) { t.showMinimized(); }, false},
     };
+    TF_Memo memo;
+    TF_Help help;
     for (const auto& way : ways) {
         SCOPED_TRACE(way.name);
         w().showNormal();
@@ -225,5 +232,7 @@ TEST_F(TimeUpTest, EveryWayOutOfTheForcedDisplayClearsTopMost)
             EXPECT_TRUE(w().isVisible());
         }
         debug->hide();
+        memo.hide();
+        help.hide();
     }
 }
