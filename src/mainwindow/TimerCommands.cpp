@@ -11,9 +11,9 @@
 #include "nosleep/Hdd_NoSleep.h"
 #include "platform/qt/MenuItem.h"
 #include "platform/qt/MessageBox.h"
+#include "platform/qt/QtCanvas.h"
 #include "platform/qt/SpeedButton.h"
 #include "platform/qt/TabControl.h"
-#include "platform/qt/QtCanvas.h"
 #include "platform/qt/WindowTimer.h"
 
 namespace {

@@ -13,13 +13,20 @@ void TF_Timer::SpB_FormLockClick()
 {
     // The controls after the two setting panels and the alarm panel, in the order the lock
     // disables them; unlocking enables them all again.
-    QWidget* const rest[] = {SpB_Title_Edit,      Panel_Timer_Mezamasi_ModeChangi,
-                             SpB_Stop,            SpB_Min,
-                             SpB_TimerAdd,        SpB_TimerDelete,
-                             SpB_TimerInitialize, SpB_TimerAllStart,
-                             SpB_TimerAllStop,    SpB_Jihou,
-                             SpB_StopWatch1,      SpB_StopWatch2,
-                             SpB_StopWatch3,      SpB_Tab_Move_Left,
+    QWidget* const rest[] = {SpB_Title_Edit,
+                             Panel_Timer_Mezamasi_ModeChangi,
+                             SpB_Stop,
+                             SpB_Min,
+                             SpB_TimerAdd,
+                             SpB_TimerDelete,
+                             SpB_TimerInitialize,
+                             SpB_TimerAllStart,
+                             SpB_TimerAllStop,
+                             SpB_Jihou,
+                             SpB_StopWatch1,
+                             SpB_StopWatch2,
+                             SpB_StopWatch3,
+                             SpB_Tab_Move_Left,
                              SpB_Tab_Move_Right};
     const auto setRest = [&](bool enabled) {
         for (QWidget* c : rest) c->setEnabled(enabled);

@@ -35,7 +35,8 @@ TEST_F(ShellTest, MenuBarHasItsEntriesSeparatorsShortcutsAndRadioGroups)
 {
     EXPECT_EQ(entryNames(w().MainMenu1->actions()),
               QStringList({"MM_File", "MM_Set", "MM_Help", "MM_Debug", "N7", "MM_Memo"}));
-    EXPECT_EQ(menuOf(w(), "MM_File"), QStringList({"MM_Load", "MM_Save", "N5", "MM_DeleteAll_TimerList", "N2", "MM_Exit"}));
+    EXPECT_EQ(menuOf(w(), "MM_File"),
+              QStringList({"MM_Load", "MM_Save", "N5", "MM_DeleteAll_TimerList", "N2", "MM_Exit"}));
     EXPECT_EQ(menuOf(w(), "MM_Set"), QStringList({"MM_TabButton", "MM_TabWidth", "N3", "MM_Jihou", "N1",
                                                   "MM_Hdd_NoSleep", "N4", "MM_FormMove", "N6", "MM_Language"}));
     EXPECT_EQ(menuOf(w(), "MM_Help"), QStringList({"MM_Help_Form", "MM_About"}));
@@ -137,12 +138,11 @@ TEST_P(ExitQuestionTest, AsksBeforeTheEndAndGoesOnWithEverythingRunningOnNo)
     EXPECT_EQ(record(0).Remaining, 595);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, ExitQuestionTest,
-    ::testing::Values(ExitCase{"JapaneseNo", false, BoxAnswer::No, "Plovenixを終了しますか？"},
-                      ExitCase{"EnglishNo", true, BoxAnswer::No, "Is \"Plovenix\" ended ?"},
-                      ExitCase{"JapaneseYes", false, BoxAnswer::Yes, "Plovenixを終了しますか？"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Answers, ExitQuestionTest,
+                         ::testing::Values(ExitCase{"JapaneseNo", false, BoxAnswer::No, "Plovenixを終了しますか？"},
+                                           ExitCase{"EnglishNo", true, BoxAnswer::No, "Is \"Plovenix\" ended ?"},
+                                           ExitCase{"JapaneseYes", false, BoxAnswer::Yes, "Plovenixを終了しますか？"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 namespace {
 

@@ -69,16 +69,13 @@ TEST_P(JihouIntervalTest, SoundsTwoSecondsBeforeEachBoundaryOfTheChosenInterval)
     EXPECT_EQ(logged(QStringLiteral(" 時報")), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(NineIntervals, JihouIntervalTest,
-                         ::testing::Values(IntervalCase{1, 60, {7, 32, 58}, {7, 32, 57}},
-                                           IntervalCase{2, 180, {7, 35, 58}, {7, 33, 58}},
-                                           IntervalCase{3, 300, {7, 34, 58}, {7, 35, 58}},
-                                           IntervalCase{4, 600, {7, 39, 58}, {7, 34, 58}},
-                                           IntervalCase{5, 900, {7, 44, 58}, {7, 39, 58}},
-                                           IntervalCase{6, 1800, {7, 59, 58}, {7, 44, 58}},
-                                           IntervalCase{7, 3600, {7, 59, 58}, {7, 29, 58}},
-                                           IntervalCase{8, 10800, {8, 59, 58}, {7, 59, 58}},
-                                           IntervalCase{9, 21600, {5, 59, 58}, {6, 59, 58}}));
+INSTANTIATE_TEST_SUITE_P(
+    NineIntervals, JihouIntervalTest,
+    ::testing::Values(IntervalCase{1, 60, {7, 32, 58}, {7, 32, 57}}, IntervalCase{2, 180, {7, 35, 58}, {7, 33, 58}},
+                      IntervalCase{3, 300, {7, 34, 58}, {7, 35, 58}}, IntervalCase{4, 600, {7, 39, 58}, {7, 34, 58}},
+                      IntervalCase{5, 900, {7, 44, 58}, {7, 39, 58}}, IntervalCase{6, 1800, {7, 59, 58}, {7, 44, 58}},
+                      IntervalCase{7, 3600, {7, 59, 58}, {7, 29, 58}}, IntervalCase{8, 10800, {8, 59, 58}, {7, 59, 58}},
+                      IntervalCase{9, 21600, {5, 59, 58}, {6, 59, 58}}));
 
 TEST_F(ShellTest, TimeSignalStaysSilentWhileSwitchedOff)
 {

@@ -28,9 +28,24 @@ std::set<QString> names(std::initializer_list<const char*> list)
 }
 
 const std::set<QString> LockedControls = names({
-    "Panel_Timer", "Panel_Mezamasi", "Panel_Alarm", "SpB_Title_Edit", "Panel_Timer_Mezamasi_ModeChangi", "SpB_Stop",
-    "SpB_Min", "SpB_TimerAdd", "SpB_TimerDelete", "SpB_TimerInitialize", "SpB_TimerAllStart", "SpB_TimerAllStop",
-    "SpB_Jihou", "SpB_StopWatch1", "SpB_StopWatch2", "SpB_StopWatch3", "SpB_Tab_Move_Left", "SpB_Tab_Move_Right",
+    "Panel_Timer",
+    "Panel_Mezamasi",
+    "Panel_Alarm",
+    "SpB_Title_Edit",
+    "Panel_Timer_Mezamasi_ModeChangi",
+    "SpB_Stop",
+    "SpB_Min",
+    "SpB_TimerAdd",
+    "SpB_TimerDelete",
+    "SpB_TimerInitialize",
+    "SpB_TimerAllStart",
+    "SpB_TimerAllStop",
+    "SpB_Jihou",
+    "SpB_StopWatch1",
+    "SpB_StopWatch2",
+    "SpB_StopWatch3",
+    "SpB_Tab_Move_Left",
+    "SpB_Tab_Move_Right",
 });
 
 struct LockCase {
@@ -61,10 +76,11 @@ TEST_P(LockTest, DisablesExactlyTheListedControlsAndUnlockingEnablesTheShownMode
     w().SpB_FormLock->click();
     ASSERT_TRUE(w().SpB_FormLock->down());
     EXPECT_EQ(explicitlyDisabled(w()), LockedControls);
-    for (QAction* entry : w().MainMenu1->actions()) EXPECT_FALSE(entry->isEnabled()) << entry->objectName().toStdString();
+    for (QAction* entry : w().MainMenu1->actions())
+        EXPECT_FALSE(entry->isEnabled()) << entry->objectName().toStdString();
     EXPECT_EQ(w().SpB_Min2->caption(), c.english ? QStringLiteral("Hide") : QStringLiteral("非\r表示"));
     for (QWidget* usable : std::initializer_list<QWidget*>{w().SpB_FormLock, w().SpB_Min2, w().Image_AnalogClock,
-                                                            w().TabControl1, w().Ed_Title, w().Panel_Alarm_msg})
+                                                           w().TabControl1, w().Ed_Title, w().Panel_Alarm_msg})
         EXPECT_TRUE(usable->isEnabled()) << usable->objectName().toStdString();
 
     w().SpB_FormLock->click();
@@ -125,7 +141,7 @@ TEST_F(ShellTest, LockedTheMenuShortcutsDoNothing)
     for (Qt::Key key : {Qt::Key_Q, Qt::Key_W, Qt::Key_L, Qt::Key_S})
         QTest::keyClick(window.get(), key, Qt::ControlModifier);
     EXPECT_EQ(boxes.shown().size(), 1u);
-    EXPECT_FALSE(w().StayOnTopFlag);  // Ctrl+W did not run
+    EXPECT_FALSE(w().StayOnTopFlag);                  // Ctrl+W did not run
     EXPECT_FALSE(programFolder.exists("Timer.dat"));  // nor did Ctrl+S
     EXPECT_EQ(w().pos(), QPoint(300, 200));
 

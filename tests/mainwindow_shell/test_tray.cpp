@@ -125,23 +125,24 @@ TEST_P(HideTest, LeavesOnlyTheTrayIconAndSilencesTheAlarm)
     EXPECT_EQ(w().TabControl1->tabText(0), QStringLiteral("marker"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ThreeControlsAndTheMinimizeButton, HideTest,
-    ::testing::Values(HideCase{"SpB_Min", [](TF_Timer& w) { w.SpB_Min->click(); }, true},
-                      HideCase{"SpB_Min2", [](TF_Timer& w) { w.SpB_Min2->click(); }, true},
-                      HideCase{"Clock",
-                               [](TF_Timer& w) {
-                                   QTest::mouseClick(w.Image_AnalogClock, Qt::LeftButton, {}, QPoint(20, 20));
-                               },
-                               true},
-                      HideCase{"MinimizeButton",
-                               [](TF_Timer& w) {
-                                   // As the window manager does it: the window's state changes under the program.
-                                   w.windowHandle()->showMinimized();
-                                   QCoreApplication::processEvents();
-                               },
-                               false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(ThreeControlsAndTheMinimizeButton, HideTest,
+                         ::testing::Values(HideCase{"SpB_Min", [](TF_Timer& w) { w.SpB_Min->click(); }, true},
+                                           HideCase{"SpB_Min2", [](TF_Timer& w) { w.SpB_Min2->click(); }, true},
+                                           HideCase{"Clock",
+                                                    [](TF_Timer& w) {
+                                                        QTest::mouseClick(w.Image_AnalogClock, Qt::LeftButton, {},
+                                                                          QPoint(20, 20));
+                                                    },
+                                                    true},
+                                           HideCase{"MinimizeButton",
+                                                    [](TF_Timer& w) {
+                                                        // As the window manager does it: the window's state changes
+                                                        // under the program.
+                                                        w.windowHandle()->showMinimized();
+                                                        QCoreApplication::processEvents();
+                                                    },
+                                                    false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShellTest, TrayClickBringsTheHiddenWindowBackOnTop)
 {
