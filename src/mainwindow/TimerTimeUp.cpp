@@ -25,10 +25,7 @@ void logValue(const char* label, std::int64_t value, const char* suffix = "")
         F_Debug->DebugLogValue(QString::fromUtf8(label), static_cast<std::int32_t>(value), QString::fromUtf8(suffix));
 }
 
-QString dateTimeText(timer::Sec s)
-{
-    return QString::fromStdString(timer::DateText(s) + ' ' + timer::TimeText(s));
-}
+QString dateTimeText(timer::Sec s) { return QString::fromStdString(timer::DateText(s) + ' ' + timer::TimeText(s)); }
 
 }  // namespace
 

@@ -14,9 +14,9 @@ namespace {
 
 struct AdjustCase {
     const char* name;
-    int state;        // the timer before: 0 new, 1 running, 2 stopped
-    Sec duration;     // its length
-    Sec elapsed;      // seconds it has run (running only)
+    int state;     // the timer before: 0 new, 1 running, 2 stopped
+    Sec duration;  // its length
+    Sec elapsed;   // seconds it has run (running only)
     const char* button;
     int wantState;
     Sec wantDuration;

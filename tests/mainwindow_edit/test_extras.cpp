@@ -72,7 +72,8 @@ TEST_F(ExtrasTest, AlarmTestPlaysTheChosenSoundUntilStopped)
         way.start(w());
         ASSERT_TRUE(tones.waitForSteps(4));
         const auto steps = tones.steps();
-        EXPECT_EQ(steps[0], (platform::RecordingToneOutput::Step{platform::RecordingToneOutput::Step::Tone, 2000, 300}));
+        EXPECT_EQ(steps[0],
+                  (platform::RecordingToneOutput::Step{platform::RecordingToneOutput::Step::Tone, 2000, 300}));
         // No alarm period: it repeats until stopped.
         EXPECT_TRUE(soundOn());
         click("SpB_Stop");

@@ -127,9 +127,8 @@ TEST_F(TabsTest, MovingRightStopsAtTheLastTab)
 
 TEST_F(TabsTest, AnySequenceOfCommandsKeepsTabsAndTimersOneToOne)
 {
-    const char* commands[] = {"SpB_TimerAdd",       "SpB_TimerDelete",    "SpB_TimerInitialize",
-                              "SpB_Tab_Move_Left",  "SpB_Tab_Move_Right", "SpB_TimerAllStart",
-                              "SpB_TimerAllStop",   "SpeedButton4"};
+    const char* commands[] = {"SpB_TimerAdd",       "SpB_TimerDelete",   "SpB_TimerInitialize", "SpB_Tab_Move_Left",
+                              "SpB_Tab_Move_Right", "SpB_TimerAllStart", "SpB_TimerAllStop",    "SpeedButton4"};
     std::mt19937 random(12345);
     for (int step = 0; step < 300; ++step) {
         const int pick = static_cast<int>(random() % (std::size(commands) + 2));

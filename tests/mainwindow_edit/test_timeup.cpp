@@ -58,7 +58,8 @@ TEST_F(TimeUpTest, AnEndingTimerComesForwardSoundsAndStaysTopMostUntilStop)
     for (int left = 9; left >= 1; --left) {
         nextSecond();
         EXPECT_EQ(w().St_Alarm_Nokori->caption(), QStringLiteral("%1").arg(left, 3, 10, QLatin1Char('0')));
-        EXPECT_TRUE(w().TabControl1->tabText(2).endsWith(QStringLiteral("00:00:%1").arg(left, 2, 10, QLatin1Char('0'))));
+        EXPECT_TRUE(
+            w().TabControl1->tabText(2).endsWith(QStringLiteral("00:00:%1").arg(left, 2, 10, QLatin1Char('0'))));
         EXPECT_TRUE(soundOn()) << left;
     }
 
