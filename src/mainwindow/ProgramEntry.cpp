@@ -9,14 +9,10 @@
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/StatusBar.h"
 
-#ifdef PLOVENIX_HAVE_NOSLEEP_UI
 #include "nosleep/Hdd_NoSleep.h"
-#endif
-#ifdef PLOVENIX_HAVE_WINDOWS
 #include "windows/Debug.h"
 #include "windows/Help.h"
 #include "windows/Memo.h"
-#endif
 
 namespace plovenix {
 
@@ -46,15 +42,12 @@ int RunPlovenix(int& argc, char** argv, const EntryHooks& hooks)
 
     // The windows in their order; the main window's creation touches none of the others.
     auto timerWindow = std::make_unique<TF_Timer>();
-#ifdef PLOVENIX_HAVE_WINDOWS
     auto debugWindow = std::make_unique<TF_Debug>();
     // Errors raised while the general error box is open go to the debug log instead.
     app.setErrorLog([](const QString& text) {
-        if (F_Debug != nullptr) F_Debug->DebugLog(text);
+        if (F_Debug != nullptr) F_Debug->DebugLog(LogStamp() + text);
     });
     auto memoWindow = std::make_unique<TF_Memo>();
-#endif
-#ifdef PLOVENIX_HAVE_NOSLEEP_UI
     // It shows its state in the main window: the check mark of its menu item, status panel 2.
     THddNoSleepMainView hddView;
     hddView.SetMenuChecked = [window = timerWindow.get()](bool checked) {
@@ -64,27 +57,18 @@ int RunPlovenix(int& argc, char** argv, const EntryHooks& hooks)
         window->StatusBar1->setPanelText(2, text);
     };
     auto hddWindow = std::make_unique<TF_Hdd_NoSleep>(std::move(hddView));
-#endif
-#ifdef PLOVENIX_HAVE_WINDOWS
     auto helpWindow = std::make_unique<TF_Help>();
-#endif
 
     timerWindow->show();
     if (hooks.afterShow) hooks.afterShow(*timerWindow);
     const int code = QApplication::exec();
 
     // The last made goes first, the main window last.
-#ifdef PLOVENIX_HAVE_WINDOWS
     helpWindow.reset();
-#endif
-#ifdef PLOVENIX_HAVE_NOSLEEP_UI
     hddWindow.reset();
-#endif
-#ifdef PLOVENIX_HAVE_WINDOWS
     memoWindow.reset();
     app.setErrorLog({});
     debugWindow.reset();
-#endif
     timerWindow.reset();
     return code;
 }

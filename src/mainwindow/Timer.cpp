@@ -16,9 +16,7 @@
 #include "platform/ToneOutput.h"
 #include "sound/BeepAlarm.h"
 
-#ifdef PLOVENIX_HAVE_CLOCK
 #include "clock/AnalogClock.h"
-#endif
 
 TF_Timer* F_Timer = nullptr;
 
@@ -96,9 +94,7 @@ void TF_Timer::FormCreate()
     BeepAlarm = std::make_unique<sound::TBeepAlarm>(ToneOutputForNextWindow ? *ToneOutputForNextWindow : *ToneOut);
     ToneOutputForNextWindow = nullptr;
     // 7. The analog clock on Image_AnalogClock.
-#ifdef PLOVENIX_HAVE_CLOCK
     AnalogClock = std::make_unique<analogclock::TAnalogClock>(*Image_AnalogClock);
-#endif
     // 8. Tab 0 gets its defaults; this is the first display.
     InitializeTimer();
     // 9. The task-tray icon.
@@ -124,11 +120,7 @@ void TF_Timer::Timer1Timer()
 {
     if (!TimerList->Tick() || HiddenFlag) return;
     ShowTimer();
-    if (AnalogClock) {
-#ifdef PLOVENIX_HAVE_CLOCK
-        AnalogClock->Paint();
-#endif
-    }
+    if (AnalogClock) AnalogClock->Paint();
     platform::SpeedButton* watches[4] = {nullptr, SpB_StopWatch1, SpB_StopWatch2, SpB_StopWatch3};
     for (int n = 1; n <= 3; ++n)
         if (StopWatchStart[n] != 0)

@@ -128,7 +128,8 @@ void TF_Timer::createMenu()
     MM_Help_Form = newMenuItem(help, "MM_Help_Form", QStringLiteral("使い方"));
     MM_About = newMenuItem(help, "MM_About", QStringLiteral("バージョン情報"));
 
-    MM_Debug = topEntry(this, MainMenu1, "MM_Debug", QStringLiteral("Debug"));
+    // The hidden debug menu lives under "ヘルプ"; a double click on Label_Mezamasi_nokori shows it.
+    MM_Debug = subEntry(this, help, "MM_Debug", QStringLiteral("Debug"));
     QMenu* debug = MM_Debug->menu<QMenu*>();
     MM_DebugWindow = newMenuItem(debug, "MM_DebugWindow", QStringLiteral("Debug Window"));
     MM_ViewTimerList = newMenuItem(debug, "MM_ViewTimerList", QStringLiteral("TimerList表示"));

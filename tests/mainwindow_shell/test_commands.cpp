@@ -34,12 +34,13 @@ QStringList menuOf(const TF_Timer& w, const char* entry)
 TEST_F(ShellTest, MenuBarHasItsEntriesSeparatorsShortcutsAndRadioGroups)
 {
     EXPECT_EQ(entryNames(w().MainMenu1->actions()),
-              QStringList({"MM_File", "MM_Set", "MM_Help", "MM_Debug", "N7", "MM_Memo"}));
+              QStringList({"MM_File", "MM_Set", "MM_Help", "N7", "MM_Memo"}));
     EXPECT_EQ(menuOf(w(), "MM_File"),
               QStringList({"MM_Load", "MM_Save", "N5", "MM_DeleteAll_TimerList", "N2", "MM_Exit"}));
     EXPECT_EQ(menuOf(w(), "MM_Set"), QStringList({"MM_TabButton", "MM_TabWidth", "N3", "MM_Jihou", "N1",
                                                   "MM_Hdd_NoSleep", "N4", "MM_FormMove", "N6", "MM_Language"}));
-    EXPECT_EQ(menuOf(w(), "MM_Help"), QStringList({"MM_Help_Form", "MM_About"}));
+    EXPECT_EQ(menuOf(w(), "MM_Help"), QStringList({"MM_Help_Form", "MM_About", "MM_Debug"}));
+    EXPECT_EQ(menuOf(w(), "MM_Debug"), QStringList({"MM_DebugWindow", "MM_ViewTimerList", "MM_Alarm"}));
     EXPECT_EQ(menuOf(w(), "MM_Jihou").size(), 9);
     EXPECT_EQ(menuOf(w(), "MM_Language"), QStringList({"MM_Language0", "MM_Language1"}));
 
