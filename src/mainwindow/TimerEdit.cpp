@@ -164,19 +164,22 @@ void TF_Timer::SpB_TimerStartClick()
     ShowTimerSettings();
 }
 
-void TF_Timer::SpB_TimerStopClick()
+// The stop of both modes: silences the player (whatever timer it sounds for) and stops the
+// selected timer unless it is new. The next processed second shows the change.
+static void stopSelectedTimer(TF_Timer& w)
 {
-    // Whatever timer the player is sounding for.
-    BeepAlarm->StopSound();
-    const int index = TabControl1->tabIndex();
+    w.BeepAlarm->StopSound();
+    const int index = w.TabControl1->tabIndex();
     TTimerRec rec;
-    TimerList->TimerL.ReadRec(index, rec);
+    w.TimerList->TimerL.ReadRec(index, rec);
     if (rec.TimerState > 0) {
         rec.TimerState = 2;
         rec.AlarmState = 0;
-        TimerList->TimerL.WriteRec(index, rec);
+        w.TimerList->TimerL.WriteRec(index, rec);
     }
 }
+
+void TF_Timer::SpB_TimerStopClick() { stopSelectedTimer(*this); }
 
 void TF_Timer::SpB_MezamasiStartClick()
 {
@@ -199,16 +202,7 @@ void TF_Timer::SpB_MezamasiStartClick()
 
 void TF_Timer::SpB_MezamasiStopClick()
 {
-    if (!SpB_MezamasiStop->down()) return;
-    BeepAlarm->StopSound();
-    const int index = TabControl1->tabIndex();
-    TTimerRec rec;
-    TimerList->TimerL.ReadRec(index, rec);
-    if (rec.TimerState > 0) {
-        rec.TimerState = 2;
-        rec.AlarmState = 0;
-        TimerList->TimerL.WriteRec(index, rec);
-    }
+    if (SpB_MezamasiStop->down()) stopSelectedTimer(*this);
 }
 
 void TF_Timer::SpB_Mezamasi_KurikaesiClick()
