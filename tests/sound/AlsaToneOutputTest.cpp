@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/AlsaToneOutput.h"
@@ -233,6 +234,9 @@ TEST(AlsaToneOutput, PlaysTheBeepPatternsThroughTheDefaultDevice)
             alarm.SetSoundType(type);
             alarm.StartSound();
             ASSERT_TRUE(alarm.WaitIdle(20s));
+            // A sound that follows within the pacer's slack continues the previous timeline;
+            // after a pause each pass starts a timeline of its own, which is what is checked below.
+            std::this_thread::sleep_for(2 * platform::StepPacer::kSlack);
         }
         EXPECT_GT(out->framesWritten(), 0U);
         ASSERT_EQ(probe.held.size(), 5U);
