@@ -18,15 +18,39 @@ start_session() {
     export XDG_RUNTIME_DIR="$WORK/runtime"
     export LANG=ja_JP.UTF-8 LC_ALL=
     unset QT_QPA_PLATFORM
-    Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 5>"$WORK/display" 2>"$WORK/xvfb.log" &
+    trap end_session EXIT
+    # A server that reports its display but cannot be reached (one that is going away can still
+    # hold the display's socket) is replaced by another.
+    local attempt
+    for attempt in 1 2 3 4 5; do
+        start_xvfb && return 0
+        echo "Xvfb attempt $attempt was not reachable:"
+        cat "$WORK/xvfb.log"
+        kill "$XVFB_PID" 2>/dev/null
+        wait "$XVFB_PID" 2>/dev/null
+        sleep 1
+    done
+    echo "Xvfb did not start"
+    exit 1
+}
+
+# -noreset: by default the server resets when its last client leaves, and a program connecting
+# during that reset is refused; the checks below connect and leave all the time.
+start_xvfb() {
+    : >"$WORK/display"
+    Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp -noreset 5>"$WORK/display" 2>"$WORK/xvfb.log" &
     XVFB_PID=$!
     for _ in $(seq 100); do
         [[ -s "$WORK/display" ]] && break
         sleep 0.1
     done
-    [[ -s "$WORK/display" ]] || { echo "Xvfb did not start"; cat "$WORK/xvfb.log"; exit 1; }
+    [[ -s "$WORK/display" ]] || return 1
     export DISPLAY=":$(head -n1 "$WORK/display")"
-    trap end_session EXIT
+    for _ in $(seq 50); do
+        xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    return 1
 }
 
 end_session() {
@@ -66,6 +90,7 @@ wait_window() {
 
 fail() {
     echo "FAILED: $*"
-    for log in "$WORK"/program-*.log; do echo "--- $log"; cat "$log"; done
+    for log in "$WORK"/program-*.log "$WORK/xvfb.log"; do echo "--- $log"; cat "$log"; done
+    echo "--- X servers running:"; pgrep -a Xvfb
     exit 1
 }
