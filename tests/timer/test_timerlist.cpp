@@ -58,6 +58,20 @@ protected:
 
     int add(const TTimerRec& r) { return engine.TimerL.AddRec(r); }
 
+    // Timer 0 becomes a running, daily-repeating time-of-day alarm armed at the current second.
+    void armDailyAlarm(Sec setTime, Sec alarmTime, int alarmType)
+    {
+        TTimerRec r;
+        r.Mezamasi = r.Kurikaesi = true;
+        r.SetTime = setTime;
+        r.TimerState = 1;
+        r.StartTime = engine.TickNow;
+        r.Duration = engine.NextOccurrence(setTime);
+        r.AlarmTime = alarmTime;
+        r.AlarmType = alarmType;
+        engine.TimerL.WriteRec(0, r);
+    }
+
     TTimerRec countdown(Sec length, Sec alarmTime = 30, int alarmType = 2) const
     {
         TTimerRec r;
@@ -194,15 +208,7 @@ TEST_F(Engine, DailyAlarmFiresAndRearms)
 {
     at(6, 59, 0);
     engine.Tick();
-    TTimerRec r;
-    r.Mezamasi = r.Kurikaesi = true;
-    r.SetTime = 25200;
-    r.TimerState = 1;
-    r.StartTime = engine.TickNow;
-    r.Duration = engine.NextOccurrence(r.SetTime);
-    r.AlarmTime = 30;
-    r.AlarmType = 4;
-    engine.TimerL.WriteRec(0, r);
+    armDailyAlarm(25200, 30, 4);
     run(60);
     EXPECT_EQ(events.calls, std::vector<std::string>{"TimeUp 0 4 @07:00:00"});
     run(30);
@@ -299,14 +305,7 @@ TEST_F(Engine, DailyAlarmOverSeveralDaysWithClockChanges)
 {
     at(20, 0, 0);
     engine.Tick();
-    TTimerRec r;
-    r.Mezamasi = r.Kurikaesi = true;
-    r.SetTime = 25200;
-    r.TimerState = 1;
-    r.StartTime = engine.TickNow;
-    r.Duration = engine.NextOccurrence(r.SetTime);
-    r.AlarmTime = 60;
-    engine.TimerL.WriteRec(0, r);
+    armDailyAlarm(25200, 60, 0);
 
     auto runTicks = [&](int seconds) {
         for (int i = 0; i < seconds * 2; ++i) {
