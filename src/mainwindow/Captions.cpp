@@ -154,6 +154,7 @@ constexpr TPair Texts[] = {
     {"編集", "Edit"},
     {"閉じる", "Close"},
     {" [Ctrl]＋[Alt] キーで画面を表示", " [Ctrl]＋[Alt] = Show"},
+    {"音を鳴らせません: ", "No sound: "},
 };
 static_assert(std::size(Texts) == static_cast<size_t>(TText::Count));
 

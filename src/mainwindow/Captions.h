@@ -58,6 +58,7 @@ enum class TText {
     MemoEdit,
     MemoClose,
     StatusKeyHint,  // status panel 3
+    NoSoundPrefix,  // a sound could not be played: before the reason
     Count
 };
 

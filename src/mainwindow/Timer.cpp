@@ -91,7 +91,8 @@ void TF_Timer::FormCreate()
     Comb_Min->setItemIndex(0);
     // 6. The alarm player thread, started at once and idle.
     if (ToneOutputForNextWindow == nullptr) ToneOut = platform::systemToneOutput();
-    BeepAlarm = std::make_unique<sound::TBeepAlarm>(ToneOutputForNextWindow ? *ToneOutputForNextWindow : *ToneOut);
+    Tones = ToneOutputForNextWindow ? ToneOutputForNextWindow : ToneOut.get();
+    BeepAlarm = std::make_unique<sound::TBeepAlarm>(*Tones);
     ToneOutputForNextWindow = nullptr;
     // 7. The analog clock on Image_AnalogClock.
     AnalogClock = std::make_unique<analogclock::TAnalogClock>(*Image_AnalogClock);
@@ -111,6 +112,7 @@ void TF_Timer::FormDestroy()
     TimerList.reset();
     // Waits until the worker has ended its current step.
     BeepAlarm.reset();
+    Tones = nullptr;
     ToneOut.reset();
     AnalogClock.reset();
     RemoveTrayIcon();
@@ -124,7 +126,7 @@ void TF_Timer::Timer1Timer()
     platform::SpeedButton* watches[4] = {nullptr, SpB_StopWatch1, SpB_StopWatch2, SpB_StopWatch3};
     for (int n = 1; n <= 3; ++n)
         if (StopWatchStart[n] != 0)
-            watches[n]->setCaption(QString::fromStdString(timer::TimeText(TimerList->TickNow - StopWatchStart[n])));
+            watches[n]->setCaption(QString::fromStdString(timer::TimeText(TimerList->Elapsed(StopWatchStart[n]))));
 }
 
 bool TF_Timer::IsEnglish() const { return MM_Language->tag() != 0; }
@@ -138,7 +140,8 @@ void TF_Timer::resizeEvent(QResizeEvent* event)
 
 void TF_Timer::closeEvent(QCloseEvent* event)
 {
-    if (!FormCloseQuery()) {
+    // The log-off that was agreed to in the session manager's request is not asked about again.
+    if (!SessionEndAgreed && !FormCloseQuery()) {
         event->ignore();
         return;
     }

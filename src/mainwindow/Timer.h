@@ -86,6 +86,8 @@ public:
     void TimeUp(int index, int alarmType) override;
     void AlarmOver() override;
     void Jihou() override;
+    // The engine's second is over: the alarm player gets the one command that second comes to.
+    void PassDone() override;
 
     // --- time-up and forced display ---
     // Brings the window back (from the tray too), makes it top-most and activates it; the stop
@@ -95,9 +97,21 @@ public:
     void EndStayOnTop();
     // The alarm-stop button: logs, silences the alarm and ends the forced display.
     void SpB_StopClick();
+    // What the engine's calls of the second being processed ask of the alarm player; PassDone carries it
+    // out. A time-up's start outranks an alarm end and the time signal of the same second, and of two
+    // time-ups the later one's sound is the only one started.
+    struct PassSoundRequest {
+        enum Kind { None, Stop, Signal, TimeUpSound } kind = None;
+        int soundType = 0;
+    } PassSound;
+    // Tells the user once per failure of the tone output (tray message and debug log) that a sound
+    // could not be played, with the reason. Run after every sound start and every processed second.
+    void ReportToneFault();
+    std::uint64_t ToneFaultShown = 0;  // the failure already told
     // The one alarm player, made in FormCreate and freed in FormDestroy after the engine.
     std::unique_ptr<platform::ToneOutput> ToneOut;  // what BeepAlarm plays on, unless a test gave its own
     std::unique_ptr<sound::TBeepAlarm> BeepAlarm;
+    platform::ToneOutput* Tones = nullptr;  // the output BeepAlarm plays on (ToneOut or the test's)
     // Test seam: when set, the next window's alarm player plays on this output (not owned;
     // it must outlive that window) instead of the system's speaker.
     static platform::ToneOutput* ToneOutputForNextWindow;
@@ -207,6 +221,11 @@ public:
     void SpB_FormLockClick();
     // Asks "Plovenixを終了しますか？" with Timer1 off; true when the answer is "はい(&Y)".
     bool FormCloseQuery();
+    // The session manager's request at log-off or shut-down. Asks the question when `mayAsk`; true when the
+    // answer was "いいえ(&N)" and the log-off is to be refused. Otherwise the settings are saved and the
+    // window's close that the session brings next ends the program without a second question.
+    bool SessionEndQuery(bool mayAsk);
+    bool SessionEndAgreed = false;
     void MM_ExitClick();
     // Flips the check mark of "タブのボタン化" and draws the tabs to match.
     void MM_TabButtonClick();
@@ -215,6 +234,10 @@ public:
     void MM_AboutClick();
     void MM_Hdd_NoSleepClick();
     void connectShellHandlers();
+    // Logs "TaskTray_Add" when a tray host has come (back) and the icon docks again.
+    void WatchTrayHost();
+    bool TrayDocked = false;      // a tray host was there at the last look
+    QString NoSoundMessage;       // the last no-sound message told to the user
     QSystemTrayIcon* TrayIcon = nullptr;
     timer::Sec TrayTipSecond = -1;  // the engine second the tray tip was last made for
 

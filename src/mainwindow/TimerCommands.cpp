@@ -64,13 +64,23 @@ void TF_Timer::connectShellHandlers()
     connect(MM_FormMove, &QAction::triggered, this, &TF_Timer::MM_FormMoveClick);
     connect(MM_About, &QAction::triggered, this, &TF_Timer::MM_AboutClick);
 
-    // Log-off or shut-down: the same question; "いいえ(&N)" refuses it.
+    // Log-off or shut-down: the same question, asked once; "いいえ(&N)" refuses it.
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
-        if (!manager.allowsInteraction()) return;  // no question can be asked: the session ends
-        const bool end = FormCloseQuery();
-        manager.release();
-        if (!end) manager.cancel();
+        const bool refuse = SessionEndQuery(manager.allowsInteraction());
+        if (manager.allowsInteraction()) manager.release();
+        if (refuse) manager.cancel();
     });
+}
+
+bool TF_Timer::SessionEndQuery(bool mayAsk)
+{
+    // Without leave to ask, the session ends anyway: keep what can be kept.
+    if (mayAsk && !FormCloseQuery()) return true;
+    // The session closes the windows next; that close must not ask a second time.
+    SessionEndAgreed = true;
+    // Saved now, as the program's own end does: the session may end the process before that.
+    SaveSettings();
+    return false;
 }
 
 bool TF_Timer::FormCloseQuery()

@@ -110,7 +110,13 @@ void TF_Timer::LoadTimerList()
         placeholders << QString(16, QLatin1Char(' '));
         list.SelectRec(i);
         timer::TTimerRec& rec = list.Current;
-        if (rec.TimerState != 1) continue;
+        // An alarm length of 0 or less (or beyond an hour) would give a silent or an endless alarm.
+        const bool alarmTimeFixed = rec.AlarmTime != timer::AlarmPeriod(rec.AlarmTime);
+        rec.AlarmTime = timer::AlarmPeriod(rec.AlarmTime);
+        if (rec.TimerState != 1) {
+            if (alarmTimeFixed) list.StoreRec();
+            continue;
+        }
         if (rec.Mezamasi && rec.Kurikaesi) {
             // A daily alarm keeps running toward its next time of day, counted from now.
             rec.StartTime = TimerList->TickNow;

@@ -21,9 +21,9 @@ void TF_Timer::MM_Jihou1Click(platform::MenuItem* item)
 
 void TF_Timer::Jihou()
 {
-    // Whatever sounds now (an alarm, an earlier signal) ends after its current step for good.
-    BeepAlarm->SetSoundType(sound::kTimeSignalType);
-    BeepAlarm->StartSound();
+    // Whatever sounds now (an alarm, an earlier signal) ends after its current step for good; an alarm
+    // that starts in this very second is not cut short by the signal (PassDone).
+    if (PassSound.kind != PassSoundRequest::TimeUpSound) PassSound = {PassSoundRequest::Signal, sound::kTimeSignalType};
     if (F_Debug != nullptr) {
         const timer::Sec now = timer::NowSec();
         F_Debug->DebugLog(timer::DateText(now) + ' ' + timer::TimeText(now) + " 時報");

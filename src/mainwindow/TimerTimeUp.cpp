@@ -6,6 +6,7 @@
 #include "mainwindow/Timer.h"
 #include "platform/qt/Fonts.h"
 #include "platform/qt/SpeedButton.h"
+#include "platform/qt/StayOnTop.h"
 #include "platform/qt/TabControl.h"
 #include "sound/BeepAlarm.h"
 #include "windows/Debug.h"
@@ -37,8 +38,9 @@ void TF_Timer::TimeUp(int index, int alarmType)
     // From code: no tab-change events, so nothing is stored for the tab selected before.
     TabControl1->setTabIndex(index);
     ShowTimerSettings();
-    BeepAlarm->SetSoundType(alarmType);
-    BeepAlarm->StartSound();
+    // Started once the second is over (PassDone): a later time-up of this second replaces it before a
+    // step of it sounds, and another timer's alarm end in this second cannot silence it.
+    PassSound = {PassSoundRequest::TimeUpSound, alarmType};
 
     // The engine writes the record back after this call, so the log shows the timer as it
     // was before this second (state 1, no alarm yet).
@@ -65,8 +67,28 @@ void TF_Timer::TimeUp(int index, int alarmType)
 
 void TF_Timer::AlarmOver()
 {
-    // Only the sound ends; the window stays top-most until the user acknowledges it.
-    BeepAlarm->StopSound();
+    // Only the sound ends; the window stays top-most until the user acknowledges it. A time-up of this
+    // same second keeps its sound: that alarm has only begun.
+    if (PassSound.kind != PassSoundRequest::TimeUpSound) PassSound = {PassSoundRequest::Stop, 0};
+}
+
+void TF_Timer::PassDone()
+{
+    const PassSoundRequest request = PassSound;
+    PassSound = {};
+    switch (request.kind) {
+        case PassSoundRequest::None:
+            break;
+        case PassSoundRequest::Stop:
+            BeepAlarm->StopSound();
+            break;
+        case PassSoundRequest::Signal:
+        case PassSoundRequest::TimeUpSound:
+            BeepAlarm->SetSoundType(request.soundType);
+            BeepAlarm->StartSound();
+            break;
+    }
+    ReportToneFault();
 }
 
 void TF_Timer::StayOnTop()
@@ -75,12 +97,8 @@ void TF_Timer::StayOnTop()
     // refreshes the display.
     RestoreFromTray();
     if (!isVisible()) show();
-    // Changing the window flags hides a shown window (it is re-created with the new hint), so
-    // the flag is set only once and the window shown again. Qt marks the X window "above".
-    if (!(windowFlags() & Qt::WindowStaysOnTopHint)) {
-        setWindowFlag(Qt::WindowStaysOnTopHint, true);
-        show();
-    }
+    // On the window as it is: it keeps its id and its task-bar entry.
+    platform::setStaysOnTop(*this, true);
     raise();
     activateWindow();
     update();
@@ -91,13 +109,9 @@ void TF_Timer::StayOnTop()
 
 void TF_Timer::EndStayOnTop()
 {
-    // Cleared whatever the flag says, so no path can leave the window stuck on top.
-    if (windowFlags() & Qt::WindowStaysOnTopHint) {
-        const bool shown = isVisible() && !isMinimized();
-        setWindowFlag(Qt::WindowStaysOnTopHint, false);
-        // A window going to the tray (minimised or hidden) stays out of sight.
-        if (shown) show();
-    }
+    // Cleared whatever the flag says, so no path can leave the window stuck on top. The window is
+    // neither hidden nor shown by it: one going to the tray stays out of sight, a shown one stays.
+    platform::setStaysOnTop(*this, false);
     StayOnTopFlag = false;
     SpB_Stop->setFontColor(platform::colors::windowText());
     SpB_Stop->setFontBold(false);

@@ -8,6 +8,7 @@
 #include "nosleep/Hdd_NoSleep.h"
 #include "platform/qt/AppIcon.h"
 #include "platform/qt/KeyState.h"
+#include "platform/ToneOutput.h"
 #include "sound/BeepAlarm.h"
 #include "timer/CTime.h"
 #include "windows/Debug.h"
@@ -40,6 +41,35 @@ void TF_Timer::AddTrayIcon()
     // Without a tray host the icon waits and docks as soon as one starts (also after a restart
     // of the desktop's panel); the program works either way.
     TrayIcon->show();
+    TrayDocked = QSystemTrayIcon::isSystemTrayAvailable();
+    logEvent("TaskTray_Add");
+}
+
+void TF_Timer::WatchTrayHost()
+{
+    // Qt docks the icon again by itself when a tray host (re)starts; the log notes each time.
+    if (TrayIcon == nullptr) return;
+    const bool docked = QSystemTrayIcon::isSystemTrayAvailable();
+    if (docked && !TrayDocked) logEvent("TaskTray_Add");
+    TrayDocked = docked;
+}
+
+void TF_Timer::ReportToneFault()
+{
+    if (Tones == nullptr) return;
+    const platform::ToneFault fault = Tones->fault();
+    // Once per failure, and not at all for one that is already over.
+    if (!fault.failing || fault.serial == ToneFaultShown) return;
+    ToneFaultShown = fault.serial;
+    const QString text =
+        QString::fromUtf8(captions::Text(captions::TText::NoSoundPrefix, IsEnglish())) +
+        QString::fromStdString(fault.reason);
+    if (F_Debug != nullptr) F_Debug->DebugLog(LogStamp() + text);
+    // Also where a desktop session keeps its programs' messages.
+    qWarning("%s", qUtf8Printable(text));
+    if (TrayIcon != nullptr && QSystemTrayIcon::isSystemTrayAvailable())
+        TrayIcon->showMessage(QStringLiteral("Plovenix"), text, QSystemTrayIcon::Warning);
+    NoSoundMessage = text;
 }
 
 void TF_Timer::RemoveTrayIcon()
@@ -75,6 +105,7 @@ QString TF_Timer::TrayTip() const
 
 void TF_Timer::UpdateTrayTip()
 {
+    WatchTrayHost();
     if (TrayIcon == nullptr) return;
     const QString tip = TrayTip();
     if (TrayIcon->toolTip() != tip) TrayIcon->setToolTip(tip);

@@ -42,6 +42,8 @@ struct AlsaToneOutput::Impl {
     StepPacer pacer;
     std::vector<std::int16_t> samples;
     std::atomic<std::uint64_t> written{0};
+    ToneFaultState faults;
+    std::string lastError;  // why the device last failed, for the user
 
     ~Impl() { close(true); }
 
@@ -53,6 +55,7 @@ struct AlsaToneOutput::Impl {
     {
         close(false);
         failedAt = Clock::now();
+        lastError = "\"" + device + "\": the device stopped playing";
     }
     bool playable(int hz) const { return hz >= kMinHz && hz <= kMaxHz && 2 * static_cast<unsigned>(hz) < rate; }
     void fill(int hz, snd_pcm_uframes_t frames);
@@ -70,15 +73,17 @@ bool AlsaToneOutput::Impl::open()
     static std::once_flag quiet;
     std::call_once(quiet, [] { snd_lib_error_set_handler(&quietAlsa); });
 
-    if (snd_pcm_open(&pcm, device.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
+    if (const int err = snd_pcm_open(&pcm, device.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK); err < 0) {
         pcm = nullptr;
         failedAt = Clock::now();
+        lastError = "\"" + device + "\": " + snd_strerror(err);
         return false;
     }
     if (!configure()) {
         snd_pcm_close(pcm);
         pcm = nullptr;
         failedAt = Clock::now();
+        lastError = "\"" + device + "\": the device does not take 16-bit sound";
         return false;
     }
     failedAt.reset();
@@ -225,10 +230,16 @@ void AlsaToneOutput::Impl::step(int hz, int ms)
         if (ok && *paced) ok = waitForLead(deadline);
         if (!ok) {
             giveUp();
-        } else if (*paced) {
-            pacer.rebase(Clock::now());  // the device keeps time; the clock only takes over if it fails
-            return;
+            faults.failed(lastError);
+        } else {
+            faults.played();
+            if (*paced) {
+                pacer.rebase(Clock::now());  // the device keeps time; the clock only takes over if it fails
+                return;
+            }
         }
+    } else {
+        faults.failed(lastError);
     }
     StepPacer::waitUntil(deadline);
 }
@@ -240,6 +251,8 @@ AlsaToneOutput::~AlsaToneOutput() = default;
 void AlsaToneOutput::tone(int hz, int ms) { d_->step(hz, ms); }
 
 void AlsaToneOutput::rest(int ms) { d_->step(0, ms); }
+
+ToneFault AlsaToneOutput::fault() const { return d_->faults.get(); }
 
 std::uint64_t AlsaToneOutput::framesWritten() const { return d_->written.load(std::memory_order_relaxed); }
 

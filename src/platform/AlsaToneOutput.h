@@ -25,6 +25,10 @@ public:
     void tone(int hz, int ms) override;
     void rest(int ms) override;
 
+    // Failing while the device cannot be opened, refuses the format or stops taking sound; the reason
+    // names the device and ALSA's error.
+    ToneFault fault() const override;
+
     // Audio frames handed to the device so far; readable from any thread, for measurements.
     std::uint64_t framesWritten() const;
 

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <ctime>
 
+#include "platform/TimeZone.h"
+
 namespace platform {
 
 namespace {
@@ -14,6 +16,11 @@ const Clock& clock()
 {
     const Clock* c = installed.load(std::memory_order_acquire);
     return c ? *c : systemClock;
+}
+
+std::int64_t Clock::utcOffsetAtLocal(std::int64_t local, std::int64_t notAfterUtc) const
+{
+    return platform::utcOffsetAtLocal(local, notAfterUtc);
 }
 
 void setClock(const Clock* c) { installed.store(c, std::memory_order_release); }
@@ -32,6 +39,7 @@ LocalDateTime SystemClock::now() const
     t.minute = tm.tm_min;
     t.second = tm.tm_sec == 60 ? 59 : tm.tm_sec;  // a leap second reads as :59
     t.millisecond = static_cast<int>(ts.tv_nsec / 1000000);
+    t.utcOffset = tm.tm_gmtoff;
     return t;
 }
 

@@ -5,6 +5,27 @@
 
 namespace platform {
 
+void ToneFaultState::failed(const std::string& reason)
+{
+    std::lock_guard lk(m_);
+    if (fault_.failing) return;
+    fault_.failing = true;
+    ++fault_.serial;
+    fault_.reason = reason;
+}
+
+void ToneFaultState::played()
+{
+    std::lock_guard lk(m_);
+    fault_.failing = false;
+}
+
+ToneFault ToneFaultState::get() const
+{
+    std::lock_guard lk(m_);
+    return fault_;
+}
+
 StepPacer::Clock::time_point StepPacer::begin(Clock::duration length)
 {
     const auto now = Clock::now();

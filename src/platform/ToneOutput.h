@@ -3,11 +3,35 @@
 //
 // A step is either a tone (a frequency for a duration) or a rest (silence for a duration). Either call holds
 // the caller for the step's duration, so a sequence of steps keeps its rhythm. Neither call reports errors:
-// when no sound can be made the steps still take their time, silently.
+// when no sound can be made the steps still take their time, silently, and fault() says why.
 #include <chrono>
+#include <cstdint>
 #include <memory>
+#include <mutex>
+#include <string>
 
 namespace platform {
+
+// Whether the output could make the sound of its latest step, and why not.
+struct ToneFault {
+    std::uint64_t serial = 0;  // counts the failures: one more each time a working output stops working
+    bool failing = false;      // the latest step could not be played
+    std::string reason;        // the cause of the current (or last) failure, in the system's words
+};
+
+// Keeps a ToneFault for an output; its steps report on one thread, anyone may read.
+class ToneFaultState {
+public:
+    // A step could not be played. A failure that is already known keeps its first reason.
+    void failed(const std::string& reason);
+    // A step was played: the failure, if any, is over.
+    void played();
+    ToneFault get() const;
+
+private:
+    mutable std::mutex m_;
+    ToneFault fault_;
+};
 
 class ToneOutput {
 public:
@@ -20,6 +44,9 @@ public:
 
     // Silence for `ms` milliseconds; returns when that time is over. 0 or less returns at once.
     virtual void rest(int ms) = 0;
+
+    // Whether the latest step sounded; readable from any thread. An output that cannot fail never fails.
+    virtual ToneFault fault() const { return {}; }
 };
 
 // The tone output of this machine: the first call opens the sound device, so creating it is cheap.

@@ -5,6 +5,7 @@
 
 #include "platform/CivilDate.h"
 #include "platform/Clock.h"
+#include "platform/TimeZone.h"
 
 namespace timer {
 
@@ -40,15 +41,32 @@ Sec DateTimeToSec(double d)
     return static_cast<Sec>(std::nearbyintl(static_cast<long double>(d) * 86400.0L));
 }
 
-double Now()
+namespace {
+
+double dateTimeOf(const platform::LocalDateTime& t)
 {
-    const platform::LocalDateTime t = platform::clock().now();
     const std::int64_t day = platform::daysFromCivil(t.year, t.month, t.day);
     const std::int64_t ms = ((t.hour * 60LL + t.minute) * 60 + t.second) * 1000 + t.millisecond;
     return static_cast<double>(day) + static_cast<double>(ms) / 86400000.0;
 }
 
+}  // namespace
+
+double Now() { return dateTimeOf(platform::clock().now()); }
+
 Sec NowSec() { return DateTimeToSec(Now()); }
+
+NowReading NowWithOffset()
+{
+    const platform::LocalDateTime t = platform::clock().now();
+    return NowReading{DateTimeToSec(dateTimeOf(t)), t.utcOffset};
+}
+
+Sec UtcOffsetAt(Sec local, Sec notAfterUtc)
+{
+    return platform::clock().utcOffsetAtLocal(local - platform::kUnixEpochSeconds,
+                                              notAfterUtc - platform::kUnixEpochSeconds);
+}
 
 Sec DateSec()
 {

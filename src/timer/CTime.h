@@ -22,6 +22,18 @@ double Now();
 
 // DateTimeToSec of now; steps to the next second when the wall clock passes the half second.
 Sec NowSec();
+// NowSec and the UTC offset in force (local time minus UTC, seconds), from one reading of the clock.
+struct NowReading {
+    Sec now = 0;
+    Sec utcOffset = 0;
+};
+NowReading NowWithOffset();
+
+// The UTC offset in force when the local clock read the time-base second `local`, from the system's
+// time-zone data. `notAfterUtc` (time-base seconds on the UTC scale) settles an hour that occurred twice:
+// the later occurrence that is not after it.
+Sec UtcOffsetAt(Sec local, Sec notAfterUtc);
+
 // Today 00:00:00, a multiple of 86400.
 Sec DateSec();
 // Seconds since midnight, 0 to 86400 (86400 during the last half second of a day).

@@ -2,6 +2,14 @@
 
 namespace timer {
 
+Sec AlarmPeriod(Sec alarmTime)
+{
+    constexpr Sec defaultPeriod = 30;
+    constexpr Sec longestPeriod = 3600;
+    if (alarmTime <= 0) return defaultPeriod;
+    return alarmTime < longestPeriod ? alarmTime : longestPeriod;
+}
+
 TTimerList::TTimerList(TimerEvents* events) : events_(events) { Reset(); }
 
 void TTimerList::Reset()
@@ -15,9 +23,20 @@ void TTimerList::Reset()
 bool TTimerList::Tick()
 {
     if (NowSec() == TickNow) return false;
-    TickNow = NowSec();
+    const NowReading reading = NowWithOffset();
+    TickNow = reading.now;
+    TickUtcOffset = reading.utcOffset;
     TickTimeOfDay = TimeSec();
     TickToday = DateSec();
+
+    // The window acts on the calls of this second once they are all in, the error case included.
+    struct PassEnd {
+        TimerEvents* events;
+        ~PassEnd()
+        {
+            if (events) events->PassDone();
+        }
+    } passEnd{events_};
 
     TTimerRec rec;
     const int count = TimerL.Count();
@@ -25,7 +44,10 @@ bool TTimerList::Tick()
         TimerL.ReadRec(i, rec);
         if (rec.TimerState == 0) continue;
         if (rec.TimerState == 1) {
-            rec.Remaining = rec.Duration - (TickNow - rec.StartTime);
+            // A time of day keeps meaning the local clock (07:00 stays 07:00 across a change, a skipped
+            // 02:30 is due at the first second after it); a countdown lasts its real length.
+            const Sec ran = rec.Mezamasi ? TickNow - rec.StartTime : Elapsed(rec.StartTime);
+            rec.Remaining = rec.Duration - ran;
             if (rec.Remaining <= 0) {
                 rec.Remaining = 0;
                 rec.TimerState = 3;
@@ -35,7 +57,7 @@ bool TTimerList::Tick()
             }
         }
         if (rec.AlarmState == 1) {
-            rec.AlarmRemaining = rec.AlarmTime - (TickNow - rec.AlarmStart);
+            rec.AlarmRemaining = AlarmPeriod(rec.AlarmTime) - Elapsed(rec.AlarmStart);
             if (rec.AlarmRemaining <= 0) {
                 rec.AlarmRemaining = 0;
                 rec.AlarmState = 2;
@@ -55,6 +77,12 @@ bool TTimerList::Tick()
     if (JihouOn && JihouInterval > 0 && TickTimeOfDay % JihouInterval == JihouInterval - 2 && events_)
         events_->Jihou();
     return true;
+}
+
+Sec TTimerList::Elapsed(Sec since) const
+{
+    if (since == TickNow) return 0;
+    return (TickNow - since) - (TickUtcOffset - UtcOffsetAt(since, TickNow - TickUtcOffset));
 }
 
 Sec TTimerList::NextOccurrence(Sec t) const

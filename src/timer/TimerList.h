@@ -19,7 +19,14 @@ public:
     virtual void AlarmOver() = 0;
     // The time-signal second has come.
     virtual void Jihou() = 0;
+    // Every processed second ends with this call, after all the others of that second (also when a bad
+    // line ends the pass early), so that what the calls of one second asked for can be acted on once.
+    virtual void PassDone() {}
 };
+
+// The alarm period a record's AlarmTime gives: 0 or less (a damaged or hand-made line) is the default
+// 30 seconds, and no period lasts more than an hour, so every time-up sounds and ends.
+Sec AlarmPeriod(Sec alarmTime);
 
 class TTimerList {
 public:
@@ -41,11 +48,16 @@ public:
     // earlier than the time of day, else tomorrow.
     Sec NextOccurrence(Sec t) const;
 
+    // Real seconds from the local time-base second `since` to TickNow: the local difference less the
+    // change of UTC offset in between, so daylight-saving changes do not count (a clock set by hand does).
+    Sec Elapsed(Sec since) const;
+
     bool JihouOn = false;
     std::int32_t JihouInterval = 0;
     Sec TickNow = 0;
     Sec TickTimeOfDay = 0;
     Sec TickToday = 0;
+    Sec TickUtcOffset = 0;  // UTC offset (local minus UTC) of the last processed second
     TTimerL TimerL;
 
 private:

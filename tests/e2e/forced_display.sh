@@ -34,7 +34,6 @@ place() { awk -v n="$1" '$1 == n {print $2, $3}' <<<"$PLACES"; }
 read -r PLUS10_X PLUS10_Y <<<"$(place SpeedButton9)"
 read -r STOP_X STOP_Y <<<"$(place SpB_Stop)"
 
-# The main window gets a new X window when it becomes or stops being top-most: always look it up.
 main_window() { windows_titled "$MAIN_TITLE" | head -n1; }
 on_top() { xprop -id "$1" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_ABOVE; }
 viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
@@ -56,6 +55,7 @@ now() { date +%s.%N; }
 
 start_program main
 MAIN=$(wait_window "$MAIN_TITLE" 20) || fail "no main window"
+FIRST_ID=$MAIN
 sleep 0.5
 on_top "$MAIN" && fail "the main window is top-most before any timer ended"
 
@@ -100,6 +100,7 @@ done
 on_top "$MAIN" || fail "the main window is not top-most after the time-up"
 above "$MAIN" "$COVER" || fail "the main window was not raised above the covering window"
 viewable "$MAIN" || fail "the main window is not viewable after the time-up"
+[[ "$MAIN" == "$FIRST_ID" ]] || fail "the main window changed its X window at the time-up"
 
 # 5. The stop button ends the forced display; the window stays on screen.
 xdotool mousemove --window "$MAIN" "$STOP_X" "$STOP_Y" click 1
@@ -111,6 +112,7 @@ done
 [[ -n "$MAIN" ]] || fail "the main window disappeared after the stop button"
 on_top "$MAIN" && fail "still top-most after the stop button"
 viewable "$MAIN" || fail "the main window is not viewable after the stop button"
+[[ "$MAIN" == "$FIRST_ID" ]] || fail "the main window changed its X window at the stop button"
 
 kill -0 "$LAST_PID" 2>/dev/null || fail "the program ended"
 echo "forced_display: ok (sound $(awk -v s="$SOUND_AT" -v b="$BEFORE_CLICK" -v n="$COUNTDOWN" \

@@ -1,6 +1,10 @@
 // A timer that ends: the forced display, the alarm sound and its period, the stop button and
 // the time-up record in the debug log.
 #include <QFont>
+#include <algorithm>
+#include <fstream>
+
+#include "platform/qt/DropDownList.h"
 
 #include "EditFixture.h"
 #include "platform/qt/Fonts.h"
@@ -105,16 +109,197 @@ TEST_F(TimeUpTest, TwoTimersEndingInTheSameSecondLeaveTheSecondSelectedAndSoundi
     EXPECT_EQ(w().TabControl1->tabIndex(), 2);
     EXPECT_EQ(w().BeepAlarm->SoundType.load(), 5);
     EXPECT_TRUE(topMost());
-    // The first sound may have begun its first pip before the second start replaced it; from
-    // then on only the arpeggio plays.
-    ASSERT_TRUE(tones.waitForSteps(8));
+    // Only the later timer's sound is heard, from its first note: the first one never starts.
+    ASSERT_TRUE(tones.waitForSteps(6));
     const std::vector<int> hz = toneFrequencies();
     ASSERT_GE(hz.size(), 6u);
-    for (std::size_t i = hz.size() - 6; i < hz.size(); ++i) EXPECT_NE(hz[i], 2000) << i;
+    EXPECT_EQ(std::vector<int>(hz.begin(), hz.begin() + 6), std::vector<int>({262, 330, 392, 262, 330, 392}));
+}
+
+// Another timer's alarm period ending in the same second as a time-up: whichever of the two is on the
+// left-hand tab, the time-up sounds its own alarm.
+TEST_F(TimeUpTest, ATimeUpSoundsWhenAnotherAlarmPeriodEndsInTheSameSecond)
+{
+    makeTimers(2);
+    for (const int ending : {0, 1}) {
+        SCOPED_TRACE(ending == 0 ? "alarm end on the left" : "alarm end on the right");
+        const int due = 1 - ending;
+        click("SpB_Stop");
+        ASSERT_TRUE(soundEnds());
+        const Sec now = w().TimerList->TickNow;
+        TTimerRec sounding = runningCountdown(now, 10, 40);
+        sounding.TimerState = 3;
+        sounding.AlarmState = 1;
+        sounding.AlarmStart = now - 29;  // its 30 seconds end at the next second
+        sounding.AlarmType = 1;
+        TTimerRec upcoming = runningCountdown(now, 1);
+        upcoming.AlarmType = 5;
+        setRecord(ending, sounding);
+        setRecord(due, upcoming);
+        tones.clear();
+
+        nextSecond();
+
+        EXPECT_EQ(record(ending).TimerState, 4);
+        EXPECT_EQ(record(due).TimerState, 3);
+        EXPECT_EQ(w().TabControl1->tabIndex(), due);
+        EXPECT_TRUE(topMost());
+        ASSERT_TRUE(tones.waitForSteps(3));
+        const std::vector<int> hz = toneFrequencies();
+        ASSERT_GE(hz.size(), 3u);
+        EXPECT_EQ(std::vector<int>(hz.begin(), hz.begin() + 3), std::vector<int>({262, 330, 392}));
+        EXPECT_TRUE(soundOn());
+    }
+}
+
+// The time signal gives way to a time-up: one that comes while the signal plays replaces it, and in the
+// same second only the alarm is heard.
+TEST_F(TimeUpTest, ATimeUpDuringTheTimeSignalSoundsItsAlarm)
+{
+    w().JihouMenu[1]->trigger();  // every minute, at second 58
+    w().SpB_Jihou->click();
+    ASSERT_TRUE(w().TimerList->JihouOn);
+    const auto onlyTheAlarm = [&] {
+        for (const int hz : toneFrequencies()) EXPECT_TRUE(hz == 262 || hz == 330 || hz == 392) << hz;
+    };
+
+    // While the signal plays (07:31:58), a countdown ends at 07:31:59.
+    clock.set(2026, 12, 16, 7, 31, 57);
+    w().Timer1Timer();
+    TTimerRec rec = runningCountdown(w().TimerList->TickNow, 2);
+    rec.AlarmType = 5;
+    setRecord(0, rec);
+    tones.clear();
+    nextSecond();
+    ASSERT_TRUE(tones.waitForSteps(1));
+    EXPECT_EQ(toneFrequencies().at(0), 440) << "the signal's first pip";
+    nextSecond();
+    EXPECT_EQ(w().BeepAlarm->SoundType.load(), 5);
+    ASSERT_TRUE(tones.waitForSteps(8));
+    const std::vector<int> hz = toneFrequencies();
     EXPECT_EQ(std::vector<int>(hz.end() - 3, hz.end()) == std::vector<int>({262, 330, 392}) ||
                   std::vector<int>(hz.end() - 3, hz.end()) == std::vector<int>({330, 392, 262}) ||
                   std::vector<int>(hz.end() - 3, hz.end()) == std::vector<int>({392, 262, 330}),
               true);
+    // Once the alarm has begun, nothing of the signal follows.
+    const auto alarmBegins = std::find(hz.begin(), hz.end(), 262);
+    for (auto it = alarmBegins; it != hz.end(); ++it) EXPECT_TRUE(*it == 262 || *it == 330 || *it == 392) << *it;
+
+    // In the signal's own second (07:32:58): only the alarm.
+    click("SpB_Stop");
+    ASSERT_TRUE(soundEnds());
+    clock.set(2026, 12, 16, 7, 32, 57);
+    w().Timer1Timer();
+    rec = runningCountdown(w().TimerList->TickNow, 1);
+    rec.AlarmType = 5;
+    setRecord(0, rec);
+    tones.clear();
+    nextSecond();
+    ASSERT_TRUE(tones.waitForSteps(6));
+    onlyTheAlarm();
+}
+
+// The stop button pressed right after a time-up, while the player may not have taken the start yet:
+// the silence holds.
+TEST_F(TimeUpTest, AStopPressedWhileTheStartIsPendingSilencesForGood)
+{
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        TTimerRec rec = runningCountdown(w().TimerList->TickNow, 1);
+        rec.AlarmType = 5;
+        setRecord(0, rec);
+        nextSecond();
+        click("SpB_Stop");
+        ASSERT_TRUE(soundEnds());
+        const std::size_t heard = tones.stepCount();
+        // A second of the recording's time is 10 ms here: wait for several.
+        QTest::qWait(60);
+        EXPECT_EQ(tones.stepCount(), heard);
+        EXPECT_FALSE(soundOn());
+        EXPECT_EQ(record(0).TimerState, 3) << "the timer stays in its alarm period";
+    }
+}
+
+// A sound device that cannot play: the user is told once per failure, with the reason; the window still
+// comes forward. When the device plays again nothing more is said, until it fails anew.
+TEST_F(TimeUpTest, NoSoundDeviceIsToldOncePerFailure)
+{
+    tickDebug(true);
+    const auto told = [&](const QString& text) {
+        int n = 0;
+        for (const QString& line : debug->lines())
+            if (line.endsWith(text)) ++n;
+        return n;
+    };
+    const QString japanese = QStringLiteral("音を鳴らせません: no device");
+    tones.failWith("no device");
+    setRecord(0, runningCountdown(w().TimerList->TickNow, 1));
+    nextSecond();
+    EXPECT_TRUE(topMost());
+    EXPECT_TRUE(stopButtonAlerts());
+    nextSecond(3);
+    for (int i = 0; i < 5; ++i) nextSecond();
+    EXPECT_EQ(told(japanese), 1);
+    EXPECT_EQ(tones.stepCount(), 0u) << "nothing was heard";
+
+    // The device comes back: the next alarm sounds and nothing more is said.
+    click("SpB_Stop");
+    ASSERT_TRUE(soundEnds());
+    tones.recover();
+    setRecord(0, runningCountdown(w().TimerList->TickNow, 1));
+    nextSecond();
+    ASSERT_TRUE(tones.waitForSteps(1));
+    for (int i = 0; i < 3; ++i) nextSecond();
+    EXPECT_EQ(told(japanese), 1);
+
+    // It fails again: the alarm test (double click on the seconds left) tells it, in English too.
+    click("SpB_Stop");
+    ASSERT_TRUE(soundEnds());
+    w().SetLanguage(1);
+    tones.failWith("device lost");
+    w().Comb_Alam->setItemIndex(5);
+    w().Label_Alarm_nokoriDblClick();
+    QTest::qWait(30);
+    for (int i = 0; i < 3; ++i) nextSecond();
+    EXPECT_EQ(told(QStringLiteral("No sound: device lost")), 1);
+    click("SpB_Stop");
+}
+
+// An alarm length of 0, less, or far too much in "Timer.dat": the timer loads, and its alarm sounds and ends.
+TEST_F(TimeUpTest, ADamagedAlarmLengthFromTheFileStillSoundsAndEnds)
+{
+    const struct {
+        const char* alarmTime;
+        Sec period;
+    } cases[] = {{"0", 30}, {"-5", 30}, {"99999999999", 3600}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.alarmTime);
+        click("SpB_Stop");
+        ASSERT_TRUE(soundEnds());
+        const std::string line = "\"Tea\",\"0\",\"0\",\"0\",\"" + std::to_string(w().TimerList->TickNow - 5) +
+                                 "\",\"60\",\"55\",\"1\",\"0\",\"" + c.alarmTime + "\",\"0\",\"5\",\"0\"\r\n";
+        {
+            std::ofstream f(programFolder.file("Timer.dat"), std::ios::binary);
+            f << line;
+        }
+        w().LoadTimerList();
+        ASSERT_EQ(count(), 1);
+        EXPECT_EQ(record(0).Title, "Tea");
+        EXPECT_EQ(record(0).TimerState, 2);
+        EXPECT_EQ(record(0).Remaining, 55);
+        EXPECT_EQ(record(0).AlarmTime, c.period);
+
+        click("SpB_TimerStart");
+        nextSecond(60);
+        ASSERT_EQ(record(0).TimerState, 3);
+        EXPECT_TRUE(soundOn());
+        nextSecond(static_cast<int>(c.period) - 1);
+        EXPECT_EQ(record(0).AlarmRemaining, 1);
+        EXPECT_TRUE(soundOn());
+        nextSecond();
+        EXPECT_EQ(record(0).TimerState, 4);
+        EXPECT_TRUE(soundEnds());
+    }
 }
 
 TEST_F(TimeUpTest, NoAlarmSoundStillSelectsTheTabAndComesForward)

@@ -4,6 +4,7 @@
 #include <QActionGroup>
 #include <QMenu>
 #include <QMenuBar>
+#include <filesystem>
 
 #include "ShellFixture.h"
 #include "nosleep/Hdd_NoSleep.h"
@@ -137,6 +138,45 @@ TEST_P(ExitQuestionTest, AsksBeforeTheEndAndGoesOnWithEverythingRunningOnNo)
     tick();
     EXPECT_EQ(record(0).TimerState, 1);
     EXPECT_EQ(record(0).Remaining, 595);
+}
+
+// Log-off or shut-down: the session manager's request asks once, and its answer also settles the close
+// of the window that the session brings next.
+TEST_F(ShellTest, LogOffAsksOnceAndItsAnswerHolds)
+{
+    showWindow();
+    const std::string ini = programFolder.file("Plovenix.ini");
+    std::filesystem::remove(ini);
+
+    // "いいえ(&N)": the log-off is refused, nothing is saved, and a later close asks again.
+    boxes.answer(BoxAnswer::No);
+    EXPECT_TRUE(w().SessionEndQuery(true));
+    EXPECT_EQ(boxes.shown().size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(ini));
+    boxes.answer(BoxAnswer::No);
+    EXPECT_FALSE(w().close());
+    EXPECT_EQ(boxes.shown().size(), 2u);
+    EXPECT_TRUE(w().isVisible());
+
+    // "はい": the settings are written at once, and the session's close ends the program unasked.
+    boxes.answer(BoxAnswer::Yes);
+    EXPECT_FALSE(w().SessionEndQuery(true));
+    EXPECT_EQ(boxes.shown().size(), 3u);
+    EXPECT_TRUE(std::filesystem::exists(ini));
+    EXPECT_TRUE(w().close());
+    EXPECT_EQ(boxes.shown().size(), 3u) << "no second question";
+    EXPECT_FALSE(w().isVisible());
+}
+
+TEST_F(ShellTest, LogOffWithoutLeaveToAskSavesAndEndsUnasked)
+{
+    showWindow();
+    std::filesystem::remove(programFolder.file("Plovenix.ini"));
+    EXPECT_FALSE(w().SessionEndQuery(false));
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_TRUE(std::filesystem::exists(programFolder.file("Plovenix.ini")));
+    EXPECT_TRUE(w().close());
+    EXPECT_TRUE(boxes.shown().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, ExitQuestionTest,

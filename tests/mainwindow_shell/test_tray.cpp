@@ -212,3 +212,13 @@ TEST_F(ShellTest, ATimerEndingWhileHiddenBringsTheWindowBackOnItsTab)
     EXPECT_TRUE(w().StayOnTopFlag);
     EXPECT_EQ(w().TabControl1->tabIndex(), 1);
 }
+
+TEST_F(ShellTest, AddingTheTrayIconIsLogged)
+{
+    EXPECT_EQ(logged(QStringLiteral("TaskTray_Add")), 0) << "the first add came before the log window";
+    w().RemoveTrayIcon();
+    w().AddTrayIcon();
+    EXPECT_EQ(logged(QStringLiteral("TaskTray_Add")), 1);
+    ASSERT_NE(w().TrayIcon, nullptr);
+    EXPECT_TRUE(w().TrayIcon->isVisible());
+}

@@ -161,7 +161,12 @@ TEST_F(Engine, StateTransitionsOfOnePass)
         {"running", make(1, now - 10, 300, 0, 0, 0, 30, 0), {}, 1, 0, 289, 0},
         {"zero duration", make(1, now, 0, 0, 0, 0, 30, 0), {"TimeUp 0 3 @12:00:01"}, 3, 1, 0, 30},
         {"overdue", make(1, now - 1000, 10, 0, 0, 0, 30, 0), {"TimeUp 0 3 @12:00:01"}, 3, 1, 0, 30},
-        {"no alarm time", make(1, now, 1, 0, 0, 0, 0, 0), {"TimeUp 0 3 @12:00:01", "AlarmOver @12:00:01"}, 4, 2, 0, 0},
+        // A damaged alarm length still gives an alarm that sounds and ends: 0 or less is 30 s, at most an hour.
+        {"no alarm time", make(1, now, 1, 0, 0, 0, 0, 0), {"TimeUp 0 3 @12:00:01"}, 3, 1, 0, 30},
+        {"negative alarm time", make(1, now, 1, 0, 0, 0, -5, 0), {"TimeUp 0 3 @12:00:01"}, 3, 1, 0, 30},
+        {"no alarm time ending", make(3, now - 40, 10, 0, 1, now - 29, 0, 1), {"AlarmOver @12:00:01"}, 4, 2, 0, 0},
+        {"huge alarm time", make(3, now - 4000, 10, 0, 1, now - 3000, 1LL << 60, 0), {}, 3, 1, 0, 599},
+        {"huge alarm time ending", make(3, now - 4000, 10, 0, 1, now - 3599, 1LL << 60, 0), {"AlarmOver @12:00:01"}, 4, 2, 0, 0},
         {"alarm ending", make(3, now - 40, 10, 0, 1, now - 29, 30, 1), {"AlarmOver @12:00:01"}, 4, 2, 0, 0},
         {"alarm under way", make(3, now - 40, 10, 0, 1, now - 9, 30, 21), {}, 3, 1, 0, 20},
         {"stopped keeps", make(2, now - 50, 300, 123, 0, 0, 30, 7), {}, 2, 0, 123, 7},

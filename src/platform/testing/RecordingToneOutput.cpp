@@ -18,6 +18,18 @@ void RecordingToneOutput::rest(int ms) { step(Step::Rest, 0, ms); }
 void RecordingToneOutput::step(Step::Kind kind, int hz, int ms)
 {
     const std::int64_t len = ms > 0 ? ms : 0;
+    std::string failure;
+    {
+        std::lock_guard lk(m_);
+        failure = failure_;
+    }
+    // A failing output makes no sound, so nothing is noted, but the step takes its time all the same.
+    const bool heard = failure.empty();
+    if (heard) {
+        faults_.played();
+    } else {
+        faults_.failed(failure);
+    }
     if (timing_ == Timing::RealTime) {
         const std::chrono::duration<double, std::milli> scaled(static_cast<double>(len) * scale_);
         const auto length = std::chrono::duration_cast<StepPacer::Clock::duration>(scaled);
@@ -25,7 +37,7 @@ void RecordingToneOutput::step(Step::Kind kind, int hz, int ms)
         {
             std::lock_guard lk(m_);
             const std::chrono::duration<double, std::milli> startReal = end - length - origin_;
-            steps_.push_back({kind, hz, ms, std::llround(startReal.count() / scale_)});
+            if (heard) steps_.push_back({kind, hz, ms, std::llround(startReal.count() / scale_)});
         }
         cv_.notify_all();
         StepPacer::waitUntil(end);
@@ -33,7 +45,7 @@ void RecordingToneOutput::step(Step::Kind kind, int hz, int ms)
     }
 
     std::unique_lock lk(m_);
-    steps_.push_back({kind, hz, ms, now_});
+    if (heard) steps_.push_back({kind, hz, ms, now_});
     const std::int64_t end = now_ + len;
     heldUntil_ = end;
     held_ = end > horizon_;
@@ -41,6 +53,18 @@ void RecordingToneOutput::step(Step::Kind kind, int hz, int ms)
     cv_.wait(lk, [&] { return end <= horizon_; });
     held_ = false;
     now_ = end;
+}
+
+void RecordingToneOutput::failWith(const std::string& reason)
+{
+    std::lock_guard lk(m_);
+    failure_ = reason;
+}
+
+void RecordingToneOutput::recover()
+{
+    std::lock_guard lk(m_);
+    failure_.clear();
 }
 
 void RecordingToneOutput::runUntil(std::int64_t ms)

@@ -15,6 +15,7 @@
 #include <limits>
 #include <mutex>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "platform/ToneOutput.h"
@@ -38,6 +39,12 @@ public:
 
     void tone(int hz, int ms) override;
     void rest(int ms) override;
+    ToneFault fault() const override { return faults_.get(); }
+
+    // From the next step on, steps fail with `reason` (as a missing sound device would): they are not
+    // noted and make fault() report the failure, but take their time. recover() makes them sound again.
+    void failWith(const std::string& reason);
+    void recover();
 
     // Virtual time: lets the steps run until the virtual clock reaches `ms` / `ms` more / without limit.
     void runUntil(std::int64_t ms);
@@ -69,6 +76,8 @@ private:
     bool held_ = false;           // a caller waits in a step that ends beyond the horizon
     std::int64_t heldUntil_ = 0;  // end of the latest step
     StepPacer pacer_;             // real time only; used by the one caller thread
+    std::string failure_;         // why steps fail; empty while they sound
+    ToneFaultState faults_;
 };
 
 std::ostream& operator<<(std::ostream& os, const RecordingToneOutput::Step& s);
