@@ -2,6 +2,9 @@
 // encode and decode.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <ctime>
+
 #include "platform/testing/FakeClock.h"
 #include "timer/TimerList.h"
 
@@ -35,6 +38,31 @@ void BM_Tick(benchmark::State& state)
     state.counters["timers"] = static_cast<double>(state.range(0));
 }
 BENCHMARK(BM_Tick)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
+
+// The same in a zone with daylight saving, where every running countdown looks up the UTC offset of its
+// start in the system's time-zone data.
+void BM_TickZoned(benchmark::State& state)
+{
+    ::setenv("TZ", "America/New_York", 1);
+    ::tzset();
+    {
+        platform::FakeClock clock;
+        clock.followSystemZone();
+        clock.set(2026, 12, 16, 7, 0, 0, 250);
+        timer::TTimerList engine;
+        engine.Tick();
+        engine.TimerL.Clear();
+        for (int i = 0; i < state.range(0); ++i) engine.TimerL.AddRec(runningTimer(engine.TickNow, i));
+        for (auto _ : state) {
+            clock.advance(1);
+            benchmark::DoNotOptimize(engine.Tick());
+        }
+    }
+    ::unsetenv("TZ");
+    ::tzset();
+    state.counters["timers"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_TickZoned)->Arg(10)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void BM_EncodeLine(benchmark::State& state)
 {

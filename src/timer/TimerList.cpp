@@ -28,6 +28,9 @@ bool TTimerList::Tick()
     TickUtcOffset = reading.utcOffset;
     TickTimeOfDay = TimeSec();
     TickToday = DateSec();
+    // Starts nobody asked about since the last pass are forgotten.
+    std::erase_if(startOffsets_, [](const auto& entry) { return !entry.second.used; });
+    for (auto& entry : startOffsets_) entry.second.used = false;
 
     // The window acts on the calls of this second once they are all in, the error case included.
     struct PassEnd {
@@ -81,8 +84,12 @@ bool TTimerList::Tick()
 
 Sec TTimerList::Elapsed(Sec since) const
 {
-    if (since == TickNow) return 0;
-    return (TickNow - since) - (TickUtcOffset - UtcOffsetAt(since, TickNow - TickUtcOffset));
+    auto [it, fresh] = startOffsets_.try_emplace(since);
+    // Asked about first within a second of the start, so of the two moments an hour that occurs twice
+    // gives, the latest one that is not in the future is the moment of the start.
+    if (fresh) it->second.offset = UtcOffsetAt(since, TickNow - TickUtcOffset);
+    it->second.used = true;
+    return (TickNow - since) - (TickUtcOffset - it->second.offset);
 }
 
 Sec TTimerList::NextOccurrence(Sec t) const

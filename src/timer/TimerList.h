@@ -2,6 +2,7 @@
 // The timer engine: once per time-base second it advances every timer, ends runs that are
 // due, times the alarm periods, re-arms daily alarms and fires the time signal.
 #include <cstdint>
+#include <unordered_map>
 
 #include "timer/CTime.h"
 #include "timer/TimerL.h"
@@ -50,6 +51,9 @@ public:
 
     // Real seconds from the local time-base second `since` to TickNow: the local difference less the
     // change of UTC offset in between, so daylight-saving changes do not count (a clock set by hand does).
+    // The offset of `since` is looked up when it is first asked about and kept while it is asked about
+    // at least once between two passes: a start in the hour that the clocks go back over keeps the
+    // occurrence of that hour it was made in.
     Sec Elapsed(Sec since) const;
 
     bool JihouOn = false;
@@ -61,7 +65,12 @@ public:
     TTimerL TimerL;
 
 private:
+    struct StartOffset {
+        Sec offset = 0;
+        bool used = false;
+    };
     TimerEvents* events_;
+    mutable std::unordered_map<Sec, StartOffset> startOffsets_;  // see Elapsed
 };
 
 }  // namespace timer

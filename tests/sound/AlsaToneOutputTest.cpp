@@ -292,6 +292,22 @@ TEST(AlsaToneOutput, WithoutADeviceStepsStillTakeTheirTimeAndNothingIsReported)
     }
     EXPECT_EQ(out.framesWritten(), 0U);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    // Nothing on the error output, but the failure is known with its reason, as one failure.
+    const platform::ToneFault fault = out.fault();
+    EXPECT_TRUE(fault.failing);
+    EXPECT_EQ(fault.serial, 1U);
+    EXPECT_NE(fault.reason.find("\"default\": "), std::string::npos) << fault.reason;
+}
+
+TEST(AlsaToneOutput, AWorkingDeviceReportsNoFailure)
+{
+    AlsaConfig config;
+    config.setDefault(fileDevice(config.path("ok.wav")));
+    platform::AlsaToneOutput out;
+    EXPECT_FALSE(out.fault().failing);
+    out.tone(440, 20);
+    EXPECT_FALSE(out.fault().failing);
+    EXPECT_EQ(out.fault().serial, 0U);
 }
 
 }  // namespace

@@ -232,21 +232,48 @@ TEST_F(ZonedEngine, DailyAlarmsKeepTheLocalTimeOfDayOnBothNights)
     }
 }
 
+// What a stopwatch shows: asked every second, as the display does.
 TEST_F(ZonedEngine, ElapsedTimeIsRealAcrossTheChangesButFollowsAClockSetByHand)
 {
-    for (const int month : {3, 11}) {
-        SCOPED_TRACE(month);
-        at(month, month == 3 ? 8 : 1, 1, 30, 0);
+    const auto watch = [&](Sec start, int seconds) {
+        for (int i = 0; i < seconds * 2; ++i) {
+            clock.advanceMs(500);
+            if (engine.Tick()) engine.Elapsed(start);
+        }
+        return engine.Elapsed(start);
+    };
+    struct Case {
+        const char* name;
+        int month, day, h, m;
+    };
+    const Case cases[] = {
+        {"spring, from 01:30", 3, 8, 1, 30},
+        {"autumn, from 01:30 EDT", 11, 1, 1, 30},
+        {"spring, from 01:59", 3, 8, 1, 59},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine.Reset();
+        at(c.month, c.day, c.h, c.m, 0);
         engine.Tick();
         const Sec start = engine.TickNow;
-        run(3600);  // across the change: the local clock moved 0 or 2 hours
+        EXPECT_EQ(engine.Elapsed(start), 0);
+        EXPECT_EQ(watch(start, 3600), 3600);  // across the change: the local clock moved 0 or 2 hours
         EXPECT_NE(engine.TickNow - start, 3600);
-        EXPECT_EQ(engine.Elapsed(start), 3600);
         // The clock set back an hour by hand: that hour is taken back, as on a clock without a zone.
         clock.advance(-3600);
-        run(1);
-        EXPECT_EQ(engine.Elapsed(start), 1);
+        EXPECT_EQ(watch(start, 1), 1);
     }
+    // Started in the repeated hour's second occurrence (01:10 EST): a 5-minute countdown lasts 5 minutes.
+    engine.Reset();
+    events.calls.clear();
+    clock.setUtc(2026, 11, 1, 6, 10, 0, 250);
+    engine.Tick();
+    startCountdown(300);
+    run(299);
+    EXPECT_TRUE(events.calls.empty());
+    run(1);
+    EXPECT_EQ(events.calls, std::vector<std::string>{"TimeUp 0 @2026/11/01 01:15:00"});
 }
 
 namespace {
