@@ -62,8 +62,9 @@ xmessage -geometry 900x700+0+0 "covering the timer" &
 PIDS="${PIDS:-} $!"
 COVER=$(wait_window xmessage 5) || fail "the covering window did not appear"
 xdotool windowactivate "$COVER" 2>/dev/null
+xdotool windowraise "$COVER" 2>/dev/null
 sleep 0.5
-above "$COVER" "$MAIN" || fail "the covering window is not above the main window"
+above "$COVER" "$MAIN" || fail "the covering window is not above the main window (cover $COVER, main $MAIN, stack $(stacking | tr "\n" " "))"
 
 # The time-up: above the cover, top-most, the same window.
 for _ in $(seq $(((COUNTDOWN + 5) * 5))); do

@@ -231,12 +231,18 @@ TEST_F(TimeUpTest, NoSoundDeviceIsToldOncePerFailure)
             if (line.endsWith(text)) ++n;
         return n;
     };
+    // The player meets the failure on its own thread, soon after the start.
+    const auto playerFailed = [&] {
+        for (int i = 0; i < 200 && !tones.fault().failing; ++i) QTest::qWait(10);
+        return tones.fault().failing;
+    };
     const QString japanese = QStringLiteral("音を鳴らせません: no device");
     tones.failWith("no device");
     setRecord(0, runningCountdown(w().TimerList->TickNow, 1));
     nextSecond();
     EXPECT_TRUE(topMost());
     EXPECT_TRUE(stopButtonAlerts());
+    ASSERT_TRUE(playerFailed());
     nextSecond(3);
     for (int i = 0; i < 5; ++i) nextSecond();
     EXPECT_EQ(told(japanese), 1);
@@ -259,7 +265,7 @@ TEST_F(TimeUpTest, NoSoundDeviceIsToldOncePerFailure)
     tones.failWith("device lost");
     w().Comb_Alam->setItemIndex(5);
     w().Label_Alarm_nokoriDblClick();
-    QTest::qWait(30);
+    ASSERT_TRUE(playerFailed());
     for (int i = 0; i < 3; ++i) nextSecond();
     EXPECT_EQ(told(QStringLiteral("No sound: device lost")), 1);
     click("SpB_Stop");
