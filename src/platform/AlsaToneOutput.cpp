@@ -55,7 +55,7 @@ struct AlsaToneOutput::Impl {
     {
         close(false);
         failedAt = Clock::now();
-        lastError = "\"" + device + "\": the device stopped playing";
+        lastError = "sound device \"" + device + "\" stopped playing";
     }
     bool playable(int hz) const { return hz >= kMinHz && hz <= kMaxHz && 2 * static_cast<unsigned>(hz) < rate; }
     void fill(int hz, snd_pcm_uframes_t frames);
@@ -76,14 +76,14 @@ bool AlsaToneOutput::Impl::open()
     if (const int err = snd_pcm_open(&pcm, device.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK); err < 0) {
         pcm = nullptr;
         failedAt = Clock::now();
-        lastError = "\"" + device + "\": " + snd_strerror(err);
+        lastError = "cannot open sound device \"" + device + "\" (" + snd_strerror(err) + ")";
         return false;
     }
     if (!configure()) {
         snd_pcm_close(pcm);
         pcm = nullptr;
         failedAt = Clock::now();
-        lastError = "\"" + device + "\": the device does not take 16-bit sound";
+        lastError = "sound device \"" + device + "\" does not take 16-bit sound";
         return false;
     }
     failedAt.reset();

@@ -296,7 +296,7 @@ TEST(AlsaToneOutput, WithoutADeviceStepsStillTakeTheirTimeAndNothingIsReported)
     const platform::ToneFault fault = out.fault();
     EXPECT_TRUE(fault.failing);
     EXPECT_EQ(fault.serial, 1U);
-    EXPECT_NE(fault.reason.find("\"default\": "), std::string::npos) << fault.reason;
+    EXPECT_EQ(fault.reason.rfind("cannot open sound device \"default\" (", 0), 0u) << fault.reason;
 }
 
 TEST(AlsaToneOutput, AWorkingDeviceReportsNoFailure)
