@@ -1,4 +1,8 @@
 // The stopwatches, the hidden Debug menu and the alarm test.
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
 #include "EditFixture.h"
 #include "platform/qt/MenuItem.h"
 #include "platform/qt/StaticText.h"
@@ -36,6 +40,28 @@ TEST_F(ExtrasTest, StopwatchesRunIndependently)
     EXPECT_EQ(w().SpB_StopWatch1->caption(), QStringLiteral("00:00:10"));
     EXPECT_EQ(w().SpB_StopWatch2->caption(), QStringLiteral("00:00:00"));
     EXPECT_EQ(w().SpB_StopWatch3->caption(), QStringLiteral("00:00:05"));
+}
+
+// Across the night the clocks go forward the stopwatch shows the time that really went by.
+TEST_F(ExtrasTest, StopwatchShowsRealTimeAcrossADaylightSavingChange)
+{
+    const char* old = std::getenv("TZ");
+    const std::string saved = old ? old : "";
+    ::setenv("TZ", "America/New_York", 1);
+    ::tzset();
+    clock.followSystemZone();
+    clock.set(2026, 3, 8, 1, 59, 0, 250);  // 01:59 EST; at 02:00 the clocks go to 03:00 EDT
+    nextSecond();
+    w().SpB_StopWatch1->click();
+    for (int i = 0; i < 120; ++i) nextSecond();
+    EXPECT_EQ(w().TimerList->TickTimeOfDay, 3 * 3600 + 60 + 1) << "the local clock jumped an hour";
+    EXPECT_EQ(w().SpB_StopWatch1->caption(), QStringLiteral("00:02:00"));
+    if (old) {
+        ::setenv("TZ", saved.c_str(), 1);
+    } else {
+        ::unsetenv("TZ");
+    }
+    ::tzset();
 }
 
 TEST_F(ExtrasTest, DoubleClickOnTheTimeOfDayLabelShowsAndHidesTheDebugMenu)

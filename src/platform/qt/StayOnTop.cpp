@@ -86,7 +86,8 @@ void setStaysOnTop(QWidget& window, bool on)
     // The native window is told in place: under X11 a _NET_WM_STATE request to the window manager.
     handle->setFlags(flags);
 #if PLOVENIX_HAVE_XCB
-    if (handle->isVisible() && QGuiApplication::platformName() == QLatin1String("xcb"))
+    // Hidden ones too: Qt keeps what the property says when the window is shown again.
+    if (handle->handle() != nullptr && QGuiApplication::platformName() == QLatin1String("xcb"))
         writeStateWithoutWindowManager(*handle, on);
 #endif
 }
