@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <filesystem>
 
 #include "files/IniFile.h"
@@ -204,7 +206,7 @@ TEST(Settings, FailedSaveReportsTheFileAndLeavesItAlone)
         files::SaveMainSettings(Saved);
         ADD_FAILURE() << "saved into a missing folder";
     } catch (const platform::EFCreateError& e) {
-        EXPECT_EQ(std::string(e.what()), "ファイル " + dir.file("missing/Plovenix.ini") + " を作成できません");
+        EXPECT_EQ(std::string(e.what()), "ファイル " + dir.file("missing/Plovenix.ini") + " を作成できません\n" + std::strerror(ENOENT));
     }
     files::TFileNameEx::OverrideProgramFolder(dir.path());
     EXPECT_EQ(dir.read("Plovenix.ini"), before);
