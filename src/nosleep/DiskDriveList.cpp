@@ -61,6 +61,7 @@ void TDiskDriveList::Survey(bool HddOnly)
     const platform::DriveQuery& query = platform::driveQuery();
     const double surveyTime = timer::Now();
     DriveL.Clear();
+    surveyed_.clear();
     for (const std::string& root : query.rootPaths()) {
         const unsigned type = query.driveType(root);
         if (type < platform::DriveRemovable) continue;
@@ -88,10 +89,19 @@ void TDiskDriveList::Survey(bool HddOnly)
         rec.NoSleep = false;
         rec.SurveyTime = surveyTime;
         DriveL.AddRec(rec);
+        if (const std::optional<platform::VolumeId> id = query.volumeId(root)) surveyed_[root] = *id;
     }
 }
 
 void TDiskDriveList::SurveyHdd() { Survey(true); }
+
+bool TDiskDriveList::StillMounted(const TDiskDriveRec& rec) const
+{
+    const auto it = surveyed_.find(rec.Drive);
+    if (it == surveyed_.end()) return false;
+    const std::optional<platform::VolumeId> now = platform::driveQuery().volumeId(rec.Drive);
+    return now && now->sameVolume(it->second);
+}
 
 bool TDiskDriveList::SameDrive(const TDiskDriveRec& a, const TDiskDriveRec& b)
 {
