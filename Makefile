@@ -1,6 +1,10 @@
 # The two commands of the README: `make run` and `make test`. Both install what is missing first.
 BUILD      ?= build
 TSAN_BUILD ?= build-tsan
+ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+# Seconds each fuzz target runs in `make fuzz`.
+FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # A compiler cache, where installed, makes rebuilds after a pull quick.
@@ -8,7 +12,7 @@ ifneq ($(shell command -v ccache 2>/dev/null),)
 CMAKE_ARGS += -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
 endif
 
-.PHONY: all deps configure build run test tsan bench clean
+.PHONY: all deps configure build run test tsan asan fuzz bench clean
 
 all: build
 
@@ -28,6 +32,7 @@ run: build
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory tsan
+	$(MAKE) --no-print-directory asan
 
 # Only the tests labelled "tsan" (the threaded code), in a separate ThreadSanitizer build.
 tsan: deps
@@ -35,9 +40,30 @@ tsan: deps
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target tsan_tests
 	cd $(TSAN_BUILD) && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ctest --output-on-failure -L tsan -j $(JOBS)
 
+# The unit and window tests again under AddressSanitizer and UndefinedBehaviorSanitizer, in a
+# separate build; no end-to-end runs, no benchmarks.
+asan: deps
+	cmake -S . -B $(ASAN_BUILD) $(CMAKE_ARGS) -DPLOVENIX_ASAN=ON -DPLOVENIX_BENCH=OFF
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cd $(ASAN_BUILD) && QT_QPA_PLATFORM=offscreen \
+		ASAN_OPTIONS="detect_leaks=0:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+		ctest --output-on-failure -LE e2e -j $(JOBS)
+
+# Each decoder's fuzz target for FUZZ_SECONDS, from the seeds in tests/fuzz/seeds; the corpus
+# grows in $(FUZZ_BUILD)/corpus. Not part of `make test`.
+fuzz: deps
+	@command -v clang++ >/dev/null || { echo "make fuzz needs clang (scripts/install-deps)"; exit 1; }
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+		-DPLOVENIX_FUZZ=ON -DPLOVENIX_BENCH=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
+	@set -e; for t in timer_line drive_line ini text_decoding string_ex; do \
+		mkdir -p $(FUZZ_BUILD)/corpus/$$t; echo "== fuzz_$$t ($(FUZZ_SECONDS) s)"; \
+		$(FUZZ_BUILD)/tests/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+			-artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_BUILD)/corpus/$$t tests/fuzz/seeds/$$t; done
+
 bench: build
 	@set -e; for b in $(BUILD)/bench/bench_*; do \
 		[ -x "$$b" ] || continue; echo "== $$b"; "$$b" --benchmark_counters_tabular=true; done
 
 clean:
-	rm -rf $(BUILD) $(TSAN_BUILD)
+	rm -rf $(BUILD) $(TSAN_BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

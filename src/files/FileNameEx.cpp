@@ -1,5 +1,9 @@
 #include "files/FileNameEx.h"
 
+#include <iterator>
+#include <vector>
+
+#include "files/Limits.h"
 #include "platform/TextFile.h"
 
 namespace files {
@@ -103,6 +107,12 @@ std::string DataFile(const std::string& name)
     fn.SetProgramFolder();
     fn.SetFileName(name);
     return fn.FullName();
+}
+
+int RemoveStrayTempFiles()
+{
+    return platform::removeStrayTempFiles(TFileNameEx::ProgramFolder(),
+                                          std::vector<std::string>(std::begin(SavedFileNames), std::end(SavedFileNames)));
 }
 
 }  // namespace files

@@ -1,5 +1,7 @@
 #include "files/IniFile.h"
 
+#include "files/Limits.h"
+
 #include <algorithm>
 #include <climits>
 
@@ -38,7 +40,8 @@ int hexDigit(char c)
 
 TIniFile::TIniFile(std::string path) : path_(std::move(path))
 {
-    if (platform::pathKind(path_) == platform::PathKind::File) SetLines(platform::readTextLines(path_));
+    if (platform::pathKind(path_) == platform::PathKind::File)
+        SetLines(platform::readTextLines(path_, SettingsFileLimit));
 }
 
 void TIniFile::SetLines(const std::vector<std::string>& lines)

@@ -19,7 +19,8 @@ public:
     TIniFile() = default;
     // Reads path when it names an existing file; a missing file (or a folder of that name)
     // gives an empty one, so the first UpdateFile creates it.
-    // Throws platform::EFOpenError when the file exists but cannot be read.
+    // Throws platform::EFOpenError when the file exists but cannot be read, and
+    // platform::EFTooLargeError when it holds more than SettingsFileLimit.
     explicit TIniFile(std::string path);
 
     const std::string& FileName() const { return path_; }

@@ -1,6 +1,7 @@
 #include "files/Settings.h"
 
 #include "files/FileNameEx.h"
+#include "platform/Errors.h"
 
 namespace files {
 
@@ -34,10 +35,24 @@ void TMainSettings::Write(TIniFile& ini) const
 
 std::string SettingsFileName() { return TFileNameEx::ProgramFolder() + "Plovenix.ini"; }
 
+TIniFile ReadSettingsForLoad()
+{
+    static bool failureShown = false;
+    try {
+        TIniFile ini(SettingsFileName());
+        failureShown = false;
+        return ini;
+    } catch (const platform::Error&) {
+        if (failureShown) return TIniFile();
+        failureShown = true;
+        throw;
+    }
+}
+
 TMainSettings LoadMainSettings()
 {
     TMainSettings s;
-    s.Read(TIniFile(SettingsFileName()));
+    s.Read(ReadSettingsForLoad());
     return s;
 }
 

@@ -40,8 +40,14 @@ struct TMainSettings {
 // The program folder followed by "Plovenix.ini".
 std::string SettingsFileName();
 
-// Reads the settings file; no file gives the defaults.
-// Throws platform::EFOpenError when the file exists but cannot be read.
+// Reads the settings file for a window's start. No file gives an empty one. A file that cannot
+// be read (or is too large) throws its error for the first reader only: later readers of the
+// same unreadable file get an empty one, so the user sees one box, not one per window. A
+// successful read starts the count again.
+TIniFile ReadSettingsForLoad();
+
+// Reads the settings file through ReadSettingsForLoad; no file gives the defaults.
+// Throws platform::EFOpenError or EFTooLargeError as ReadSettingsForLoad does.
 TMainSettings LoadMainSettings();
 // Reads the whole settings file, writes the main window's keys into it and writes it back.
 // Throws platform::EFOpenError / EFCreateError; on failure the file is as it was.

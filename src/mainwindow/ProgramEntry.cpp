@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "files/Limits.h"
 #include "mainwindow/Timer.h"
 #include "platform/SingleInstance.h"
 #include "platform/qt/Application.h"
@@ -37,6 +38,8 @@ int RunPlovenix(int& argc, char** argv, const EntryHooks& hooks)
     if (!PassSingleInstanceCheck(guard)) return 0;
 
     QCoreApplication::setApplicationName(QStringLiteral("Plovenix"));
+    // Only now that no other copy runs: temporary files of saves that a kill cut short.
+    files::RemoveStrayTempFiles();
     // The main window decides when the program ends, not the last visible window.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -80,6 +80,7 @@ void TF_Timer::createTitleRow()
     Ed_Title->setGeometry(24, 17, 161, 22);
     Ed_Title->setFont(proportionalFont(16));
     Ed_Title->setReadOnly(true);
+    Ed_Title->setMaxLength(timer::MaxTitleLength);  // a longer title could not be read back from "Timer.dat"
     Ed_Title->setFrame(true);
     QPalette pal = Ed_Title->palette();
     pal.setColor(QPalette::Base, colors::PaleGreen);

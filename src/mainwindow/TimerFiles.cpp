@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "files/FileNameEx.h"
+#include "files/Limits.h"
 #include "files/TimerFile.h"
 #include "mainwindow/Captions.h"
 #include "mainwindow/Timer.h"
@@ -10,6 +11,7 @@
 #include "platform/TextFile.h"
 #include "platform/qt/Application.h"
 #include "platform/qt/MenuItem.h"
+#include "platform/qt/MessageBox.h"
 #include "platform/qt/TabControl.h"
 #include "platform/qt/WindowTimer.h"
 #include "windows/Help.h"
@@ -28,10 +30,12 @@ bool isBlankLine(const std::string& line)
 // file or nothing. Blank lines carry no timer and are passed over. Throws EFOpenError when the
 // file cannot be read, and an Error naming the file and the line (counted from 1, blank lines
 // included) for a line that is no timer line or for a file without any timer.
-std::vector<std::string> readTimerLines(const std::string& path)
+std::vector<std::string> readTimerLines(const std::string& path, std::vector<std::size_t>& unreadable)
 {
     std::vector<std::string> lines;
-    const auto raw = platform::readTextLines(path);
+    const platform::TextLines text = platform::readTextFile(path, files::TimerFileLimit);
+    unreadable = text.unreadable;
+    const auto& raw = text.lines;
     for (std::size_t i = 0; i < raw.size(); ++i) {
         if (isBlankLine(raw[i])) continue;
         timer::TTimerRec rec;
@@ -90,11 +94,23 @@ void TF_Timer::LoadTimerList()
     // The whole file is read and checked before anything changes, so a damaged file leaves the
     // timers and their tabs as they were.
     std::vector<std::string> lines;
+    std::vector<std::size_t> unreadable;
     try {
-        lines = readTimerLines(fn.FullName());
+        lines = readTimerLines(fn.FullName(), unreadable);
     } catch (const std::exception& e) {
         reportWithTickOff(*Timer1, e.what());
         return;
+    }
+    // Bytes that read as U+FFFD would be saved that way: the user decides before anything changes.
+    if (!unreadable.empty()) {
+        Timer1->setEnabled(false);
+        const auto answer = platform::messageBox(
+            this, platform::BoxKind::Confirmation,
+            QString::fromStdString(platform::unreadableLinesText(fn.FullName(), unreadable)) +
+                QStringLiteral("\n読み込みますか？"),
+            platform::BoxButtons::YesNo);
+        Timer1->setEnabled(true);
+        if (answer != platform::BoxAnswer::Yes) return;
     }
 
     // The engine must not see a half-built list.

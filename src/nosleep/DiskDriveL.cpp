@@ -94,14 +94,23 @@ std::string quoted(const std::string& text)
     return out;
 }
 
-std::int64_t toInt64(const std::string& text, int field)
+// Decimal digits of a size in bytes, 0 to MaxDriveSize; no sign at all (a size is never
+// negative, and "+-5" or "--5" are no numbers).
+std::int64_t toSize(const std::string& text, int field)
 {
     std::int64_t value = 0;
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || ec != std::errc() || ptr != end)
-        throw platform::EConvertError("'" + text + "' is not a valid integer value (" +
-                                      FieldNames[static_cast<std::size_t>(field)] + ")");
+    const std::string name = FieldNames[static_cast<std::size_t>(field)];
+    if (text.empty() || text[0] < '0' || text[0] > '9' || ec != std::errc() || ptr != end) {
+        if (!text.empty() && text[0] == '-' && ec == std::errc() && ptr == end)
+            throw platform::EConvertError("'" + text + "' is out of range (" + name + ": 0 to " +
+                                          std::to_string(MaxDriveSize) + ")");
+        throw platform::EConvertError("'" + text + "' is not a valid integer value (" + name + ")");
+    }
+    if (value > MaxDriveSize)
+        throw platform::EConvertError("'" + text + "' is out of range (" + name + ": 0 to " +
+                                      std::to_string(MaxDriveSize) + ")");
     return value;
 }
 
@@ -132,7 +141,7 @@ std::optional<timer::Sec> parseDateTime(std::string_view s)
     const std::optional<int> month = digits(s, pos, 2);
     if (!month || pos >= s.size() || s[pos++] != dateSep) return std::nullopt;
     const std::optional<int> day = digits(s, pos, 2);
-    if (!day || *month < 1 || *month > 12 || *day < 1 || *day > daysInMonth(*year, *month)) return std::nullopt;
+    if (!day || *year < 1 || *month < 1 || *month > 12 || *day < 1 || *day > daysInMonth(*year, *month)) return std::nullopt;
     int hour = 0, minute = 0, second = 0;
     if (pos < s.size()) {
         if (s[pos++] != ' ') return std::nullopt;
@@ -203,9 +212,9 @@ void DecodeDriveLine(const std::string& line, TDiskDriveRec& rec)
     rec.VolumeName = field(4);
     rec.SerialNo = field(5);
     rec.FileSystem = field(6);
-    rec.TotalSize = toInt64(field(7), 7);
-    rec.FreeSize = toInt64(field(8), 8);
-    rec.UsedSize = toInt64(field(9), 9);
+    rec.TotalSize = toSize(field(7), 7);
+    rec.FreeSize = toSize(field(8), 8);
+    rec.UsedSize = toSize(field(9), 9);
     rec.NoSleep = field(10) == "1";
     rec.SurveyTime = ParseSurveyTime(field(11));
 }

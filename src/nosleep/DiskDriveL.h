@@ -28,12 +28,17 @@ struct TDiskDriveRec {
     bool operator==(const TDiskDriveRec&) const = default;
 };
 
+// The largest size a drive line may give, in bytes (an exbibyte, far above any disk). Sizes are
+// never negative, so sums and differences of them stay inside 64 bits.
+constexpr std::int64_t MaxDriveSize = std::int64_t{1} << 60;
+
 // The drive line of a record.
 std::string EncodeDriveLine(const TDiskDriveRec& rec);
 
 // Clears rec, then decodes a drive line into it. Of the comma-separated fields the first
 // twelve are used. Throws platform::EListError for a missing field (naming its index) and
-// platform::EConvertError for a bad size or date-time (quoting the text); rec is then
+// platform::EConvertError for a bad size, a size outside 0 to MaxDriveSize or a bad date-time
+// (quoting the text and naming the field); rec is then
 // filled up to the failing field.
 void DecodeDriveLine(const std::string& line, TDiskDriveRec& rec);
 

@@ -1,5 +1,6 @@
 #include "nosleep/DiskDriveList.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 
@@ -42,6 +43,15 @@ std::string serialText(std::uint32_t serial)
     return buf;
 }
 
+// Clusters to bytes, held to what a drive line can carry so that every surveyed drive can be
+// saved and read back.
+std::int64_t sizeOf(std::uint64_t clusters, const platform::DiskFreeSpace& space)
+{
+    const unsigned __int128 bytes =
+        static_cast<unsigned __int128>(clusters) * space.bytesPerSector * space.sectorsPerCluster;
+    return bytes > static_cast<unsigned __int128>(MaxDriveSize) ? MaxDriveSize : static_cast<std::int64_t>(bytes);
+}
+
 std::string gigabytes(std::int64_t bytes) { return TDiskDriveList::SizeText(bytes) + " GB"; }
 
 }  // namespace
@@ -51,6 +61,7 @@ void TDiskDriveList::Survey(bool HddOnly)
     const platform::DriveQuery& query = platform::driveQuery();
     const double surveyTime = timer::Now();
     DriveL.Clear();
+    surveyed_.clear();
     for (const std::string& root : query.rootPaths()) {
         const unsigned type = query.driveType(root);
         if (type < platform::DriveRemovable) continue;
@@ -71,17 +82,26 @@ void TDiskDriveList::Survey(bool HddOnly)
 
         platform::DiskFreeSpace space;
         query.diskFreeSpace(root, space);
-        rec.TotalSize = static_cast<std::int64_t>(space.totalClusters * space.bytesPerSector * space.sectorsPerCluster);
-        rec.FreeSize = static_cast<std::int64_t>(space.freeClusters * space.bytesPerSector * space.sectorsPerCluster);
+        rec.TotalSize = sizeOf(space.totalClusters, space);
+        rec.FreeSize = std::min(sizeOf(space.freeClusters, space), rec.TotalSize);
         rec.UsedSize = rec.TotalSize - rec.FreeSize;
 
         rec.NoSleep = false;
         rec.SurveyTime = surveyTime;
         DriveL.AddRec(rec);
+        if (const std::optional<platform::VolumeId> id = query.volumeId(root)) surveyed_[root] = *id;
     }
 }
 
 void TDiskDriveList::SurveyHdd() { Survey(true); }
+
+bool TDiskDriveList::StillMounted(const TDiskDriveRec& rec) const
+{
+    const auto it = surveyed_.find(rec.Drive);
+    if (it == surveyed_.end()) return false;
+    const std::optional<platform::VolumeId> now = platform::driveQuery().volumeId(rec.Drive);
+    return now && now->sameVolume(it->second);
+}
 
 bool TDiskDriveList::SameDrive(const TDiskDriveRec& a, const TDiskDriveRec& b)
 {

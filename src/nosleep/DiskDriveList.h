@@ -3,7 +3,10 @@
 // drive lines, with the rules that match drives across two lists and the two fixed-column
 // display lines of a drive.
 #include <cstdint>
+#include <map>
 #include <string>
+
+#include "platform/DriveQuery.h"
 
 #include "nosleep/DiskDriveL.h"
 
@@ -20,6 +23,11 @@ public:
     void Survey(bool HddOnly);
     // Survey(true).
     void SurveyHdd();
+
+    // True when the drive's root is still the mount point of the volume the last survey found
+    // there. False when it was unmounted (an empty folder left on the system disk), holds
+    // another volume now, or was never surveyed: writing there would not reach the drive.
+    bool StillMounted(const TDiskDriveRec& rec) const;
 
     // Same volume: equal VolumeName, DriveType, SerialNo, FileSystem (byte for byte) and
     // TotalSize. Drive letter, free space, flags and survey time take no part.
@@ -44,6 +52,9 @@ public:
     static std::string CurrentDriveLine(const TDiskDriveRec& rec);
     // The 103-cell line of a saved drive: drive, label, size, file system, serial, survey time.
     static std::string SavedDriveLine(const TDiskDriveRec& rec);
+
+private:
+    std::map<std::string, platform::VolumeId> surveyed_;  // by root, from the last survey
 };
 
 }  // namespace nosleep

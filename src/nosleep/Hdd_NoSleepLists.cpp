@@ -4,7 +4,9 @@
 #include <algorithm>
 
 #include "files/FileNameEx.h"
+#include "files/Limits.h"
 #include "nosleep/Hdd_NoSleep.h"
+#include "platform/Errors.h"
 #include "platform/TextFile.h"
 
 namespace {
@@ -42,7 +44,13 @@ void TF_Hdd_NoSleep::ShowNoSleepHddList()
     ListBox_NoSleepHddList->clear();
     auto& saved = NoSleepHddDrives.DriveL;
     for (int i = 0; i < saved.Count(); ++i) {
-        saved.SelectRec(i);  // a line that cannot be decoded ends the list here
+        // A line that cannot be decoded ends the list here; the error names the file and line.
+        try {
+            saved.SelectRec(i);
+        } catch (const std::exception& e) {
+            throw platform::Error("ファイル " + listFile() + " の " + std::to_string(i + 1) +
+                                  " 行目はドライブの行として読めません。\n" + e.what());
+        }
         ListBox_NoSleepHddList->addItem(qs(nosleep::TDiskDriveList::SavedDriveLine(saved.Current)));
     }
     if (ListBox_NoSleepHddList->count() > 0) ListBox_NoSleepHddList->setCurrentRow(0);
@@ -60,7 +68,7 @@ void TF_Hdd_NoSleep::LoadNoSleepList()
         NoSleepHddDrives.DriveL.Clear();
         return;
     }
-    NoSleepHddDrives.DriveL.Lines = platform::readTextLines(fn.FullName());
+    NoSleepHddDrives.DriveL.Lines = platform::readTextLines(fn.FullName(), files::HddListFileLimit);
     ShowNoSleepHddList();
 }
 

@@ -8,6 +8,7 @@
 #include "files/Settings.h"
 #include "nosleep/Hdd_NoSleep.h"
 #include "platform/DummyFile.h"
+#include "platform/Errors.h"
 #include "platform/qt/Application.h"
 #include "platform/qt/Fonts.h"
 #include "platform/qt/MenuItem.h"
@@ -114,6 +115,13 @@ void TF_Hdd_NoSleep::NoSleepAccess()
     for (int i = 0; i < drives.Count(); ++i) {
         drives.SelectRec(i);
         if (!drives.Current.NoSleep) continue;
+        // An unmounted disk leaves its mount point behind as an empty folder on the system disk:
+        // writing there would keep the wrong disk awake and hide a file under the drive once it
+        // is mounted again. So the root must still hold the volume the survey found, or the pass
+        // ends here as for any drive that is no longer there.
+        if (!NowPCDrives.StillMounted(drives.Current))
+            throw platform::Error("ドライブ " + drives.Current.Drive +
+                                  " はもうありません。調べたときのボリュームがそこにマウントされていないため、書き込みませんでした。");
         const std::string dummy = drives.Current.Drive + DummyName;
         // Read for every drive, so a type chosen while running applies from the next one on.
         switch (AccessType()) {
@@ -182,7 +190,8 @@ void TF_Hdd_NoSleep::SpB_StartUp_NoSleepClick()
 
 void TF_Hdd_NoSleep::LoadNoSleepSettings()
 {
-    const files::TIniFile ini(files::SettingsFileName());
+    // The main window read the same file just before: an unreadable one was reported there.
+    const files::TIniFile ini = files::ReadSettingsForLoad();
     SpB_StartUp_NoSleep->setDown(ini.ReadBool(Section, "AutoStart", false));
     SpB_StartUp_NoSleepClick();
     setIntervalMin(ini.ReadInteger(Section, "Interval_min", DefaultInterval));

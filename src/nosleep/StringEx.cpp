@@ -1,6 +1,7 @@
 #include "nosleep/StringEx.h"
 
 #include "platform/TextCells.h"
+#include "platform/TextFile.h"
 
 namespace nosleep {
 
@@ -30,13 +31,18 @@ std::size_t Cells(const std::string& s) { return platform::textCells(s); }
 
 void SetStr(TStringEx& se, const std::string& s) { se.Str = s; }
 
+// Texts are held as valid UTF-8, each ill-formed piece as U+FFFD (one cell, as the piece
+// counted). Otherwise two ill-formed pieces meeting at a column's edge could read as one
+// character and the row would lose a cell.
 void KeepLeft(TStringEx& se, std::size_t n)
 {
+    se.Str = platform::toValidUtf8(se.Str);
     if (Cells(se.Str) >= n) se.Str = leftCells(se.Str, n);
 }
 
 void KeepRight(TStringEx& se, std::size_t n)
 {
+    se.Str = platform::toValidUtf8(se.Str);
     if (Cells(se.Str) >= n) se.Str = rightCells(se.Str, n);
 }
 
@@ -75,7 +81,7 @@ void AddLeft(TStringEx& se, std::size_t n, const std::string& v)
     TStringEx column;
     SetStr(column, v);
     FitLeft(column, n);
-    se.Str += column.Str;
+    se.Str = platform::toValidUtf8(se.Str) + column.Str;
 }
 
 void AddRight(TStringEx& se, std::size_t n, const std::string& v)
@@ -83,7 +89,7 @@ void AddRight(TStringEx& se, std::size_t n, const std::string& v)
     TStringEx column;
     SetStr(column, v);
     FitRight(column, n);
-    se.Str += column.Str;
+    se.Str = platform::toValidUtf8(se.Str) + column.Str;
 }
 
 }  // namespace nosleep

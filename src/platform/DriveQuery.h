@@ -5,6 +5,7 @@
 // Root paths are what the drive record keeps as its `Drive`: "C:\" style on Windows; on
 // Linux the mount point followed by "/" ("/" for the root file system).
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,20 @@ struct DiskFreeSpace {
     std::uint64_t totalClusters = 0;
 };
 
+// Which volume is mounted at a root right now: its device number ("8:17") and its file-system
+// UUID (empty when it has none or it cannot be read).
+struct VolumeId {
+    std::string device;
+    std::string uuid;
+
+    // The same volume: the same device, or the same UUID (a disk plugged in again may get
+    // another device number).
+    bool sameVolume(const VolumeId& other) const
+    {
+        return (!device.empty() && device == other.device) || (!uuid.empty() && uuid == other.uuid);
+    }
+};
+
 class DriveQuery {
 public:
     virtual ~DriveQuery() = default;
@@ -54,6 +69,11 @@ public:
 
     // Fills `space` and returns true, or returns false and leaves `space` untouched.
     virtual bool diskFreeSpace(const std::string& root, DiskFreeSpace& space) const = 0;
+
+    // The volume mounted at root now, read afresh from the mount table; nothing when root is
+    // not (or no longer) the mount point of a volume, for example once it has been unmounted
+    // and only the empty folder is left.
+    virtual std::optional<VolumeId> volumeId(const std::string& root) const = 0;
 };
 
 // The drive query the program uses: the system's unless a test installed another.

@@ -209,6 +209,21 @@ public:
         return true;
     }
 
+    std::optional<VolumeId> volumeId(const std::string& root) const override
+    {
+        if (root.empty() || root.back() != '/') return std::nullopt;
+        const std::string mountPoint = root.size() > 1 ? root.substr(0, root.size() - 1) : root;
+        // The last mount on a point is the one seen there; earlier ones are hidden under it.
+        std::optional<MountEntry> seen;
+        for (MountEntry& e : mounts::parseMountInfo(readFile("/proc/self/mountinfo")))
+            if (e.mountPoint == mountPoint) seen = std::move(e);
+        if (!seen) return std::nullopt;
+        VolumeId id;
+        id.device = std::to_string(seen->major) + ":" + std::to_string(seen->minor);
+        if (const std::optional<BlockDevice> b = lookupBlockDevice(*seen)) id.uuid = identify(b->path).uuid;
+        return id;
+    }
+
 private:
     // One survey asks for the roots first and then about each of them; the mount table read
     // for the roots answers the questions that follow, and is read again for a root it lacks.

@@ -33,10 +33,28 @@ private:
     std::string path_;
 };
 
-// "ファイル %s を作成できません"
+// "ファイル %s を作成できません", with the system's reason on a second line when one is known.
 class EFCreateError : public Error {
 public:
     explicit EFCreateError(const std::string& path) : Error("ファイル " + path + " を作成できません"), path_(path) {}
+    EFCreateError(const std::string& path, const std::string& reason)
+        : Error("ファイル " + path + " を作成できません" + (reason.empty() ? "" : "\n" + reason)), path_(path)
+    {
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// A file larger than the program reads: refused before anything is read, the file left as it is.
+class EFTooLargeError : public Error {
+public:
+    EFTooLargeError(const std::string& path, const std::string& limit)
+        : Error("ファイル " + path + " は大きすぎるため読み込みません（上限 " + limit + "）。ファイルはそのままです。"),
+          path_(path)
+    {
+    }
     const std::string& path() const { return path_; }
 
 private:

@@ -1,15 +1,23 @@
 #include "platform/TextFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unicode/ucnv.h>
+#include <unicode/ucnv_cb.h>
 #include <unicode/ustring.h>
+#include <unicode/utf8.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <algorithm>
 #include <memory>
+#include <mutex>
+#include <set>
 
 #include "platform/Errors.h"
 
@@ -92,25 +100,86 @@ bool isValidUtf8(const std::string& bytes)
 
 namespace {
 
-std::string cp932ToUtf8(const std::string& bytes)
+// Writes U+FFFD for every byte sequence CP932 does not define (ICU's own substitute for some
+// of them is U+001A, which a trim takes for a blank) and notes that it did.
+void substituteReplacement(const void* context, UConverterToUnicodeArgs* args, const char*, int32_t,
+                           UConverterCallbackReason reason, UErrorCode* err)
 {
+    if (reason > UCNV_IRREGULAR) return;  // reset, close or clone: nothing to write
+    *static_cast<bool*>(const_cast<void*>(context)) = true;
+    static const UChar replacement = 0xFFFD;
+    *err = U_ZERO_ERROR;
+    ucnv_cbToUWriteUChars(args, &replacement, 1, 0, err);
+}
+
+constexpr const char* Replacement = "\xEF\xBF\xBD";
+
+// CP932 bytes to UTF-8; replaced is set when a byte could not be read (NUL included).
+std::string cp932ToUtf8(const std::string& bytes, bool& replaced)
+{
+    replaced = false;
+    if (bytes.empty()) return {};
     UErrorCode err = U_ZERO_ERROR;
     std::unique_ptr<UConverter, decltype(&ucnv_close)> conv(ucnv_open("windows-31j", &err), &ucnv_close);
-    if (U_FAILURE(err)) return bytes;
+    if (U_FAILURE(err)) {
+        replaced = true;
+        return toValidUtf8(bytes);
+    }
+    ucnv_setToUCallBack(conv.get(), substituteReplacement, &replaced, nullptr, nullptr, &err);
     // Every CP932 byte sequence yields at most one UTF-16 unit per byte.
     std::u16string wide(bytes.size() + 1, u'\0');
     const int32_t wlen =
         ucnv_toUChars(conv.get(), reinterpret_cast<UChar*>(wide.data()), static_cast<int32_t>(wide.size()),
                       bytes.data(), static_cast<int32_t>(bytes.size()), &err);
-    if (U_FAILURE(err)) return bytes;
+    if (U_FAILURE(err)) {
+        replaced = true;
+        return toValidUtf8(bytes);
+    }
+    for (int32_t i = 0; i < wlen; ++i) {
+        if (wide[static_cast<size_t>(i)] == 0) {
+            wide[static_cast<size_t>(i)] = 0xFFFD;
+            replaced = true;
+        }
+    }
     int32_t ulen = 0;
     err = U_ZERO_ERROR;
     u_strToUTF8(nullptr, 0, &ulen, reinterpret_cast<const UChar*>(wide.data()), wlen, &err);
     std::string out(static_cast<size_t>(ulen), '\0');
     err = U_ZERO_ERROR;
     u_strToUTF8(out.data(), ulen, &ulen, reinterpret_cast<const UChar*>(wide.data()), wlen, &err);
-    if (U_FAILURE(err)) return bytes;
+    if (U_FAILURE(err)) {
+        replaced = true;
+        return toValidUtf8(bytes);
+    }
     return out;
+}
+
+// One line that is not all valid text: UTF-8 when it is that apart from NUL bytes, else CP932.
+std::string decodeLine(const std::string& line, bool& replaced)
+{
+    replaced = false;
+    if (line.find('\0') == std::string::npos) {
+        if (isValidUtf8(line)) return line;
+        return cp932ToUtf8(line, replaced);
+    }
+    std::string withoutNul = line;
+    std::erase(withoutNul, '\0');
+    if (!isValidUtf8(withoutNul)) return cp932ToUtf8(line, replaced);
+    replaced = true;
+    std::string out;
+    for (const char c : line) {
+        if (c == '\0')
+            out += Replacement;
+        else
+            out += c;
+    }
+    return out;
+}
+
+std::string withoutBom(const std::string& bytes)
+{
+    if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) return bytes.substr(3);
+    return bytes;
 }
 
 // Closes a descriptor and removes a half-written file unless the write went through.
@@ -151,23 +220,107 @@ std::string uniqueSuffix()
 
 }  // namespace
 
-std::string decodeText(const std::string& bytes)
+std::string toValidUtf8(const std::string& text)
 {
-    std::string text = bytes;
-    if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
     if (isValidUtf8(text)) return text;
-    return cp932ToUtf8(text);
+    std::string out;
+    out.reserve(text.size() + 8);
+    const auto* s = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    int32_t pos = 0;
+    while (pos < length) {
+        const int32_t start = pos;
+        UChar32 cp = 0;
+        // Moves past one character, or past one ill-formed piece (its maximal subpart), the
+        // same pieces the cell count counts as one cell each.
+        U8_NEXT(s, pos, length, cp);
+        if (cp < 0)
+            out += Replacement;
+        else
+            out.append(text, static_cast<size_t>(start), static_cast<size_t>(pos - start));
+    }
+    return out;
 }
 
-std::vector<std::string> readTextLines(const std::string& path)
+TextLines decodeLines(const std::string& raw)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const std::string bytes = withoutBom(raw);
+    TextLines result;
+    if (bytes.find('\0') == std::string::npos && isValidUtf8(bytes)) {
+        result.lines = splitLines(bytes);
+        return result;
+    }
+    // Line by line, so one bad byte costs one line at most. CR and LF are single bytes in both
+    // encodings and never part of a CP932 character, so the raw bytes split where the text
+    // does. A line that is valid UTF-8 stays UTF-8 even where its bytes would also pass as
+    // CP932: Japanese in UTF-8 nearly always does, and reading it as CP932 garbles it, while
+    // real CP932 text is rarely valid UTF-8. A file that is CP932 throughout reads as CP932.
+    result.lines = splitLines(bytes);
+    bool replaced = false;
+    for (size_t i = 0; i < result.lines.size(); ++i) {
+        result.lines[i] = decodeLine(result.lines[i], replaced);
+        if (replaced) result.unreadable.push_back(i + 1);
+    }
+    return result;
+}
+
+std::string decodeText(const std::string& raw)
+{
+    const std::string bytes = withoutBom(raw);
+    const TextLines t = decodeLines(bytes);
+    std::string text;
+    size_t pos = 0;  // where the line ends of the raw bytes are read from
+    for (const std::string& line : t.lines) {
+        text += line;
+        // Skip the raw line and copy its end.
+        while (pos < bytes.size() && bytes[pos] != '\r' && bytes[pos] != '\n') ++pos;
+        if (pos < bytes.size()) {
+            if (bytes[pos] == '\r' && pos + 1 < bytes.size() && bytes[pos + 1] == '\n') {
+                text += "\r\n";
+                pos += 2;
+            } else {
+                text += bytes[pos++];
+            }
+        }
+    }
+    return text;
+}
+
+std::string limitText(std::size_t bytes)
+{
+    constexpr std::size_t KiB = 1024, MiB = 1024 * 1024;
+    if (bytes >= MiB && bytes % MiB == 0) return std::to_string(bytes / MiB) + " MiB";
+    if (bytes >= KiB && bytes % KiB == 0) return std::to_string(bytes / KiB) + " KiB";
+    return std::to_string(bytes) + " バイト";
+}
+
+namespace {
+
+struct ReadResult {
+    TextLines text;
+    std::string version;  // what tells this content of the file from a later one
+};
+
+ReadResult readFile(const std::string& path, std::size_t maxBytes)
+{
+    // O_NONBLOCK: a FIFO planted under a data file's name must not hang the program; it is
+    // refused below as no regular file.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) throw EFOpenError(path);
-    std::string bytes;
     struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw EFOpenError(path);
+    }
+    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
+        ::close(fd);
+        throw EFTooLargeError(path, limitText(maxBytes));
+    }
+    std::string bytes;
+    bytes.reserve(static_cast<size_t>(st.st_size));
     char buf[65536];
-    while (ok) {
+    bool ok = true;
+    while (true) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
         if (n == 0) break;
         if (n < 0) {
@@ -176,24 +329,104 @@ std::vector<std::string> readTextLines(const std::string& path)
             break;
         }
         bytes.append(buf, static_cast<size_t>(n));
+        // A file that grows while it is read is held to the same limit.
+        if (bytes.size() > maxBytes) {
+            ::close(fd);
+            throw EFTooLargeError(path, limitText(maxBytes));
+        }
     }
     ::close(fd);
     if (!ok) throw EFOpenError(path);
-    return splitLines(decodeText(bytes));
+    ReadResult r;
+    r.text = decodeLines(bytes);
+    r.version = std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + ":" + std::to_string(bytes.size()) +
+                ":" + std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+    return r;
 }
 
-void writeTextLines(const std::string& path, const std::vector<std::string>& lines)
+std::mutex reporterMutex;
+UnreadableReporter unreadableReporter;
+std::set<std::string> reportedVersions;
+
+}  // namespace
+
+TextLines readTextFile(const std::string& path, std::size_t maxBytes) { return readFile(path, maxBytes).text; }
+
+std::string unreadableLinesText(const std::string& path, const std::vector<std::size_t>& lines)
 {
+    if (lines.empty()) return {};
+    std::string list;
+    constexpr size_t Shown = 10;
+    for (size_t i = 0; i < lines.size() && i < Shown; ++i) {
+        if (i > 0) list += ", ";
+        list += std::to_string(lines[i]);
+    }
+    if (lines.size() > Shown) list += " ほか " + std::to_string(lines.size() - Shown) + " 行";
+    return "ファイル " + path + " の " + list + " 行目に読めない文字があります。\n読めない文字は " + Replacement +
+           " として読み込みます。";
+}
+
+void setUnreadableReporter(UnreadableReporter reporter)
+{
+    const std::lock_guard lock(reporterMutex);
+    unreadableReporter = std::move(reporter);
+    reportedVersions.clear();
+}
+
+std::vector<std::string> readTextLines(const std::string& path) { return readTextLines(path, DefaultReadLimit); }
+
+std::vector<std::string> readTextLines(const std::string& path, std::size_t maxBytes)
+{
+    ReadResult r = readFile(path, maxBytes);
+    if (!r.text.unreadable.empty()) {
+        UnreadableReporter report;
+        {
+            const std::lock_guard lock(reporterMutex);
+            // Two readers of one file (the settings file at start) tell the user once.
+            if (unreadableReporter && reportedVersions.insert(path + "|" + r.version).second)
+                report = unreadableReporter;
+        }
+        if (report) report(unreadableLinesText(path, r.text.unreadable));
+    }
+    return std::move(r.text.lines);
+}
+
+std::string saveTarget(const std::string& path)
+{
+    std::string p = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st {};
+        if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
+        std::string target(4096, '\0');
+        const ssize_t n = ::readlink(p.c_str(), target.data(), target.size());
+        if (n <= 0 || static_cast<size_t>(n) >= target.size()) throw EFCreateError(path, std::strerror(errno));
+        target.resize(static_cast<size_t>(n));
+        if (target.front() != '/') {
+            const auto slash = p.rfind('/');
+            target = (slash == std::string::npos ? std::string() : p.substr(0, slash + 1)) + target;
+        }
+        p = target;
+    }
+    throw EFCreateError(path, std::strerror(ELOOP));
+}
+
+void writeTextLines(const std::string& requested, const std::vector<std::string>& lines)
+{
+    // Through a symbolic link the link stays, and the file it names is replaced beside itself.
+    const std::string path = saveTarget(requested);
+    const auto fail = [&](int err) { throw EFCreateError(requested, std::strerror(err)); };
     const auto slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (name.empty()) throw EFCreateError(path);
+    if (name.empty()) fail(EISDIR);
 
     // Renaming would quietly replace a file the user made read-only; refuse it as a direct
     // write would.
     struct stat old {};
     const bool exists = ::stat(path.c_str(), &old) == 0;
-    if (exists && (S_ISDIR(old.st_mode) || ::access(path.c_str(), W_OK) != 0)) throw EFCreateError(path);
+    if (exists && S_ISDIR(old.st_mode)) fail(EISDIR);
+    if (exists && !S_ISREG(old.st_mode)) fail(EINVAL);
+    if (exists && ::access(path.c_str(), W_OK) != 0) fail(errno);
 
     size_t size = 0;
     for (const auto& l : lines) size += l.size() + 2;
@@ -205,21 +438,24 @@ void writeTextLines(const std::string& path, const std::vector<std::string>& lin
     }
 
     TempFile tmp;
+    int openErr = 0;
     for (int attempt = 0; attempt < 100 && tmp.fd < 0; ++attempt) {
-        const std::string candidate = folder + "." + name + "." + uniqueSuffix() + ".tmp";
+        const std::string candidate = folder + (folder == "." ? "/." : ".") + name + "." + uniqueSuffix() + ".tmp";
         tmp.fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (tmp.fd >= 0)
+        if (tmp.fd >= 0) {
             tmp.path = candidate;
-        else if (errno != EEXIST)
-            break;
+        } else {
+            openErr = errno;
+            if (openErr != EEXIST) break;
+        }
     }
-    if (tmp.fd < 0) throw EFCreateError(path);
-    if (!writeAll(tmp.fd, text) || ::fsync(tmp.fd) != 0) throw EFCreateError(path);
+    if (tmp.fd < 0) fail(openErr);
+    if (!writeAll(tmp.fd, text) || ::fsync(tmp.fd) != 0) fail(errno);
     if (exists) (void)::fchmod(tmp.fd, old.st_mode & 07777);
     const int fd = tmp.fd;
     tmp.fd = -1;
-    if (::close(fd) != 0) throw EFCreateError(path);
-    if (::rename(tmp.path.c_str(), path.c_str()) != 0) throw EFCreateError(path);
+    if (::close(fd) != 0) fail(errno);
+    if (::rename(tmp.path.c_str(), path.c_str()) != 0) fail(errno);
     tmp.path.clear();
 
     // Make the rename itself survive a power cut; the data is already safe either way.
@@ -228,6 +464,58 @@ void writeTextLines(const std::string& path, const std::vector<std::string>& lin
         (void)::fsync(dir);
         ::close(dir);
     }
+}
+
+bool parseTempName(const std::string& fileName, std::string& dataName, long& pid)
+{
+    static const std::string suffix = ".tmp";
+    if (fileName.size() < 1 + suffix.size() || fileName.front() != '.' ||
+        fileName.compare(fileName.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return false;
+    std::string rest = fileName.substr(1, fileName.size() - 1 - suffix.size());
+    // Three numbers from the end: pid, counter, clock.
+    std::string numbers[3];
+    for (int k = 2; k >= 0; --k) {
+        const auto dot = rest.rfind('.');
+        if (dot == std::string::npos) return false;
+        numbers[k] = rest.substr(dot + 1);
+        rest.resize(dot);
+        if (numbers[k].empty() || numbers[k].size() > 19) return false;
+        for (const char c : numbers[k])
+            if (c < '0' || c > '9') return false;
+    }
+    if (rest.empty() || numbers[0].size() > 9) return false;
+    dataName = rest;
+    pid = std::stol(numbers[0]);
+    return pid > 0;
+}
+
+int removeStrayTempFiles(const std::string& folder, const std::vector<std::string>& dataNames)
+{
+    struct CloseDir {
+        void operator()(DIR* d) const { ::closedir(d); }
+    };
+    const std::unique_ptr<DIR, CloseDir> dir(::opendir(folder.empty() ? "." : folder.c_str()));
+    if (!dir) return 0;
+    const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    std::vector<std::string> stray;
+    while (const dirent* ent = ::readdir(dir.get())) {
+        std::string dataName;
+        long pid = 0;
+        if (!parseTempName(ent->d_name, dataName, pid)) continue;
+        if (std::find(dataNames.begin(), dataNames.end(), dataName) == dataNames.end()) continue;
+        // A save under way in a running copy keeps its file; kill answers EPERM for a process
+        // of another user, which is alive too.
+        if (pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        const std::string path = prefix + ent->d_name;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        stray.push_back(path);
+    }
+    int removed = 0;
+    for (const std::string& path : stray)
+        if (::unlink(path.c_str()) == 0) ++removed;
+    return removed;
 }
 
 }  // namespace platform

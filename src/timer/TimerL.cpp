@@ -62,17 +62,45 @@ void forEachItem(std::string_view s, Fn&& fn)
     }
 }
 
-template <typename Int>
-Int toInt(std::string_view text)
+struct Range {
+    const char* field;
+    std::int64_t lo;
+    std::int64_t hi;
+};
+
+constexpr Range SetTimeRange{"SetTime", 0, SecPerDay - 1};
+constexpr Range StartTimeRange{"StartTime", MinTime, MaxTime};
+constexpr Range DurationRange{"Duration", 0, MaxSpan};
+constexpr Range RemainingRange{"Remaining", 0, MaxSpan};
+constexpr Range TimerStateRange{"TimerState", 0, 4};
+constexpr Range AlarmStartRange{"AlarmStart", MinTime, MaxTime};
+constexpr Range AlarmTimeRange{"AlarmTime", 0, MaxSpan};
+constexpr Range AlarmRemainingRange{"AlarmRemaining", 0, MaxSpan};
+constexpr Range AlarmTypeRange{"AlarmType", 0, 11};
+constexpr Range AlarmStateRange{"AlarmState", 0, 2};
+
+// A decimal number with at most one sign ("+-5" and "--5" are no numbers) inside its range.
+std::int64_t toInt(std::string_view text, const Range& r)
 {
-    Int value{};
+    std::int64_t value{};
     const char* first = text.data();
     const char* last = first + text.size();
+    // One sign at most: the first character after it must be a digit.
+    const char* digits = first != last && (*first == '+' || *first == '-') ? first + 1 : first;
     if (first != last && *first == '+') ++first;
     const auto [ptr, ec] = std::from_chars(first, last, value);
-    if (text.empty() || ec != std::errc() || ptr != last || first == last)
-        throw platform::EConvertError("'" + std::string(text) + "' is not a valid integer value");
+    if (digits == last || *digits < '0' || *digits > '9' || ec != std::errc() || ptr != last)
+        throw platform::EConvertError("'" + std::string(text) + "' is not a valid integer value (" + r.field + ")");
+    if (value < r.lo || value > r.hi)
+        throw platform::EConvertError("'" + std::string(text) + "' is out of range (" + r.field + ": " +
+                                      std::to_string(r.lo) + " to " + std::to_string(r.hi) + ")");
     return value;
+}
+
+std::size_t characters(std::string_view text)
+{
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 void appendQuoted(std::string& out, std::string_view text)
@@ -124,19 +152,24 @@ void DecodeTimerLine(const std::string& line, TTimerRec& rec)
     // Fields are assigned one by one, so a failure leaves those before it decoded.
     forEachItem(line, [&](std::string_view item) {
         switch (index) {
-            case 0: rec.Title.assign(item); break;
+            case 0:
+                if (characters(item) > static_cast<std::size_t>(MaxTitleLength))
+                    throw platform::EConvertError("the title is longer than " + std::to_string(MaxTitleLength) +
+                                                  " characters (Title)");
+                rec.Title.assign(item);
+                break;
             case 1: rec.Mezamasi = item == "1"; break;
             case 2: rec.Kurikaesi = item == "1"; break;
-            case 3: rec.SetTime = toInt<Sec>(item); break;
-            case 4: rec.StartTime = toInt<Sec>(item); break;
-            case 5: rec.Duration = toInt<Sec>(item); break;
-            case 6: rec.Remaining = toInt<Sec>(item); break;
-            case 7: rec.TimerState = toInt<std::int32_t>(item); break;
-            case 8: rec.AlarmStart = toInt<Sec>(item); break;
-            case 9: rec.AlarmTime = toInt<Sec>(item); break;
-            case 10: rec.AlarmRemaining = toInt<Sec>(item); break;
-            case 11: rec.AlarmType = toInt<std::int32_t>(item); break;
-            case 12: rec.AlarmState = toInt<std::int32_t>(item); break;
+            case 3: rec.SetTime = toInt(item, SetTimeRange); break;
+            case 4: rec.StartTime = toInt(item, StartTimeRange); break;
+            case 5: rec.Duration = toInt(item, DurationRange); break;
+            case 6: rec.Remaining = toInt(item, RemainingRange); break;
+            case 7: rec.TimerState = static_cast<std::int32_t>(toInt(item, TimerStateRange)); break;
+            case 8: rec.AlarmStart = toInt(item, AlarmStartRange); break;
+            case 9: rec.AlarmTime = toInt(item, AlarmTimeRange); break;
+            case 10: rec.AlarmRemaining = toInt(item, AlarmRemainingRange); break;
+            case 11: rec.AlarmType = static_cast<std::int32_t>(toInt(item, AlarmTypeRange)); break;
+            case 12: rec.AlarmState = static_cast<std::int32_t>(toInt(item, AlarmStateRange)); break;
         }
         return ++index < ItemCount;
     });

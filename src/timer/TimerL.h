@@ -28,13 +28,23 @@ struct TTimerRec {
     bool operator==(const TTimerRec&) const = default;
 };
 
+// What a timer line may hold, so that the engine's arithmetic on any record it accepts stays
+// far inside 64 bits: times within the calendar the time base shows (years 1 to 9999),
+// lengths from 0 to that whole span, a time of day within one day.
+constexpr Sec MinTime = -693593 * SecPerDay;             // 0001-01-01 00:00:00
+constexpr Sec MaxTime = 2958465 * SecPerDay + 86399;     // 9999-12-31 23:59:59
+constexpr Sec MaxSpan = MaxTime - MinTime;
+// The longest title, in characters; the title box takes no more either.
+constexpr int MaxTitleLength = 256;
+
 // The timer line of a record: 13 double-quoted items joined by commas, double quotes in
 // the title doubled.
 std::string EncodeTimerLine(const TTimerRec& rec);
 
 // Decodes a timer line into rec (cleared first). Throws platform::EListError for a missing
-// item (naming its index) and platform::EConvertError for a bad number (naming the text);
-// rec is then filled up to the failing item.
+// item (naming its index) and platform::EConvertError for a bad number, a number outside its
+// field's range or a title over MaxTitleLength (naming the text and the field); rec is then
+// filled up to the failing item. Numbers are decimal digits with at most one sign.
 void DecodeTimerLine(const std::string& line, TTimerRec& rec);
 
 class TTimerL {

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "files/FileNameEx.h"
+#include "files/Limits.h"
+#include "platform/Errors.h"
 #include "platform/TextFile.h"
 #include "platform/qt/Application.h"
 #include "platform/qt/Fonts.h"
@@ -95,8 +97,11 @@ void TF_Memo::Memo_Load()
     files::TFileNameEx fn;
     fn.SetProgramFolder();
     fn.SetFileName("Memo.dat");
+    fileNotLoaded_ = false;
     if (fn.ExistsKind() != 1) return;
-    const auto lines = platform::readTextLines(fn.FullName());
+    fileNotLoaded_ = true;
+    const auto lines = platform::readTextLines(fn.FullName(), files::MemoFileLimit);
+    fileNotLoaded_ = false;
     QStringList text;
     text.reserve(static_cast<qsizetype>(lines.size()));
     for (const auto& l : lines) text << QString::fromStdString(l);
@@ -107,6 +112,9 @@ void TF_Memo::Memo_Load()
 void TF_Memo::Memo_Save()
 {
     if (!Modified()) return;
+    if (fileNotLoaded_ && platform::pathKind(memoFile()) != platform::PathKind::None)
+        throw platform::Error("ファイル " + memoFile() +
+                              " は読み込まなかったため、上書きしません。メモの内容は別の場所に保存してください。");
     std::vector<std::string> lines;
     for (const auto& l : Lines()) lines.push_back(l.toStdString());
     platform::writeTextLines(memoFile(), lines);

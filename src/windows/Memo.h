@@ -63,6 +63,9 @@ public:
 private:
     // Runs an operation that may fail; a failure goes to the general error box. True on success.
     bool reporting(const std::function<void()>& op);
+    // "Memo.dat" existed but was not loaded (too large, unreadable): a save must not replace it
+    // with the memo's text, which does not hold it.
+    bool fileNotLoaded_ = false;
     void setEditing(bool editing);
 };
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <filesystem>
 
 #include "files/IniFile.h"
@@ -204,7 +206,7 @@ TEST(Settings, FailedSaveReportsTheFileAndLeavesItAlone)
         files::SaveMainSettings(Saved);
         ADD_FAILURE() << "saved into a missing folder";
     } catch (const platform::EFCreateError& e) {
-        EXPECT_EQ(std::string(e.what()), "ファイル " + dir.file("missing/Plovenix.ini") + " を作成できません");
+        EXPECT_EQ(std::string(e.what()), "ファイル " + dir.file("missing/Plovenix.ini") + " を作成できません\n" + std::strerror(ENOENT));
     }
     files::TFileNameEx::OverrideProgramFolder(dir.path());
     EXPECT_EQ(dir.read("Plovenix.ini"), before);
@@ -227,6 +229,40 @@ TEST(IniFile, WrittenValuesStayOnOneLine)
     reread.SetLines(ini.Lines());
     EXPECT_FALSE(reread.SectionExists("Tab"));
     EXPECT_EQ(reread.ReadString("form", "note", ""), "a  [Tab] Button=1");
+}
+
+}  // namespace
+
+namespace {
+
+// Both windows read the settings file at start: a file that cannot be read is reported to the
+// first of them only, and nothing is written over it.
+TEST(SettingsFile, AnUnreadableFileIsReportedOnceAndLeftAlone)
+{
+    testing_files::TempDir dir;
+    const std::string huge = "[Form]\r\nLeft=5\r\n" + std::string(70 * 1024, ';') + "\r\n";
+    dir.write("Plovenix.ini", huge);
+    try {
+        files::LoadMainSettings();
+        ADD_FAILURE() << "a settings file over the limit was read";
+    } catch (const platform::EFTooLargeError& e) {
+        EXPECT_EQ(std::string(e.what()), "ファイル " + dir.file("Plovenix.ini") +
+                                             " は大きすぎるため読み込みません（上限 64 KiB）。ファイルはそのままです。");
+    }
+    // The second window's read: the defaults, no second report.
+    EXPECT_NO_THROW(EXPECT_FALSE(files::ReadSettingsForLoad().ValueExists("Form", "Left")));
+    // A save must not replace the file it could not read.
+    EXPECT_THROW(files::SaveMainSettings(files::TMainSettings{}), platform::EFTooLargeError);
+    EXPECT_EQ(dir.read("Plovenix.ini"), huge);
+
+    // Once readable, it reads; a later failure is reported again.
+    dir.write("Plovenix.ini", "[Form]\r\nLeft=5\r\n");
+    EXPECT_EQ(files::LoadMainSettings().Left, 5);
+    dir.write("Plovenix.ini", huge);
+    EXPECT_THROW(files::LoadMainSettings(), platform::EFTooLargeError);
+    EXPECT_NO_THROW(files::LoadMainSettings());
+    dir.write("Plovenix.ini", "");
+    files::LoadMainSettings();
 }
 
 }  // namespace

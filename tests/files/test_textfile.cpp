@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 
@@ -112,7 +113,9 @@ TEST(TextFile, WriteFailureNamesTheFileAndChangesNothing)
             platform::writeTextLines(path, {"x"});
             ADD_FAILURE() << name << " written without error";
         } catch (const platform::EFCreateError& e) {
-            EXPECT_EQ(std::string(e.what()), "ファイル " + path + " を作成できません");
+            // The program's own text, then the system's reason on its own line.
+            EXPECT_EQ(std::string(e.what()).rfind("ファイル " + path + " を作成できません\n", 0), 0u) << e.what();
+            EXPECT_GT(std::string(e.what()).size(), ("ファイル " + path + " を作成できません\n").size());
         }
     }
     EXPECT_TRUE(std::filesystem::is_directory(dir.file("Timer.dat")));
@@ -159,7 +162,8 @@ TEST(TextFileDeathTest, WriteThatFailsHalfwayKeepsTheOldFile)
         try {
             platform::writeTextLines(path, many);
         } catch (const platform::EFCreateError& e) {
-            std::_Exit(std::string(e.what()) == "ファイル " + path + " を作成できません" ? 0 : 2);
+            // The reason the system gives: the file grew past what it may be.
+            std::_Exit(std::string(e.what()) == "ファイル " + path + " を作成できません\n" + std::strerror(EFBIG) ? 0 : 2);
         }
         std::_Exit(1);
     };

@@ -3,6 +3,10 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "HddFixture.h"
 #include "nosleep/DiskDriveList.h"
@@ -275,8 +279,9 @@ TEST_F(Lists, AListFileThatCannotBeWrittenIsReportedAndTheListKept)
     w().SpB_NoSleepList_Save->click();
 
     ASSERT_EQ(boxTexts().size(), 1);
-    EXPECT_EQ(boxTexts()[0],
-              QString::fromStdString("ファイル " + dir.file(TF_Hdd_NoSleep::ListFileName) + " を作成できません"));
+    // The program's text, then the system's reason on the second line.
+    EXPECT_EQ(boxTexts()[0], QString::fromStdString("ファイル " + dir.file(TF_Hdd_NoSleep::ListFileName) +
+                                                    " を作成できません\nIs a directory"));
     EXPECT_EQ(w().NoSleepHddDrives.DriveL.Lines, std::vector<std::string>{nosleep::EncodeDriveLine(a)});
 }
 
@@ -344,6 +349,103 @@ TEST_F(Lists, ShowingBringsTheFirstPageToTheFront)
     w().ShowWindow();
     EXPECT_EQ(w().PageControl1->currentIndex(), 0);
     EXPECT_TRUE(w().isVisible());
+}
+
+}  // namespace
+}  // namespace testing_hdd
+
+namespace testing_hdd {
+namespace {
+
+// Damaged saved lists, read at the window's creation: what the user is told, how much of the
+// list is shown, and that the file stays exactly as it was.
+TEST_F(Lists, DamagedListFilesAreReportedAndLeftAlone)
+{
+    const auto a = addDrive("A", 0xA1);
+    auto b = addDrive("B", 0xB2);
+    const std::string lineA = nosleep::EncodeDriveLine(a);
+    const std::string file = dir.file(TF_Hdd_NoSleep::ListFileName);
+    b.VolumeName = "\x83\x66\x81\x5b\x83\x5e";  // "データ" in CP932
+    const std::string lineB932 = nosleep::EncodeDriveLine(b);
+    const std::string fffd = "\xEF\xBF\xBD";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int shown;          // lines in the saved list box
+        std::string box;    // the one box shown, "" for none
+    };
+    const std::string unreadable2 = "ファイル " + file + " の 2 行目に読めない文字があります。\n読めない文字は " + fffd +
+                                    " として読み込みます。";
+    const Case cases[] = {
+        {"UTF-8 and CP932 lines", lineA + "\r\n" + lineB932 + "\r\n", 2, ""},
+        {"CR-only line ends", lineA + "\r" + lineA + "\r", 2, ""},
+        {"NUL inside a label", lineA + "\r\n" + std::string(lineA).replace(lineA.find("DATA_A"), 1, std::string(1, '\0')),
+         2, unreadable2},
+        {"byte CP932 does not define", lineA + "\r\n" + std::string(lineA).replace(lineA.find("DATA_A"), 1, "\xA0"), 2,
+         unreadable2},
+        {"NUL where a line should start", lineA + "\r\n" + std::string(1, '\0') + "\r\n", 1,
+         unreadable2 /* then the decoding error, logged while the box is open */},
+        {"size out of range", lineA + "\r\n" + std::string(lineA).replace(lineA.find("536870912000"), 12, "-1"), 1,
+         "ファイル " + file +
+             " の 2 行目はドライブの行として読めません。\n'-1' is out of range (TotalSize: 0 to 1152921504606846976)"},
+        {"not a number", lineA + "\r\n" + std::string(lineA).replace(lineA.find("536870912000"), 12, "\xef\xbe\x98"), 1,
+         "ファイル " + file + " の 2 行目はドライブの行として読めません。\n'ﾘ' is not a valid integer value (TotalSize)"},
+        {"huge", lineA + "\r\n" + std::string(300 * 1024, ' '), 0,
+         "ファイル " + file + " は大きすぎるため読み込みません（上限 256 KiB）。ファイルはそのままです。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.write(TF_Hdd_NoSleep::ListFileName, c.bytes);
+        seam.clear();
+        open();
+        EXPECT_EQ(w().ListBox_NoSleepHddList->count(), c.shown);
+        if (c.box.empty()) {
+            EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join("|").toStdString();
+        } else {
+            ASSERT_FALSE(boxTexts().isEmpty());
+            EXPECT_EQ(boxTexts()[0].toStdString(), c.box);
+        }
+        EXPECT_EQ(dir.read(TF_Hdd_NoSleep::ListFileName), c.bytes);
+        window.reset();
+    }
+}
+
+// Paths that are no list file: a folder or a FIFO counts as no file; a link is read through.
+TEST_F(Lists, ListPathsThatAreNoFile)
+{
+    const auto a = addDrive("A", 0xA1);
+    const std::string file = dir.file(TF_Hdd_NoSleep::ListFileName);
+    std::filesystem::create_directory(file);
+    open();
+    EXPECT_EQ(w().ListBox_NoSleepHddList->count(), 0);
+    EXPECT_TRUE(boxTexts().isEmpty());
+    window.reset();
+    std::filesystem::remove(file);
+
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    open();  // must not wait for a writer
+    EXPECT_EQ(w().ListBox_NoSleepHddList->count(), 0);
+    window.reset();
+    std::filesystem::remove(file);
+
+    dir.write("elsewhere.dat", nosleep::EncodeDriveLine(a) + "\r\n");
+    std::filesystem::create_symlink("elsewhere.dat", file);
+    open();
+    EXPECT_EQ(w().ListBox_NoSleepHddList->count(), 1);
+    w().SpB_NoSleepList_Save->click();
+    EXPECT_TRUE(std::filesystem::is_symlink(file));
+    EXPECT_EQ(dir.read("elsewhere.dat"), nosleep::EncodeDriveLine(a) + "\r\n");
+}
+
+TEST_F(Lists, UnreadableListFileIsReported)
+{
+    if (::geteuid() == 0) GTEST_SKIP() << "runs as root, where permission bits do not stop a read";
+    addDrive("A", 0xA1);
+    dir.write(TF_Hdd_NoSleep::ListFileName, "x\r\n");
+    ::chmod(dir.file(TF_Hdd_NoSleep::ListFileName).c_str(), 0);
+    open();
+    ASSERT_EQ(boxTexts().size(), 1);
+    EXPECT_EQ(boxTexts()[0].toStdString(), "ファイル " + dir.file(TF_Hdd_NoSleep::ListFileName) + " は開けません");
 }
 
 }  // namespace

@@ -337,7 +337,7 @@ TEST_F(Run, AListFileThatCannotBeWrittenLeavesItStopped)
     start();
 
     ASSERT_EQ(boxTexts().size(), 1);
-    EXPECT_TRUE(boxTexts()[0].endsWith(QStringLiteral("を作成できません")));
+    EXPECT_TRUE(boxTexts()[0].endsWith(QStringLiteral("を作成できません\nIs a directory")));
     EXPECT_FALSE(w().Running());
     EXPECT_FALSE(w().SpB_HddNoSleepRun->down());
     EXPECT_EQ(w().StaticText_State->caption(), QStringLiteral("停止"));
@@ -471,6 +471,58 @@ TEST_F(Run, AutomaticStartRunsFromProgramStartWithTheWindowHidden)
     EXPECT_TRUE(menuChecked);
     EXPECT_EQ(mainStatus, QStringLiteral(" NoSleep[ON]: ") + QString::fromStdString(root("C")).chopped(1) + ' ');
     EXPECT_TRUE(seam.shown().empty());
+}
+
+}  // namespace
+}  // namespace testing_hdd
+
+namespace testing_hdd {
+namespace {
+
+// A chosen disk that is unmounted while kept awake leaves its mount point as an empty folder on
+// the system disk. The next pass must not write there: the error box names the drive, the pass
+// ends at it, and the folder stays empty. Drives before it in the pass are still touched.
+TEST_F(Run, ADriveThatIsNoLongerMountedIsNotWrittenInto)
+{
+    const int type = 3;  // the type that leaves a file behind
+    openWithType(type);
+    start();
+    ASSERT_TRUE(w().Running());
+    RootWatch a(root("A")), c(root("C"));
+    std::filesystem::remove(root("C") + DummyTxt);
+    c.take();
+    drives.remove(root("C"));  // unmounted: the folder stays behind
+    const int logged = noSleepLog().size();
+
+    clock.advance(360);
+    w().Timer1->timer();
+
+    EXPECT_EQ(a.take(), operations(type, true));
+    EXPECT_EQ(c.take(), std::vector<std::string>{});
+    ASSERT_EQ(boxTexts().size(), 1);
+    EXPECT_EQ(boxTexts()[0].toStdString(),
+              "ドライブ " + root("C") +
+                  " はもうありません。調べたときのボリュームがそこにマウントされていないため、書き込みませんでした。");
+    EXPECT_EQ(noSleepLog().size(), logged + 1);  // only drive A's line
+    EXPECT_TRUE(std::filesystem::is_empty(root("C")));
+    EXPECT_TRUE(w().Timer1->enabled());
+
+    // Another volume mounted at the same place is not the drive that was chosen either.
+    auto other = platform::FakeDriveQuery::fixedDisk(root("C"), "OTHER", 0xC0FFEE, "ext4", 1 * GiB, 1 * GiB);
+    other.device = "8:99";
+    drives.add(other);
+    w().Timer1->timer();
+    EXPECT_EQ(c.take(), std::vector<std::string>{});
+    EXPECT_EQ(boxTexts().size(), 2);
+    EXPECT_TRUE(std::filesystem::is_empty(root("C")));
+
+    // The same volume back at its place (the same UUID, a new device number) is written again.
+    auto back = platform::FakeDriveQuery::fixedDisk(root("C"), "DATA_C", 'C', "ext4", 500 * GiB, 120 * GiB);
+    back.device = "8:100";
+    drives.add(back);
+    w().Timer1->timer();
+    EXPECT_EQ(c.take(), operations(type));
+    EXPECT_EQ(boxTexts().size(), 2);
 }
 
 }  // namespace

@@ -175,7 +175,8 @@ TEST_F(Settings, AnEndThatCannotWriteIsReportedAndTheProgramStillEnds)
     std::filesystem::create_directory(programFolder.file("Plovenix.ini"));
     window.reset();
     ASSERT_EQ(seam.shown().size(), 1u);
-    EXPECT_EQ(seam.shown()[0].text, QStringLiteral("ファイル %1 を作成できません")
+    // The program's text, then the system's reason on a second line.
+    EXPECT_EQ(seam.shown()[0].text, QStringLiteral("ファイル %1 を作成できません\nIs a directory")
                                          .arg(QString::fromStdString(programFolder.file("Plovenix.ini"))));
     EXPECT_TRUE(std::filesystem::is_directory(programFolder.file("Plovenix.ini")));
 }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QLineEdit>
+#include <QTest>
 #include <filesystem>
 
 #include "FilesFixture.h"
@@ -14,6 +15,7 @@
 #include "platform/qt/WindowTimer.h"
 #include "timer/CTime.h"
 
+using namespace std::string_literals;
 using timer::Sec;
 using timer::TTimerRec;
 
@@ -166,6 +168,18 @@ TEST_F(TimerListFile, ADamagedFileIsReportedAndChangesNothing)
         {"a number too large", "\"c\",\"0\",\"0\",\"0\",\"0\",\"99999999999999999999\"\r\n", "1 行目"},
         {"an empty file", "", "タイマーがありません"},
         {"blank lines only", "\r\n  \r\n", "タイマーがありません"},
+        // Numbers the engine could not compute with, and numbers with two signs.
+        {"a start time before the calendar",
+         good + "\"d\",\"0\",\"0\",\"0\",\"-9223372036854775808\",\"0\",\"0\",\"1\",\"0\",\"10\",\"0\",\"0\",\"0\"\r\n",
+         "2 行目はタイマーの行として読めません。\n'-9223372036854775808' is out of range (StartTime"},
+        {"two signs", "\"e\",\"0\",\"0\",\"0\",\"0\",\"+-5\",\"0\",\"1\",\"0\",\"10\",\"0\",\"0\",\"0\"\r\n",
+         "1 行目はタイマーの行として読めません。\n'+-5' is not a valid integer value (Duration)"},
+        {"a title over the limit",
+         "\"" + std::string(timer::MaxTitleLength + 1, 'x') + "\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"10\",\"0\",\"0\",\"0\"\r\n",
+         "1 行目はタイマーの行として読めません。\nthe title is longer than 256 characters (Title)"},
+        {"a NUL where a number belongs", good + "\"f\",\"0\",\"0\",\"\0\"\r\n"s, "2 行目"},
+        {"a file over the size limit", good + std::string(1024 * 1024, ' '),
+         "は大きすぎるため読み込みません（上限 1 MiB）。ファイルはそのままです。"},
     };
     appendTimer(make("mine", false, false, 0, 0, 1, 10));
     w().TabControl1->setTabIndex(1);
@@ -188,7 +202,61 @@ TEST_F(TimerListFile, ADamagedFileIsReportedAndChangesNothing)
         EXPECT_EQ(w().TabControl1->tabs(), tabs);
         EXPECT_EQ(w().TabControl1->tabIndex(), 1);
         EXPECT_TRUE(w().Timer1->enabled());
+        EXPECT_EQ(programFolder.read("Timer.dat"), c.content);
     }
+}
+
+// The fault seen before: valid UTF-8 on line 1, a byte that is neither UTF-8 nor CP932 on line 2.
+// The user is asked before anything changes; line 1 stays intact, the bad byte reads as U+FFFD.
+TEST_F(TimerListFile, UnreadableBytesAreShownBeforeTheLoadAndGoodLinesStayIntact)
+{
+    const std::string tail = ",\"0\",\"0\",\"0\",\"0\",\"180\",\"180\",\"2\",\"0\",\"10\",\"0\",\"0\",\"0\"\r\n";
+    const std::string content = "\"お茶 ３分\"" + tail + "\"t\xFF\"" + tail;
+    programFolder.write("Timer.dat", content);
+    const auto lines = w().TimerList->TimerL.Lines;
+    const QString question = QString::fromStdString("ファイル " + timerFile() +
+                                                     " の 2 行目に読めない文字があります。\n読めない文字は \xEF\xBF\xBD "
+                                                     "として読み込みます。\n読み込みますか？");
+
+    seam.answer(platform::BoxAnswer::No);
+    w().MM_Load->trigger();
+    ASSERT_EQ(seam.shown().size(), 1u);
+    EXPECT_EQ(seam.shown()[0].text, question);
+    EXPECT_EQ(w().TimerList->TimerL.Lines, lines);
+    EXPECT_TRUE(w().Timer1->enabled());
+
+    seam.clear();
+    seam.answer(platform::BoxAnswer::Yes);
+    w().MM_Load->trigger();
+    ASSERT_EQ(seam.shown().size(), 1u);
+    ASSERT_EQ(w().TimerList->TimerL.Count(), 2);
+    EXPECT_EQ(record(0).Title, "お茶 ３分");
+    EXPECT_EQ(record(1).Title, "t\xEF\xBF\xBD");
+    EXPECT_EQ(programFolder.read("Timer.dat"), content);
+    w().MM_Save->trigger();
+    EXPECT_EQ(programFolder.read("Timer.dat").substr(0, std::string("\"お茶 ３分\"").size()), "\"お茶 ３分\"");
+}
+
+// Saving through a link keeps the link and writes the file it points to.
+TEST_F(TimerListFile, SavingThroughALinkKeepsTheLink)
+{
+    std::filesystem::create_directory(programFolder.file("kept"));
+    std::filesystem::create_symlink("kept/Timer.dat", timerFile());
+    w().MM_Save->trigger();
+    EXPECT_TRUE(seam.shown().empty());
+    EXPECT_TRUE(std::filesystem::is_symlink(timerFile()));
+    EXPECT_EQ(programFolder.read("kept/Timer.dat"), w().TimerList->TimerL.Lines[0] + "\r\n");
+    w().MM_Load->trigger();
+    EXPECT_EQ(w().TimerList->TimerL.Count(), 1);
+}
+
+// The title box takes no more characters than a timer line can hold.
+TEST_F(TimerListFile, TheTitleBoxTakesNoMoreThanTheLimit)
+{
+    w().Ed_Title->setReadOnly(false);
+    w().Ed_Title->setFocus();
+    QTest::keyClicks(w().Ed_Title, QString(timer::MaxTitleLength + 20, QLatin1Char('x')));
+    EXPECT_EQ(w().Ed_Title->text().size(), timer::MaxTitleLength);
 }
 
 // The process may write at most a few bytes into any file while it lives: a full disk.
@@ -249,7 +317,13 @@ TEST_F(TimerListFile, ASaveThatCannotWriteIsReportedAndKeepsTheOldFile)
             ::chmod(programFolder.path().c_str(), 0700);
         }
         ASSERT_EQ(seam.shown().size(), 1u);
-        EXPECT_EQ(seam.shown()[0].text, QStringLiteral("ファイル %1 を作成できません").arg(QString::fromStdString(timerFile())));
+        // The program's text, and the system's reason on a second line.
+        const QString text = seam.shown()[0].text;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("ファイル %1 を作成できません\n").arg(QString::fromStdString(timerFile()))))
+            << text.toStdString();
+        EXPECT_TRUE(text.endsWith(c.obstacle == Obstacle::FullDisk ? QStringLiteral("File too large")
+                                                                   : QStringLiteral("Is a directory")))
+            << text.toStdString();
         EXPECT_TRUE(tickOffWhileOpen);
         EXPECT_TRUE(w().Timer1->enabled());
         EXPECT_EQ(w().TimerList->TimerL.Lines, lines);

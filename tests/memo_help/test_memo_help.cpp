@@ -140,7 +140,8 @@ TEST_F(Memo, FailedSaveKeepsTheMemoChanged)
     memo->SpB_Edit->click();
     type("keep me");
     memo->SpB_Close->click();
-    const QString error = "ファイル " + path("Memo.dat") + " を作成できません";
+    // The program's text, then the system's reason on a second line.
+    const QString error = "ファイル " + path("Memo.dat") + " を作成できません\nIs a directory";
     EXPECT_EQ(boxTexts(), QStringList{error});
     EXPECT_TRUE(memo->isVisible());  // not closed: the text is not stored
     EXPECT_TRUE(memo->Modified());
@@ -157,6 +158,42 @@ TEST_F(Memo, FailedSaveKeepsTheMemoChanged)
     seam.clear();
     memo.reset();
     EXPECT_EQ(boxTexts(), QStringList{error});
+}
+
+// Damaged memo files at start: what the user is told, what the memo shows, and that a later
+// save never replaces a file the memo did not load.
+TEST_F(Memo, DamagedMemoFilesAreReportedAndNeverOverwrittenUnread)
+{
+    const std::string fffd = "\xEF\xBF\xBD";
+    const std::string huge = "line\r\n" + std::string(1024 * 1024, 'x');
+    dir.write("Memo.dat", huge);
+    startMemo();
+    EXPECT_EQ(boxTexts(), QStringList{"ファイル " + path("Memo.dat") +
+                                      " は大きすぎるため読み込みません（上限 1 MiB）。ファイルはそのままです。"});
+    EXPECT_EQ(memo->Memo1->toPlainText(), "");
+    toggle();
+    memo->SpB_Edit->click();
+    type("new note");
+    seam.clear();
+    memo->SpB_Close->click();
+    ASSERT_EQ(boxTexts().size(), 1);
+    EXPECT_TRUE(boxTexts()[0].contains("上書きしません")) << boxTexts()[0].toStdString();
+    EXPECT_EQ(dir.read("Memo.dat"), huge);
+    EXPECT_EQ(memo->Memo1->toPlainText(), "new note");  // the text is kept in the window
+    seam.clear();
+    memo.reset();  // the program's end: reported again, the file still untouched
+    EXPECT_EQ(boxTexts().size(), 1);
+    EXPECT_EQ(dir.read("Memo.dat"), huge);
+
+    // Mixed encodings, an undefined byte and a NUL: readable lines stay, the user is told once.
+    const std::string mixed = "お茶\r\n\x82\xa8\x92\x83\r\nbad\xA0\r\nnul" + std::string(1, '\0') + "\r";
+    dir.write("Memo.dat", mixed);
+    seam.clear();
+    startMemo();
+    EXPECT_EQ(memo->Memo1->toPlainText().toStdString(), "お茶\nお茶\nbad" + fffd + "\nnul" + fffd);
+    EXPECT_EQ(boxTexts(), QStringList{"ファイル " + path("Memo.dat") + " の 3, 4 行目に読めない文字があります。\n読めない文字は " +
+                                      QString::fromStdString(fffd) + " として読み込みます。"});
+    EXPECT_EQ(dir.read("Memo.dat"), mixed);
 }
 
 TEST_F(Memo, OpensBesideTheMainWindowAndTogglesClosed)

@@ -80,9 +80,9 @@ INSTANTIATE_TEST_SUITE_P(
                           r.UsedSize = r.TotalSize - r.FreeSize;
                       }),
                       with([](TDiskDriveRec& r) {
-                          r.TotalSize = INT64_MAX;
-                          r.FreeSize = INT64_MIN;
-                          r.UsedSize = -1;
+                          r.TotalSize = MaxDriveSize;
+                          r.FreeSize = 0;
+                          r.UsedSize = MaxDriveSize;
                       }),
                       with([](TDiskDriveRec& r) {
                           r.IsHdd = false;
@@ -173,6 +173,13 @@ INSTANTIATE_TEST_SUITE_P(
                       Damage{line({{9, ""}}), false, "'' is not a valid integer value (UsedSize)", "C"},
                       Damage{line({{8, "99999999999999999999"}}), false, "'99999999999999999999'", "C"},
                       Damage{line({{7, "+5"}}), false, "'+5'", "C"},
+                      // Sizes are never negative and stay far inside 64 bits.
+                      Damage{line({{7, "+-5"}}), false, "'+-5' is not a valid integer value (TotalSize)", "C"},
+                      Damage{line({{8, "--5"}}), false, "'--5' is not a valid integer value (FreeSize)", "C"},
+                      Damage{line({{9, "-1"}}), false, "'-1' is out of range (UsedSize: 0 to 1152921504606846976)", "C"},
+                      Damage{line({{7, "-9223372036854775808"}}), false, "is out of range (TotalSize", "C"},
+                      Damage{line({{7, "1152921504606846977"}}), false, "is out of range (TotalSize", "C"},
+                      Damage{line({{11, "0000/01/01 00:00:00"}}), false, "'0000/01/01 00:00:00'", "C"},
                       Damage{line({{11, "2026/13/01 00:00:00"}}), false, "'2026/13/01 00:00:00' is not a valid date",
                              "C"},
                       Damage{line({{11, "2026/02/30 10:00:00"}}), false, "'2026/02/30 10:00:00'", "C"},

@@ -63,13 +63,14 @@ INSTANTIATE_TEST_SUITE_P(
                       // Half-width katakana take one cell each.
                       Case{"FitLeft", fitLeft, 2, HalfKana, "ｱｲ"}, Case{"FitRight", fitRight, 5, HalfKana, "  ｱｲｳ"},
                       Case{"KeepRight", keepRight, 3, HalfKana, HalfKana},
-                      // Bytes that are not UTF-8 are one cell each and pass through unchanged.
+                      // Bytes that are not UTF-8 are one cell each and come out as U+FFFD, so
+                      // that they cannot join bytes of the next column into another character.
                       Case{"FitLeft", fitLeft, 3,
                            "\xff\xfe"
                            "ab",
-                           "\xff\xfe"
+                           "\xEF\xBF\xBD\xEF\xBF\xBD"
                            "a"},
-                      Case{"FitRight", fitRight, 2, "ab\xff", "b\xff"}));
+                      Case{"FitRight", fitRight, 2, "ab\xff", "b\xEF\xBF\xBD"}));
 
 // Str keeps its value through the Get helpers, and r keeps the caller's text when Str is too short.
 TEST(StringExGet, LeavesStrAndShortResultAlone)
@@ -101,7 +102,10 @@ TEST(StringExGet, LeavesStrAndShortResultAlone)
 // Whatever the text, a fitted column has exactly the width asked for.
 TEST(StringExColumns, FitAndAddGiveExactWidths)
 {
-    const std::vector<std::string> texts{"", "x", "12345678901234", "あいうえおか", "aあｱＢc", "ＡＢＣＤＥＦ"};
+    // Ill-formed bytes too: pieces that could join with the bytes of the next column.
+    const std::vector<std::string> texts{"",       "x",          "12345678901234", "あいうえおか", "aあｱＢc",
+                                         "ＡＢＣＤＥＦ", "\xB1\xEF", "\xE3\x81",        "\xEF\xBF",    "\xF0\x9F\x98",
+                                         "a\x82\xa0"};
     for (const std::string& v : texts) {
         for (std::size_t n = 0; n <= 14; ++n) {
             TStringEx l, r;
@@ -120,6 +124,17 @@ TEST(StringExColumns, FitAndAddGiveExactWidths)
         AddLeft(line, 7, v);
         EXPECT_EQ(Cells(line.Str), 43u) << "AddLeft(7) of " << v;
     }
+}
+
+// The row of the fault report: "x", then AddLeft and AddRight of width 2 with bytes B1 EF.
+TEST(StringExColumns, IllFormedBytesAtAColumnEdgeKeepTheRowWidth)
+{
+    TStringEx se;
+    SetStr(se, "x");
+    AddLeft(se, 2, "\xB1\xEF");
+    AddRight(se, 2, "\xB1\xEF");
+    EXPECT_EQ(Cells(se.Str), 5u);
+    EXPECT_EQ(se.Str, "x\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
 TEST(StringExColumns, AddAppendsAlignedColumns)

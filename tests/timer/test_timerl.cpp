@@ -122,6 +122,62 @@ TEST(TimerLine, FailuresNameTheProblemAndLeaveAPartialRecord)
     }
 }
 
+// Every number has a range the engine can compute with; the error names the text and the field.
+TEST(TimerLine, NumbersOutsideTheirRangeAreErrorsNamingTheField)
+{
+    const auto lineWith = [](int item, const std::string& text) {
+        std::string items[13] = {"\"t\"", "1", "0", "0", "0", "0", "0", "0", "0", "30", "0", "2", "0"};
+        items[item] = text;
+        std::string line;
+        for (const auto& i : items) line += (line.empty() ? "" : ",") + i;
+        return line;
+    };
+    const struct {
+        int item;
+        std::string text;
+        std::string message;  // empty: accepted
+    } cases[] = {
+        {4, "-9223372036854775808", "'-9223372036854775808' is out of range (StartTime: -59926435200 to 255611462399)"},
+        {4, "-59926435200", ""},
+        {4, "255611462399", ""},
+        {4, "255611462400", "is out of range (StartTime"},
+        {3, "86399", ""},
+        {3, "86400", "is out of range (SetTime: 0 to 86399)"},
+        {3, "-1", "is out of range (SetTime"},
+        {5, "-1", "is out of range (Duration"},
+        {5, "315537897599", ""},
+        {5, "315537897600", "is out of range (Duration"},
+        {6, "-3600", "is out of range (Remaining"},
+        {7, "5", "'5' is out of range (TimerState: 0 to 4)"},
+        {8, "9223372036854775807", "is out of range (AlarmStart"},
+        {9, "-30", "is out of range (AlarmTime"},
+        {10, "-1", "is out of range (AlarmRemaining"},
+        {11, "12", "is out of range (AlarmType: 0 to 11)"},
+        {12, "3", "is out of range (AlarmState: 0 to 2)"},
+        {5, "+-5", "'+-5' is not a valid integer value (Duration)"},
+        {5, "--5", "'--5' is not a valid integer value (Duration)"},
+        {5, "-+5", "'-+5' is not a valid integer value (Duration)"},
+        {5, "++5", "'++5' is not a valid integer value (Duration)"},
+        {5, "+", "'+' is not a valid integer value (Duration)"},
+        {5, "+5", ""},
+        {0, "\"" + std::string(MaxTitleLength, 'a') + "\"", ""},
+        {0, "\"" + std::string(MaxTitleLength + 1, 'a') + "\"", "the title is longer than 256 characters (Title)"},
+        // Characters, not bytes: 256 three-byte characters are a title of 256.
+        {0, [] { std::string t = "\""; for (int i = 0; i < MaxTitleLength; ++i) t += "あ"; return t + "\""; }(), ""},
+    };
+    for (const auto& c : cases) {
+        const std::string line = lineWith(c.item, c.text);
+        TTimerRec r;
+        try {
+            DecodeTimerLine(line, r);
+            EXPECT_TRUE(c.message.empty()) << "accepted: " << c.text;
+        } catch (const platform::EConvertError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.text << ": " << e.what();
+            EXPECT_FALSE(c.message.empty()) << c.text << ": " << e.what();
+        }
+    }
+}
+
 TEST(TimerList, CurrentRecordBuffer)
 {
     TTimerL list;

@@ -1,5 +1,7 @@
 #include "platform/qt/Application.h"
 
+#include "platform/TextFile.h"
+
 #include <QThread>
 #include <exception>
 
@@ -7,9 +9,13 @@
 
 namespace platform {
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv)
+{
+    // A data file with bytes that read as U+FFFD is told once, when it is read, in the general box.
+    setUnreadableReporter([this](const std::string& text) { showError(QString::fromStdString(text)); });
+}
 
-Application::~Application() = default;
+Application::~Application() { setUnreadableReporter(nullptr); }
 
 Application* Application::instance() { return qobject_cast<Application*>(QCoreApplication::instance()); }
 

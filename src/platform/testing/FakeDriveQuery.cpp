@@ -73,4 +73,14 @@ bool FakeDriveQuery::diskFreeSpace(const std::string& root, DiskFreeSpace& space
     return true;
 }
 
+std::optional<VolumeId> FakeDriveQuery::volumeId(const std::string& root) const
+{
+    const FakeDrive* d = find(root);
+    if (!d) return std::nullopt;
+    VolumeId id;
+    id.device = d->device.empty() ? "fake:" + d->root : d->device;
+    if (d->volume && d->volume->serialNumber != 0) id.uuid = std::to_string(d->volume->serialNumber);
+    return id;
+}
+
 }  // namespace platform

@@ -14,6 +14,7 @@ struct FakeDrive {
     unsigned type = DriveFixed;               // the value driveType answers
     std::optional<VolumeInformation> volume;  // nothing: the volume query fails
     std::optional<DiskFreeSpace> space;       // nothing: the free-space query fails
+    std::string device;                       // the device of its volume; empty: made from the root
 };
 
 class FakeDriveQuery final : public DriveQuery {
@@ -38,6 +39,8 @@ public:
     unsigned driveType(const std::string& root) const override;
     bool volumeInformation(const std::string& root, VolumeInformation& info) const override;
     bool diskFreeSpace(const std::string& root, DiskFreeSpace& space) const override;
+    // The drive's device, and the UUID its serial number stands for; nothing once removed.
+    std::optional<VolumeId> volumeId(const std::string& root) const override;
 
     // How many times volumeInformation and diskFreeSpace were asked, to check what a survey skips.
     int volumeQueries() const { return volumeQueries_; }

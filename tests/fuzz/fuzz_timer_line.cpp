@@ -1,0 +1,32 @@
+// Timer line: any text either fails with the program's own errors, or decodes to a record whose
+// line decodes back to the same record and encodes to the same line (a fixed point). The
+// record's numbers stay inside their ranges, so the engine's arithmetic cannot overflow.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "FuzzCheck.h"
+#include "platform/Errors.h"
+#include "timer/TimerL.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string line(reinterpret_cast<const char*>(data), size);
+    timer::TTimerRec rec;
+    try {
+        timer::DecodeTimerLine(line, rec);
+    } catch (const platform::Error&) {
+        return 0;
+    }
+    FUZZ_CHECK(rec.SetTime >= 0 && rec.SetTime < timer::SecPerDay);
+    FUZZ_CHECK(rec.StartTime >= timer::MinTime && rec.StartTime <= timer::MaxTime);
+    FUZZ_CHECK(rec.Duration >= 0 && rec.Duration <= timer::MaxSpan);
+    FUZZ_CHECK(rec.TimerState >= 0 && rec.TimerState <= 4);
+    FUZZ_CHECK(rec.AlarmType >= 0 && rec.AlarmType <= 11);
+    const std::string encoded = timer::EncodeTimerLine(rec);
+    timer::TTimerRec back;
+    timer::DecodeTimerLine(encoded, back);  // must not throw
+    FUZZ_CHECK(back == rec);
+    FUZZ_CHECK(timer::EncodeTimerLine(back) == encoded);
+    return 0;
+}
