@@ -1,6 +1,7 @@
 #include "files/FileNameEx.h"
 
 #include "platform/TextFile.h"
+#include "platform/UserFolders.h"
 
 namespace files {
 
@@ -15,13 +16,53 @@ std::string& folderOverride()
 // "/" is this system's separator; "\" is accepted too so paths written the Windows way split alike.
 bool isSeparator(char c) { return c == '/' || c == '\\'; }
 
+const TProgramFolders& folders()
+{
+    static const TProgramFolders chosen = [] {
+        TFolderFacts facts;
+        facts.ExeFolder = platform::executableFolder();
+        if (facts.ExeFolder.empty()) facts.ExeFolder = "./";
+        facts.ExeWritable = platform::folderWritable(facts.ExeFolder);
+        const std::string share = InstalledShareFolder(facts.ExeFolder);
+        facts.Installed = !share.empty() && platform::pathKind(share) == platform::PathKind::Folder;
+        facts.ConfigFolder = platform::userConfigFolder();
+        TProgramFolders f = ChooseProgramFolders(facts);
+        // Made on first use; when it cannot be made, the first save reports the folder it tried.
+        if (f.Data != facts.ExeFolder) platform::makeFolders(f.Data);
+        return f;
+    }();
+    return chosen;
+}
+
 }  // namespace
+
+TProgramFolders ChooseProgramFolders(const TFolderFacts& facts)
+{
+    TProgramFolders f{facts.ExeFolder, facts.ExeFolder};
+    if (facts.Installed) f.Help = InstalledShareFolder(facts.ExeFolder);
+    if ((facts.Installed || !facts.ExeWritable) && !facts.ConfigFolder.empty())
+        f.Data = facts.ConfigFolder + "plovenix/";
+    return f;
+}
+
+std::string InstalledShareFolder(const std::string& exeFolder)
+{
+    static const std::string bin = "/bin/";
+    if (exeFolder.size() < bin.size() || exeFolder.compare(exeFolder.size() - bin.size(), bin.size(), bin) != 0)
+        return {};
+    return exeFolder.substr(0, exeFolder.size() - bin.size()) + "/share/plovenix/";
+}
 
 std::string TFileNameEx::ProgramFolder()
 {
     if (!folderOverride().empty()) return folderOverride();
-    std::string folder = platform::executableFolder();
-    return folder.empty() ? std::string("./") : folder;
+    return folders().Data;
+}
+
+std::string TFileNameEx::HelpFolder()
+{
+    if (!folderOverride().empty()) return folderOverride();
+    return folders().Help;
 }
 
 void TFileNameEx::OverrideProgramFolder(const std::string& folder)

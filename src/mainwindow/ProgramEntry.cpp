@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "mainwindow/Timer.h"
+#include "platform/Autostart.h"
+#include "platform/DisplayPlatform.h"
 #include "platform/SingleInstance.h"
 #include "platform/qt/Application.h"
 #include "platform/qt/MenuItem.h"
@@ -31,12 +33,16 @@ bool PassSingleInstanceCheck(platform::SingleInstance& guard)
 
 int RunPlovenix(int& argc, char** argv, const EntryHooks& hooks)
 {
+    // On a Wayland desktop, XWayland keeps the forced display and Ctrl+Alt working.
+    platform::choosePreferredQtPlatform(argc, argv);
     platform::Application app(argc, argv);
     // Held until the process ends; the kernel drops the lock then, however the process ends.
     platform::SingleInstance guard;
     if (!PassSingleInstanceCheck(guard)) return 0;
 
     QCoreApplication::setApplicationName(QStringLiteral("Plovenix"));
+    // Lets the desktop match the windows with the installed desktop entry and its icon.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(platform::DesktopId));
     // The main window decides when the program ends, not the last visible window.
     QApplication::setQuitOnLastWindowClosed(false);
 
