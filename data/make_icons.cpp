@@ -34,7 +34,8 @@ int main(int argc, char** argv)
     QFile svg(dir + QLatin1Char('/') + name + QStringLiteral(".svg"));
     // Drawn at the largest size, where every shape has its full proportions.
     const QByteArray text = platform::appIconSvg(256).toUtf8();
-    if (!QDir().mkpath(dir) || !svg.open(QIODevice::WriteOnly | QIODevice::Truncate) || svg.write(text) != text.size()) {
+    if (!QDir().mkpath(dir) || !svg.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        svg.write(text) != text.size()) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(svg.fileName()));
         return 1;
     }

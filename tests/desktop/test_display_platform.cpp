@@ -17,13 +17,13 @@ TEST(DisplayPlatform, XWaylandOnlyWhenBothDisplaysAndNoChoice)
         const char* expected;
     } cases[] = {
         {"wayland-0", ":0", nullptr, false, "xcb;wayland"},
-        {"wayland-0", ":0", "", false, "xcb;wayland"},     // set but empty: no choice made
-        {"wayland-0", ":0", "wayland", false, ""},         // the user's choice stands
+        {"wayland-0", ":0", "", false, "xcb;wayland"},  // set but empty: no choice made
+        {"wayland-0", ":0", "wayland", false, ""},      // the user's choice stands
         {"wayland-0", ":0", "offscreen", false, ""},
-        {"wayland-0", ":0", nullptr, true, ""},            // -platform on the command line
-        {"wayland-0", nullptr, nullptr, false, ""},        // no XWayland: Wayland it is
+        {"wayland-0", ":0", nullptr, true, ""},      // -platform on the command line
+        {"wayland-0", nullptr, nullptr, false, ""},  // no XWayland: Wayland it is
         {"wayland-0", "", nullptr, false, ""},
-        {nullptr, ":0", nullptr, false, ""},               // a plain X11 desktop
+        {nullptr, ":0", nullptr, false, ""},  // a plain X11 desktop
         {"", ":0", nullptr, false, ""},
         {nullptr, nullptr, nullptr, false, ""},
     };

@@ -53,17 +53,27 @@ private:
 TEST(ProgramFolders, ChosenByWritabilityAndInstallation)
 {
     const FolderCase cases[] = {
-        {"portable copy, writable", {"/home/u/Plovenix/", true, false, "/home/u/.config/"}, "/home/u/Plovenix/",
+        {"portable copy, writable",
+         {"/home/u/Plovenix/", true, false, "/home/u/.config/"},
+         "/home/u/Plovenix/",
          "/home/u/Plovenix/"},
-        {"portable copy on a read-only medium", {"/media/cd/", false, false, "/home/u/.config/"},
-         "/home/u/.config/plovenix/", "/media/cd/"},
-        {"installed, read-only prefix", {"/usr/bin/", false, true, "/home/u/.config/"}, "/home/u/.config/plovenix/",
+        {"portable copy on a read-only medium",
+         {"/media/cd/", false, false, "/home/u/.config/"},
+         "/home/u/.config/plovenix/",
+         "/media/cd/"},
+        {"installed, read-only prefix",
+         {"/usr/bin/", false, true, "/home/u/.config/"},
+         "/home/u/.config/plovenix/",
          "/usr/share/plovenix/"},
         // root may write into /usr/bin, but an installed copy never keeps its files there.
-        {"installed, prefix writable by root", {"/usr/local/bin/", true, true, "/root/.config/"},
-         "/root/.config/plovenix/", "/usr/local/share/plovenix/"},
-        {"a writable folder named bin, not installed", {"/home/u/bin/", true, false, "/home/u/.config/"},
-         "/home/u/bin/", "/home/u/bin/"},
+        {"installed, prefix writable by root",
+         {"/usr/local/bin/", true, true, "/root/.config/"},
+         "/root/.config/plovenix/",
+         "/usr/local/share/plovenix/"},
+        {"a writable folder named bin, not installed",
+         {"/home/u/bin/", true, false, "/home/u/.config/"},
+         "/home/u/bin/",
+         "/home/u/bin/"},
         // Without a home there is nowhere better: the files stay beside the executable, and a
         // refused save names that folder.
         {"no configuration folder", {"/usr/bin/", false, true, ""}, "/usr/bin/", "/usr/share/plovenix/"},

@@ -26,12 +26,12 @@ QPointF onCircle(QPointF centre, double radius, double degreesFromTwelve)
 // One shape of the icon: a filled and/or outlined circle, or a stroked line.
 struct Shape {
     enum Kind { Circle, Line } kind;
-    QPointF a;            // the centre, or the line's start
-    QPointF b;            // the line's end
-    double radius = 0;    // circle
-    QColor fill;          // invalid: not filled
-    QColor stroke;        // invalid: no outline
-    double width = 0;     // outline or line width
+    QPointF a;          // the centre, or the line's start
+    QPointF b;          // the line's end
+    double radius = 0;  // circle
+    QColor fill;        // invalid: not filled
+    QColor stroke;      // invalid: no outline
+    double width = 0;   // outline or line width
     Qt::PenCapStyle cap = Qt::FlatCap;
 };
 
@@ -58,10 +58,13 @@ std::vector<Shape> iconShapes(int size)
     const double rim = std::max(1.0, s / 14.0);
 
     if (!small) {
-        for (double side : {-1.0, 1.0}) shapes.push_back(circle(onCircle(c, radius * 1.02, side * 42.0), s * 0.15, Rim));
+        for (double side : {-1.0, 1.0})
+            shapes.push_back(circle(onCircle(c, radius * 1.02, side * 42.0), s * 0.15, Rim));
         // Legs
-        shapes.push_back(line(onCircle(c, radius * 0.95, 215.0), onCircle(c, radius * 1.2, 220.0), Rim, rim, Qt::RoundCap));
-        shapes.push_back(line(onCircle(c, radius * 0.95, 145.0), onCircle(c, radius * 1.2, 140.0), Rim, rim, Qt::RoundCap));
+        shapes.push_back(
+            line(onCircle(c, radius * 0.95, 215.0), onCircle(c, radius * 1.2, 220.0), Rim, rim, Qt::RoundCap));
+        shapes.push_back(
+            line(onCircle(c, radius * 0.95, 145.0), onCircle(c, radius * 1.2, 140.0), Rim, rim, Qt::RoundCap));
     }
 
     shapes.push_back(circle(c, radius - rim / 2.0, Face, Rim, rim));
@@ -129,8 +132,8 @@ QString appIconSvg(int size)
             svg += QStringLiteral(
                        "  <line x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%4\" stroke=\"%5\" stroke-width=\"%6\" "
                        "stroke-linecap=\"%7\"/>\n")
-                       .arg(number(sh.a.x()), number(sh.a.y()), number(sh.b.x()), number(sh.b.y()),
-                            svgColor(sh.stroke), number(sh.width), cap);
+                       .arg(number(sh.a.x()), number(sh.a.y()), number(sh.b.x()), number(sh.b.y()), svgColor(sh.stroke),
+                            number(sh.width), cap);
         }
     }
     svg += QStringLiteral("</svg>\n");
