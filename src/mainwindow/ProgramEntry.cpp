@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "mainwindow/Timer.h"
-#include "nosleep/Hdd_NoSleep.h"
 #include "platform/Autostart.h"
 #include "platform/DisplayPlatform.h"
 #include "platform/SingleInstance.h"
@@ -11,6 +10,8 @@
 #include "platform/qt/MenuItem.h"
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/StatusBar.h"
+
+#include "nosleep/Hdd_NoSleep.h"
 #include "windows/Debug.h"
 #include "windows/Help.h"
 #include "windows/Memo.h"
