@@ -4,7 +4,7 @@
 # icon drawn like the pixel ones.
 #   install_files.sh <build folder> <source folder> <desktop id>
 set -uo pipefail
-BUILD=$1 SRC=$2 ID=$3
+BUILD=$(cd "$1" && pwd) SRC=$(cd "$2" && pwd) ID=$3
 for tool in desktop-file-validate appstreamcli identify compare rsvg-convert; do
     command -v "$tool" >/dev/null || { echo "FAILED: $tool not installed (scripts/install-deps installs it)"; exit 1; }
 done

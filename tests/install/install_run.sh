@@ -9,7 +9,7 @@
 # made read-only by its permission bits and compared file by file before and after. Without
 # root the permission bits are enough.
 set -uo pipefail
-BUILD=$1
+BUILD=$(cd "$1" && pwd)
 source "$2"
 require Xvfb xdotool
 start_session "$BUILD/Plovenix"

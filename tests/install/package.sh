@@ -3,7 +3,7 @@
 # folder, unpacked with dpkg -x into a scratch root, its control data and files checked.
 #   package.sh <build folder> <source folder> <desktop id>
 set -uo pipefail
-BUILD=$1 SRC=$2 ID=$3
+BUILD=$(cd "$1" && pwd) SRC=$(cd "$2" && pwd) ID=$3
 for tool in cpack dpkg-deb dpkg-shlibdeps desktop-file-validate file; do
     command -v "$tool" >/dev/null || { echo "FAILED: $tool not installed (scripts/install-deps installs it)"; exit 1; }
 done

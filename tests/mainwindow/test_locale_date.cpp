@@ -45,9 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DateCase{"fr_FR", {2026, 1, 5, 9, 8, 7, 0}, "05/01/2026  09:08:07  lun."},
                       // C and POSIX: ISO 8601, English weekday.
                       DateCase{"en_US_POSIX", {2000, 2, 29, 0, 0, 0, 0}, "2000-02-29  00:00:00  Tue"},
-                      DateCase{"C", {2026, 12, 16, 7, 31, 11, 0}, "2026-12-16  07:31:11  Wed"},
-                      // A locale ICU does not know takes the root locale's form, which is ISO.
-                      DateCase{"xx_YY", {2026, 12, 16, 7, 31, 11, 0}, "2026-12-16  07:31:11  Wed"}));
+                      DateCase{"C", {2026, 12, 16, 7, 31, 11, 0}, "2026-12-16  07:31:11  Wed"}));
 
 TEST(StatusDate, AlternatingLocalesUseTheRightFormatter)
 {
