@@ -13,6 +13,12 @@ std::string& folderOverride()
     return folder;
 }
 
+std::string& helpFolderOverride()
+{
+    static std::string folder;
+    return folder;
+}
+
 // "/" is this system's separator; "\" is accepted too so paths written the Windows way split alike.
 bool isSeparator(char c) { return c == '/' || c == '\\'; }
 
@@ -61,16 +67,19 @@ std::string TFileNameEx::ProgramFolder()
 
 std::string TFileNameEx::HelpFolder()
 {
-    if (!folderOverride().empty()) return folderOverride();
+    if (!folderOverride().empty()) return helpFolderOverride().empty() ? folderOverride() : helpFolderOverride();
     return folders().Help;
 }
 
-void TFileNameEx::OverrideProgramFolder(const std::string& folder)
+void TFileNameEx::OverrideProgramFolder(const std::string& folder, const std::string& helpFolder)
 {
-    std::string f = folder;
-    while (f.size() > 1 && isSeparator(f.back()) && isSeparator(f[f.size() - 2])) f.pop_back();
-    if (!f.empty() && !isSeparator(f.back())) f += '/';
-    folderOverride() = f;
+    const auto folderText = [](std::string f) {
+        while (f.size() > 1 && isSeparator(f.back()) && isSeparator(f[f.size() - 2])) f.pop_back();
+        if (!f.empty() && !isSeparator(f.back())) f += '/';
+        return f;
+    };
+    folderOverride() = folderText(folder);
+    helpFolderOverride() = folder.empty() ? std::string() : folderText(helpFolder);
 }
 
 void TFileNameEx::ClearParts()

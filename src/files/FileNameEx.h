@@ -48,9 +48,10 @@ public:
     static std::string ProgramFolder();
     // The folder of the help texts, ending in "/".
     static std::string HelpFolder();
-    // Makes ProgramFolder and HelpFolder give folder instead (a "/" is added when missing); an
-    // empty text restores the folders chosen for the executable. For tests.
-    static void OverrideProgramFolder(const std::string& folder);
+    // Makes ProgramFolder and HelpFolder give folder instead (a "/" is added when missing), or
+    // HelpFolder give helpFolder when that is not empty; an empty folder restores the folders
+    // chosen for the executable. For tests.
+    static void OverrideProgramFolder(const std::string& folder, const std::string& helpFolder = {});
 
     // Empties all four fields.
     void ClearParts();

@@ -1,10 +1,11 @@
 // "ログイン時に起動": the autostart entry is written, valid for the desktop, and removed; the
-// menu's mark shows whether it exists.
+// menu's mark shows whether it exists. And the help texts of an installed copy.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <QImage>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -24,6 +25,7 @@
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/WindowTimer.h"
 #include "platform/testing/FakeClock.h"
+#include "windows/Help.h"
 
 namespace {
 
@@ -249,4 +251,24 @@ TEST_F(AutostartMenuTest, AFailedWriteShowsTheErrorAndLeavesTheMarkOff)
     EXPECT_EQ(seam.shown()[0].text, QString::fromStdString("ファイル " + entry + " を作成できません"));
     EXPECT_FALSE(window->MM_AutoStart->isChecked());
     EXPECT_TRUE(window->Timer1->enabled());
+}
+
+// An installed copy keeps its data in one folder and reads its help texts from another: the
+// help window reads the help folder, never the data folder.
+TEST(HelpTexts, ComeFromTheHelpFolderNotTheDataFolder)
+{
+    testing_files::TempDir data;
+    testing_files::TempDir share;
+    share.write("Readme.txt", "installed guide\r\n");
+    data.write("Readme.txt", "stray copy in the data folder\r\n");
+    files::TFileNameEx::OverrideProgramFolder(data.path(), share.path());
+    EXPECT_EQ(files::TFileNameEx::HelpFolder(), share.path());
+    EXPECT_EQ(files::TFileNameEx::ProgramFolder(), data.path());
+    {
+        TF_Help help;
+        help.SpB_Help_ReadmeClick();
+        EXPECT_EQ(help.Memo1->toPlainText(), QStringLiteral("installed guide"));
+    }
+    files::TFileNameEx::OverrideProgramFolder("");
+    EXPECT_EQ(files::TFileNameEx::HelpFolder(), files::TFileNameEx::ProgramFolder());
 }
