@@ -36,7 +36,7 @@ bool folderWritable(const std::string& folder)
 std::string userConfigFolder()
 {
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    // The base directory specification tells to ignore a relative path.
+    // XDG base directories: a relative path is to be ignored.
     if (xdg != nullptr && xdg[0] == '/') return withSlash(xdg);
     std::string home;
     if (const char* h = std::getenv("HOME"); h != nullptr && h[0] == '/') {
