@@ -12,7 +12,7 @@ ifneq ($(shell command -v ccache 2>/dev/null),)
 CMAKE_ARGS += -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
 endif
 
-.PHONY: all deps configure build run test tsan asan fuzz bench clean
+.PHONY: all deps configure build run test tsan asan fuzz bench package clean
 
 all: build
 
@@ -25,8 +25,14 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only the program (its help texts are copied at configure time); `make test` builds the rest.
+run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target Plovenix
 	./$(BUILD)/Plovenix
+
+# A Debian package of what `cmake --install` installs, in $(BUILD).
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 # Every test, headless, then the threaded code again under ThreadSanitizer.
 test: build

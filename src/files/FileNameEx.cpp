@@ -5,6 +5,7 @@
 
 #include "files/Limits.h"
 #include "platform/TextFile.h"
+#include "platform/UserFolders.h"
 
 namespace files {
 
@@ -16,24 +17,73 @@ std::string& folderOverride()
     return folder;
 }
 
+std::string& helpFolderOverride()
+{
+    static std::string folder;
+    return folder;
+}
+
 // "/" is this system's separator; "\" is accepted too so paths written the Windows way split alike.
 bool isSeparator(char c) { return c == '/' || c == '\\'; }
 
+const TProgramFolders& folders()
+{
+    static const TProgramFolders chosen = [] {
+        TFolderFacts facts;
+        facts.ExeFolder = platform::executableFolder();
+        if (facts.ExeFolder.empty()) facts.ExeFolder = "./";
+        facts.ExeWritable = platform::folderWritable(facts.ExeFolder);
+        const std::string share = InstalledShareFolder(facts.ExeFolder);
+        facts.Installed = !share.empty() && platform::pathKind(share) == platform::PathKind::Folder;
+        facts.ConfigFolder = platform::userConfigFolder();
+        TProgramFolders f = ChooseProgramFolders(facts);
+        // Made on first use; when it cannot be made, the first save reports the folder it tried.
+        if (f.Data != facts.ExeFolder) platform::makeFolders(f.Data);
+        return f;
+    }();
+    return chosen;
+}
+
 }  // namespace
+
+TProgramFolders ChooseProgramFolders(const TFolderFacts& facts)
+{
+    TProgramFolders f{facts.ExeFolder, facts.ExeFolder};
+    if (facts.Installed) f.Help = InstalledShareFolder(facts.ExeFolder);
+    if ((facts.Installed || !facts.ExeWritable) && !facts.ConfigFolder.empty())
+        f.Data = facts.ConfigFolder + "plovenix/";
+    return f;
+}
+
+std::string InstalledShareFolder(const std::string& exeFolder)
+{
+    static const std::string bin = "/bin/";
+    if (exeFolder.size() < bin.size() || exeFolder.compare(exeFolder.size() - bin.size(), bin.size(), bin) != 0)
+        return {};
+    return exeFolder.substr(0, exeFolder.size() - bin.size()) + "/share/plovenix/";
+}
 
 std::string TFileNameEx::ProgramFolder()
 {
     if (!folderOverride().empty()) return folderOverride();
-    std::string folder = platform::executableFolder();
-    return folder.empty() ? std::string("./") : folder;
+    return folders().Data;
 }
 
-void TFileNameEx::OverrideProgramFolder(const std::string& folder)
+std::string TFileNameEx::HelpFolder()
 {
-    std::string f = folder;
-    while (f.size() > 1 && isSeparator(f.back()) && isSeparator(f[f.size() - 2])) f.pop_back();
-    if (!f.empty() && !isSeparator(f.back())) f += '/';
-    folderOverride() = f;
+    if (!folderOverride().empty()) return helpFolderOverride().empty() ? folderOverride() : helpFolderOverride();
+    return folders().Help;
+}
+
+void TFileNameEx::OverrideProgramFolder(const std::string& folder, const std::string& helpFolder)
+{
+    const auto folderText = [](std::string f) {
+        while (f.size() > 1 && isSeparator(f.back()) && isSeparator(f[f.size() - 2])) f.pop_back();
+        if (!f.empty() && !isSeparator(f.back())) f += '/';
+        return f;
+    };
+    folderOverride() = folderText(folder);
+    helpFolderOverride() = folder.empty() ? std::string() : folderText(helpFolder);
 }
 
 void TFileNameEx::ClearParts()

@@ -1,7 +1,10 @@
 #pragma once
-// The full path of a data file: every file the program keeps lives in the folder of its
-// executable. A record is made empty, filled with SetProgramFolder and SetFileName, read with
-// FullName and dropped at the end of the operation that needed it:
+// The full path of a data file: every file the program keeps lives in one folder, the program
+// folder. That is the folder of the executable when it is writable (a portable copy, or the
+// build folder); for an installed copy, or one in a folder it may not write, it is the user's
+// "plovenix" configuration folder, made on first use. A record is made empty, filled with
+// SetProgramFolder and SetFileName, read with FullName and dropped at the end of the operation
+// that needed it:
 //
 //     files::TFileNameEx fn;
 //     fn.SetProgramFolder();
@@ -11,6 +14,28 @@
 
 namespace files {
 
+// What decides where the program keeps its files.
+struct TFolderFacts {
+    std::string ExeFolder;     // the folder of the executable, ending in "/"
+    bool ExeWritable = false;  // the program may write there
+    bool Installed = false;    // ExeFolder is <prefix>/bin/ beside an existing <prefix>/share/plovenix/
+    std::string ConfigFolder;  // the user's configuration folder ending in "/", or empty when there is none
+};
+
+struct TProgramFolders {
+    std::string Data;  // where the settings, timer list, memo and drive list are kept
+    std::string Help;  // where Readme.txt and History.txt are read
+};
+
+// An installed copy (even one that root could write beside) and a copy in a folder it may not
+// write keep their data in ConfigFolder + "plovenix/"; an installed copy reads its help texts
+// from <prefix>/share/plovenix/. Everything else stays beside the executable, as does
+// everything when there is no configuration folder at all.
+TProgramFolders ChooseProgramFolders(const TFolderFacts& facts);
+// "<prefix>/share/plovenix/" for the executable folder "<prefix>/bin/"; empty for a folder not
+// named bin.
+std::string InstalledShareFolder(const std::string& exeFolder);
+
 class TFileNameEx {
 public:
     std::string DriveLetter;  // one letter, or empty for a folder without a drive prefix (always here)
@@ -18,11 +43,15 @@ public:
     std::string BaseName;     // the file name without its extension
     std::string Ext;          // the extension with its dot, or empty
 
-    // The folder of the running executable, ending in exactly one "/". Never fails.
+    // The folder of the data files (ChooseProgramFolders for this run, decided once), ending in
+    // exactly one "/". A configuration folder chosen is created here when missing. Never fails.
     static std::string ProgramFolder();
-    // Makes ProgramFolder give folder instead (a "/" is added when missing); an empty text
-    // restores the executable's folder. For tests and for running from a build tree.
-    static void OverrideProgramFolder(const std::string& folder);
+    // The folder of the help texts, ending in "/".
+    static std::string HelpFolder();
+    // Makes ProgramFolder and HelpFolder give folder instead (a "/" is added when missing), or
+    // HelpFolder give helpFolder when that is not empty; an empty folder restores the folders
+    // chosen for the executable. For tests.
+    static void OverrideProgramFolder(const std::string& folder, const std::string& helpFolder = {});
 
     // Empties all four fields.
     void ClearParts();

@@ -65,6 +65,7 @@ const std::array<TCaption, CaptionCount> CaptionTable = {{
     {"MM_Help_Form", "使い方", "Help"},
     {"MM_About", "バージョン情報", "About"},
     {"MM_Hdd_NoSleep", "HDDのSleep防止", "HDD_NoSleep"},
+    {"MM_AutoStart", "ログイン時に起動", "Start at login"},
 }};
 
 // Item i of the alarm list is alarm type i. The blanks line the brackets up in a fixed-pitch

@@ -4,6 +4,8 @@
 
 #include "files/Limits.h"
 #include "mainwindow/Timer.h"
+#include "platform/Autostart.h"
+#include "platform/DisplayPlatform.h"
 #include "platform/SingleInstance.h"
 #include "platform/qt/Application.h"
 #include "platform/qt/MenuItem.h"
@@ -32,6 +34,8 @@ bool PassSingleInstanceCheck(platform::SingleInstance& guard)
 
 int RunPlovenix(int& argc, char** argv, const EntryHooks& hooks)
 {
+    // On a Wayland desktop, XWayland keeps the forced display and Ctrl+Alt working.
+    platform::choosePreferredQtPlatform(argc, argv);
     platform::Application app(argc, argv);
     // Held until the process ends; the kernel drops the lock then, however the process ends.
     platform::SingleInstance guard;
@@ -40,6 +44,8 @@ int RunPlovenix(int& argc, char** argv, const EntryHooks& hooks)
     QCoreApplication::setApplicationName(QStringLiteral("Plovenix"));
     // Only now that no other copy runs: temporary files of saves that a kill cut short.
     files::RemoveStrayTempFiles();
+    // Lets the desktop match the windows with the installed desktop entry and its icon.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(platform::DesktopId));
     // The main window decides when the program ends, not the last visible window.
     QApplication::setQuitOnLastWindowClosed(false);
 

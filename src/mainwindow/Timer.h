@@ -233,6 +233,10 @@ public:
     void MM_FormMoveClick();
     void MM_AboutClick();
     void MM_Hdd_NoSleepClick();
+    // "ログイン時に起動": writes or removes the autostart entry; the check mark then shows
+    // whether the entry exists, also when the menu opens after it was changed elsewhere.
+    void MM_AutoStartClick(bool checked);
+    void ShowAutoStartMark();
     void connectShellHandlers();
     // Logs "TaskTray_Add" when a tray host has come (back) and the icon docks again.
     void WatchTrayHost();
@@ -252,7 +256,7 @@ public:
     platform::MenuItem *MM_File, *MM_Load, *MM_Save, *N5, *MM_DeleteAll_TimerList, *N2, *MM_Exit;
     platform::MenuItem *MM_Set, *MM_TabButton, *MM_TabWidth, *N3, *MM_Jihou, *MM_Jihou1, *MM_Jihou2, *MM_Jihou3,
         *MM_Jihou4, *MM_Jihou5, *MM_Jihou6, *MM_Jihou7, *MM_Jihou8, *MM_Jihou9, *N1, *MM_Hdd_NoSleep, *N4, *MM_FormMove,
-        *N6, *MM_Language, *MM_Language0, *MM_Language1;
+        *N6, *MM_Language, *MM_Language0, *MM_Language1, *MM_AutoStart;
     platform::MenuItem *MM_Help, *MM_Help_Form, *MM_About;
     platform::MenuItem *MM_Debug, *MM_DebugWindow, *MM_ViewTimerList, *MM_Alarm;
     platform::MenuItem *N7, *MM_Memo;

@@ -122,6 +122,12 @@ void TF_Timer::createMenu()
         MM_Language1 = newMenuItem(language, "MM_Language1", QStringLiteral("English"));
         radio(group, MM_Language1);
     }
+    MM_AutoStart = newMenuItem(set, "MM_AutoStart", QStringLiteral("ログイン時に起動"));
+    MM_AutoStart->setCheckable(true);
+    connect(MM_AutoStart, &QAction::triggered, this, &TF_Timer::MM_AutoStartClick);
+    // The entry can come and go outside the program; the mark follows it each time the menu opens.
+    connect(set, &QMenu::aboutToShow, this, &TF_Timer::ShowAutoStartMark);
+    ShowAutoStartMark();
 
     MM_Help = topEntry(this, MainMenu1, "MM_Help", QStringLiteral("ヘルプ"));
     QMenu* help = MM_Help->menu<QMenu*>();

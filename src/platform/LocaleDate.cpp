@@ -1,5 +1,6 @@
 #include "platform/LocaleDate.h"
 
+#include <unicode/datefmt.h>
 #include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/unistr.h>
@@ -24,21 +25,36 @@ std::string envLocale()
     return {};
 }
 
-// The formatter of the parts that come from the locale: era, era year and weekday, joined
-// by '|' so that one formatter serves all three.
+// How the date part is written for a locale.
+enum class DateStyle {
+    Era,    // Japanese: era, era year, yyyy/mm/dd
+    Local,  // the locale's own short date
+    Iso,    // C and POSIX: yyyy-mm-dd
+};
+
+// One formatter gives the locale's parts at once, joined by '|' (not a pattern letter, so
+// it stays literal): "G|yy|EEE" for the era style, "<short date>|EEE" for the local style.
 struct LocaleParts {
     std::string localeId;
+    DateStyle style = DateStyle::Iso;
     std::unique_ptr<icu::SimpleDateFormat> format;
 };
 
 std::mutex partsMutex;
 LocaleParts parts;
 
+bool isJapanese(const icu::Locale& loc) { return std::string(loc.getLanguage()) == "ja"; }
+
+bool isPosix(const std::string& id, const icu::Locale& loc)
+{
+    return id == "C" || id == "POSIX" || std::string(loc.getVariant()) == "POSIX";
+}
+
 icu::Locale calendarLocale(const std::string& id)
 {
     icu::Locale loc(id.c_str());
     // Japanese users read the imperial era; the locale's default calendar is the Gregorian one.
-    if (std::string(loc.getLanguage()) == "ja") {
+    if (isJapanese(loc)) {
         UErrorCode status = U_ZERO_ERROR;
         char calendar[32] = {};
         const int32_t len = loc.getKeywordValue("calendar", calendar, sizeof calendar, status);
@@ -50,7 +66,35 @@ icu::Locale calendarLocale(const std::string& id)
     return loc;
 }
 
+std::unique_ptr<icu::SimpleDateFormat> makeFormat(DateStyle style, const icu::Locale& loc)
+{
+    icu::UnicodeString pattern;
+    if (style == DateStyle::Era) {
+        pattern = u"G|yy|EEE";
+    } else {
+        std::unique_ptr<icu::DateFormat> shortDate(icu::DateFormat::createDateInstance(icu::DateFormat::kShort, loc));
+        auto* simple = dynamic_cast<icu::SimpleDateFormat*>(shortDate.get());
+        if (simple == nullptr) return nullptr;
+        simple->toPattern(pattern);
+        pattern += u"|EEE";
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    auto f = std::make_unique<icu::SimpleDateFormat>(pattern, loc, status);
+    if (U_FAILURE(status)) return nullptr;
+    // The date is given as local civil fields; formatting them as UTC keeps every field as it
+    // is, whatever the time zone.
+    f->adoptTimeZone(icu::TimeZone::createTimeZone(icu::UnicodeString(u"Etc/UTC")));
+    return f;
+}
+
 const char* const EnglishWeekdays[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+
+std::string utf8(const icu::UnicodeString& s)
+{
+    std::string out;
+    s.toUTF8String(out);
+    return out;
+}
 
 }  // namespace
 
@@ -69,46 +113,54 @@ std::string StatusDateTimeText(const LocalDateTime& t, const std::string& locale
     const std::string id = localeId.empty() ? userDateLocale() : localeId;
     const std::int64_t day = daysFromCivil(t.year, t.month, t.day);
 
-    std::string era, eraYear, weekday;
+    // Filled from the locale; whatever stays empty falls back to ISO 8601 and English.
+    std::string date, weekday;
     {
         std::lock_guard lock(partsMutex);
-        if (!parts.format || parts.localeId != id) {
-            UErrorCode status = U_ZERO_ERROR;
-            auto f =
-                std::make_unique<icu::SimpleDateFormat>(icu::UnicodeString(u"G|yy|EEE"), calendarLocale(id), status);
-            if (U_SUCCESS(status)) {
-                // The date is given as local civil fields; formatting them as UTC keeps every
-                // field as it is, whatever the time zone.
-                f->adoptTimeZone(icu::TimeZone::createTimeZone(icu::UnicodeString(u"Etc/UTC")));
-                parts.format = std::move(f);
-            } else {
-                parts.format.reset();
-            }
+        if (parts.localeId != id) {
+            const icu::Locale loc = calendarLocale(id);
             parts.localeId = id;
+            parts.style = isPosix(id, loc) ? DateStyle::Iso : isJapanese(loc) ? DateStyle::Era : DateStyle::Local;
+            parts.format = parts.style == DateStyle::Iso ? nullptr : makeFormat(parts.style, loc);
         }
         if (parts.format) {
             const double ms =
                 (static_cast<double>(day - 25569) * 86400.0 + t.hour * 3600.0 + t.minute * 60.0 + t.second) * 1000.0;
             icu::UnicodeString out;
             parts.format->format(ms, out);
-            std::string text;
-            out.toUTF8String(text);
-            const auto a = text.find('|');
-            const auto b = a == std::string::npos ? std::string::npos : text.find('|', a + 1);
-            if (b != std::string::npos) {
-                const icu::UnicodeString eraName = out.tempSubString(0, out.indexOf(u'|'));
-                if (!eraName.isEmpty()) eraName.tempSubString(0, U16_LENGTH(eraName.char32At(0))).toUTF8String(era);
-                eraYear = text.substr(a + 1, b - a - 1);
-                weekday = text.substr(b + 1);
+            const int32_t lastBar = out.lastIndexOf(u'|');
+            if (lastBar >= 0) {
+                weekday = utf8(out.tempSubString(lastBar + 1));
+                const icu::UnicodeString front = out.tempSubString(0, lastBar);
+                if (parts.style == DateStyle::Era) {
+                    // The era's first character (one code point) and the era year, then the
+                    // Gregorian date in digits.
+                    const int32_t bar = front.indexOf(u'|');
+                    if (bar >= 0) {
+                        const icu::UnicodeString era = front.tempSubString(0, bar);
+                        std::string eraChar;
+                        if (!era.isEmpty()) eraChar = utf8(era.tempSubString(0, U16_LENGTH(era.char32At(0))));
+                        char ymd[48];
+                        std::snprintf(ymd, sizeof ymd, "%04d/%02d/%02d", t.year, t.month, t.day);
+                        date = eraChar + utf8(front.tempSubString(bar + 1)) + "  " + ymd;
+                    }
+                } else {
+                    date = utf8(front);
+                }
             }
+            if (date.empty()) weekday.clear();
         }
+    }
+    if (date.empty()) {
+        char iso[48];
+        std::snprintf(iso, sizeof iso, "%04d-%02d-%02d", t.year, t.month, t.day);
+        date = iso;
     }
     if (weekday.empty()) weekday = EnglishWeekdays[floorMod(day + 6, 7)];  // day 0 was a Saturday
 
-    char digits[48];
-    std::snprintf(digits, sizeof digits, "%04d/%02d/%02d  %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
-                  t.second);
-    return era + eraYear + "  " + digits + "  " + weekday;
+    char time[48];
+    std::snprintf(time, sizeof time, "%02d:%02d:%02d", t.hour, t.minute, t.second);
+    return date + "  " + time + "  " + weekday;
 }
 
 }  // namespace platform

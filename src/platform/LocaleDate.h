@@ -10,14 +10,18 @@ namespace platform {
 // id ("ja_JP.UTF-8" gives "ja_JP"); "en_US_POSIX" for C, POSIX or nothing set.
 std::string userDateLocale();
 
-// t as era, era year, date, time and weekday: the era name cut to its first character, the
-// two-digit year of the era, two blanks, yyyy/mm/dd, two blanks, hh:nn:ss (00 to 23), two
-// blanks, the abbreviated weekday name. In a Japanese locale the era is the imperial one:
-// "令08  2026/12/16  07:31:11  水". Elsewhere the locale's own calendar names the era
-// ("A26  2026/12/16  07:31:11  Wed" in English). The digits never depend on the locale.
-// localeId empty means userDateLocale(). Where the locale data cannot be had, the era part
-// is empty and the weekday is the English abbreviation. The formatters are made on first
-// use and kept for the last locale asked for.
+// t as the status bar shows it: a date, two blanks, hh:nn:ss (00 to 23), two blanks, the
+// abbreviated weekday name. The date depends on the locale:
+// - Japanese: the imperial era cut to its first character, the two-digit year of the era,
+//   two blanks, yyyy/mm/dd: "令08  2026/12/16  07:31:11  水".
+// - C and POSIX ("en_US_POSIX"): ISO 8601 with the English weekday:
+//   "2026-12-16  07:31:11  Wed".
+// - any other: the locale's own short date and weekday: "12/16/26  07:31:11  Wed" (en_US),
+//   "16.12.26  07:31:11  Mi." (de_DE).
+// The time never depends on the locale, so the text keeps its width from second to second.
+// localeId empty means userDateLocale(). Where the locale data cannot be had, the date is
+// ISO 8601 and the weekday English. The formatters are made on first use and kept for the
+// last locale asked for.
 std::string StatusDateTimeText(const LocalDateTime& t, const std::string& localeId = {});
 
 }  // namespace platform

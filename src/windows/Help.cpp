@@ -115,7 +115,8 @@ void TF_Help::loadFile(const std::string& name)
 {
     Memo1->clear();
     files::TFileNameEx fn;
-    fn.SetProgramFolder();
+    // Beside the executable, or in the installation's share folder.
+    fn.SetFolder(files::TFileNameEx::HelpFolder());
     fn.SetFileName(name);
     try {
         const auto lines = platform::readTextLines(fn.FullName());

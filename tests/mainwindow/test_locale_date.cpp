@@ -38,16 +38,23 @@ INSTANTIATE_TEST_SUITE_P(
                       DateCase{"ja", {1989, 1, 8, 0, 0, 0, 0}, "平01  1989/01/08  00:00:00  日"},
                       DateCase{
                           "ja_JP@calendar=gregorian", {2026, 12, 16, 7, 31, 11, 0}, "西26  2026/12/16  07:31:11  水"},
-                      DateCase{"en_US", {2026, 12, 16, 23, 0, 5, 0}, "A26  2026/12/16  23:00:05  Wed"},
-                      DateCase{"en_US_POSIX", {2000, 2, 29, 0, 0, 0, 0}, "A00  2000/02/29  00:00:00  Tue"},
-                      DateCase{"de_DE", {2026, 12, 13, 1, 2, 3, 0}, "n26  2026/12/13  01:02:03  So."}));
+                      // Elsewhere the locale's own short date and weekday, never a bare era letter.
+                      DateCase{"en_US", {2026, 12, 16, 23, 0, 5, 0}, "12/16/26  23:00:05  Wed"},
+                      DateCase{"en_GB", {2026, 12, 16, 23, 0, 5, 0}, "16/12/2026  23:00:05  Wed"},
+                      DateCase{"de_DE", {2026, 12, 13, 1, 2, 3, 0}, "13.12.26  01:02:03  So."},
+                      DateCase{"fr_FR", {2026, 1, 5, 9, 8, 7, 0}, "05/01/2026  09:08:07  lun."},
+                      // C and POSIX: ISO 8601, English weekday.
+                      DateCase{"en_US_POSIX", {2000, 2, 29, 0, 0, 0, 0}, "2000-02-29  00:00:00  Tue"},
+                      DateCase{"C", {2026, 12, 16, 7, 31, 11, 0}, "2026-12-16  07:31:11  Wed"}));
 
 TEST(StatusDate, AlternatingLocalesUseTheRightFormatter)
 {
     const LocalDateTime t{2026, 12, 16, 7, 31, 11, 0};
     EXPECT_EQ(StatusDateTimeText(t, "ja_JP"), "令08  2026/12/16  07:31:11  水");
-    EXPECT_EQ(StatusDateTimeText(t, "en_US"), "A26  2026/12/16  07:31:11  Wed");
+    EXPECT_EQ(StatusDateTimeText(t, "en_US"), "12/16/26  07:31:11  Wed");
     EXPECT_EQ(StatusDateTimeText(t, "ja_JP"), "令08  2026/12/16  07:31:11  水");
+    EXPECT_EQ(StatusDateTimeText(t, "en_US_POSIX"), "2026-12-16  07:31:11  Wed");
+    EXPECT_EQ(StatusDateTimeText(t, "de_DE"), "16.12.26  07:31:11  Mi.");
 }
 
 namespace {
@@ -111,6 +118,21 @@ INSTANTIATE_TEST_SUITE_P(Variables, UserLocale,
 
 TEST(StatusDate, UsesTheUsersLocaleWhenNoneIsGiven)
 {
-    LocaleEnv env(nullptr, "ja_JP.UTF-8", nullptr);
-    EXPECT_EQ(StatusDateTimeText({2026, 12, 16, 7, 31, 11, 0}), "令08  2026/12/16  07:31:11  水");
+    const struct {
+        const char* all;
+        const char* time;
+        const char* lang;
+        const char* expected;
+    } cases[] = {
+        {nullptr, "ja_JP.UTF-8", nullptr, "令08  2026/12/16  07:31:11  水"},
+        {nullptr, nullptr, "de_DE.UTF-8", "16.12.26  07:31:11  Mi."},
+        {"C", nullptr, "ja_JP.UTF-8", "2026-12-16  07:31:11  Wed"},
+        {"C.UTF-8", nullptr, nullptr, "2026-12-16  07:31:11  Wed"},
+        {nullptr, nullptr, nullptr, "2026-12-16  07:31:11  Wed"},
+    };
+    for (const auto& c : cases) {
+        LocaleEnv env(c.all, c.time, c.lang);
+        EXPECT_EQ(StatusDateTimeText({2026, 12, 16, 7, 31, 11, 0}), c.expected)
+            << (c.all ? c.all : "-") << " " << (c.time ? c.time : "-") << " " << (c.lang ? c.lang : "-");
+    }
 }

@@ -162,12 +162,22 @@ TEST_F(MainWindowTest, EveryTabCaptionIsRewrittenAndTheSelectionStays)
 
 TEST_F(MainWindowTest, StatusPanelZeroShowsTheWallClockInTheUsersLocale)
 {
+    const struct {
+        const char* locale;
+        const char* expected;
+    } cases[] = {
+        {"ja_JP.UTF-8", " 令08  2026/12/16  07:31:11  水"},
+        {"de_DE.UTF-8", " 16.12.26  07:31:11  Mi."},
+        {"C", " 2026-12-16  07:31:11  Wed"},
+    };
+    const QByteArray saved = qgetenv("LC_ALL");
     w().TimerList->TickNow = 12345;  // not what the first panel shows
-    w().ShowTimer();
-    const QString expected =
-        QLatin1Char(' ') + QString::fromStdString(StatusDateTimeText(LocalDateTime{2026, 12, 16, 7, 31, 11, 0}));
-    EXPECT_EQ(w().StatusBar1->panelText(0), expected);
-    EXPECT_TRUE(expected.contains(QStringLiteral("  2026/12/16  07:31:11  "))) << expected.toStdString();
+    for (const auto& c : cases) {
+        qputenv("LC_ALL", c.locale);
+        w().ShowTimer();
+        EXPECT_EQ(w().StatusBar1->panelText(0), QString::fromUtf8(c.expected)) << c.locale;
+    }
+    qputenv("LC_ALL", saved);
 }
 
 TEST_F(MainWindowTest, RunningTimerLocksTheModeButtonsAndColoursThemRed)

@@ -39,8 +39,11 @@ TEST_P(JihouIntervalTest, SoundsTwoSecondsBeforeEachBoundaryOfTheChosenInterval)
     ASSERT_NE(item, nullptr);
     item->trigger();
     EXPECT_TRUE(item->isChecked());
-    for (int n = 1; n <= 9; ++n)
-        if (n != c.item) EXPECT_FALSE(w().JihouMenu[n]->isChecked()) << n;
+    for (int n = 1; n <= 9; ++n) {
+        if (n != c.item) {
+            EXPECT_FALSE(w().JihouMenu[n]->isChecked()) << n;
+        }
+    }
     EXPECT_EQ(w().MM_Jihou->tag(), c.item);
     EXPECT_EQ(w().TimerList->JihouInterval, c.seconds);
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace platform {
 
@@ -22,16 +23,32 @@ QPointF onCircle(QPointF centre, double radius, double degreesFromTwelve)
     return {centre.x() + std::sin(a) * radius, centre.y() - std::cos(a) * radius};
 }
 
-}  // namespace
+// One shape of the icon: a filled and/or outlined circle, or a stroked line.
+struct Shape {
+    enum Kind { Circle, Line } kind;
+    QPointF a;          // the centre, or the line's start
+    QPointF b;          // the line's end
+    double radius = 0;  // circle
+    QColor fill;        // invalid: not filled
+    QColor stroke;      // invalid: no outline
+    double width = 0;   // outline or line width
+    Qt::PenCapStyle cap = Qt::FlatCap;
+};
 
-QImage appIconImage(int size)
+Shape circle(QPointF c, double r, QColor fill, QColor stroke = {}, double width = 0)
 {
-    QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    if (size <= 0) return img;
+    return Shape{Shape::Circle, c, {}, r, fill, stroke, width, Qt::FlatCap};
+}
 
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
+Shape line(QPointF a, QPointF b, QColor color, double width, Qt::PenCapStyle cap)
+{
+    return Shape{Shape::Line, a, b, 0, {}, color, width, cap};
+}
+
+// The drawing at size x size, back to front.
+std::vector<Shape> iconShapes(int size)
+{
+    std::vector<Shape> shapes;
     const double s = size;
     const bool small = size < 24;
 
@@ -41,41 +58,86 @@ QImage appIconImage(int size)
     const double rim = std::max(1.0, s / 14.0);
 
     if (!small) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(Rim);
-        for (double side : {-1.0, 1.0}) {
-            const QPointF bell = onCircle(c, radius * 1.02, side * 42.0);
-            p.drawEllipse(bell, s * 0.15, s * 0.15);
-        }
+        for (double side : {-1.0, 1.0})
+            shapes.push_back(circle(onCircle(c, radius * 1.02, side * 42.0), s * 0.15, Rim));
         // Legs
-        p.setPen(QPen(Rim, rim, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(onCircle(c, radius * 0.95, 215.0), onCircle(c, radius * 1.2, 220.0));
-        p.drawLine(onCircle(c, radius * 0.95, 145.0), onCircle(c, radius * 1.2, 140.0));
+        shapes.push_back(
+            line(onCircle(c, radius * 0.95, 215.0), onCircle(c, radius * 1.2, 220.0), Rim, rim, Qt::RoundCap));
+        shapes.push_back(
+            line(onCircle(c, radius * 0.95, 145.0), onCircle(c, radius * 1.2, 140.0), Rim, rim, Qt::RoundCap));
     }
 
-    p.setPen(QPen(Rim, rim));
-    p.setBrush(Face);
-    p.drawEllipse(c, radius - rim / 2.0, radius - rim / 2.0);
+    shapes.push_back(circle(c, radius - rim / 2.0, Face, Rim, rim));
 
     // Hour marks: all twelve where there is room, else the four quarters.
     const int step = size >= 32 ? 30 : 90;
-    p.setPen(QPen(Hands, std::max(1.0, s / 32.0), Qt::SolidLine, Qt::FlatCap));
     for (int deg = 0; deg < 360; deg += step)
-        p.drawLine(onCircle(c, radius * 0.72, deg), onCircle(c, radius * 0.86, deg));
+        shapes.push_back(line(onCircle(c, radius * 0.72, deg), onCircle(c, radius * 0.86, deg), Hands,
+                              std::max(1.0, s / 32.0), Qt::FlatCap));
 
     // Ten past ten, the hands apart like a smile.
-    p.setPen(QPen(Hands, std::max(1.5, s / 12.0), Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(c, onCircle(c, radius * 0.45, 305.0));
-    p.setPen(QPen(Hands, std::max(1.0, s / 16.0), Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(c, onCircle(c, radius * 0.68, 60.0));
-    if (!small) {
-        p.setPen(QPen(SecondHand, std::max(1.0, s / 40.0), Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(onCircle(c, radius * 0.15, 0.0), onCircle(c, radius * 0.72, 180.0));
+    shapes.push_back(line(c, onCircle(c, radius * 0.45, 305.0), Hands, std::max(1.5, s / 12.0), Qt::RoundCap));
+    shapes.push_back(line(c, onCircle(c, radius * 0.68, 60.0), Hands, std::max(1.0, s / 16.0), Qt::RoundCap));
+    if (!small)
+        shapes.push_back(line(onCircle(c, radius * 0.15, 0.0), onCircle(c, radius * 0.72, 180.0), SecondHand,
+                              std::max(1.0, s / 40.0), Qt::RoundCap));
+    shapes.push_back(circle(c, std::max(1.0, s / 20.0), SecondHand));
+    return shapes;
+}
+
+QString number(double v) { return QString::number(v, 'f', 3); }
+
+QString svgColor(const QColor& c) { return c.isValid() ? c.name(QColor::HexRgb) : QStringLiteral("none"); }
+
+}  // namespace
+
+QImage appIconImage(int size)
+{
+    QImage img(std::max(size, 0), std::max(size, 0), QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    if (size <= 0) return img;
+
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    for (const Shape& sh : iconShapes(size)) {
+        if (sh.kind == Shape::Circle) {
+            p.setPen(sh.stroke.isValid() ? QPen(sh.stroke, sh.width) : QPen(Qt::NoPen));
+            p.setBrush(sh.fill.isValid() ? QBrush(sh.fill) : QBrush(Qt::NoBrush));
+            p.drawEllipse(sh.a, sh.radius, sh.radius);
+        } else {
+            p.setPen(QPen(sh.stroke, sh.width, Qt::SolidLine, sh.cap));
+            p.drawLine(sh.a, sh.b);
+        }
     }
-    p.setPen(Qt::NoPen);
-    p.setBrush(SecondHand);
-    p.drawEllipse(c, std::max(1.0, s / 20.0), std::max(1.0, s / 20.0));
     return img;
+}
+
+QString appIconSvg(int size)
+{
+    QString svg = QStringLiteral(
+                      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%1\" viewBox=\"0 0 %1 %1\">\n")
+                      .arg(size);
+    for (const Shape& sh : iconShapes(size)) {
+        if (sh.kind == Shape::Circle) {
+            svg += QStringLiteral("  <circle cx=\"%1\" cy=\"%2\" r=\"%3\" fill=\"%4\"")
+                       .arg(number(sh.a.x()), number(sh.a.y()), number(sh.radius), svgColor(sh.fill));
+            if (sh.stroke.isValid())
+                svg += QStringLiteral(" stroke=\"%1\" stroke-width=\"%2\"").arg(svgColor(sh.stroke), number(sh.width));
+            svg += QStringLiteral("/>\n");
+        } else {
+            const QString cap = sh.cap == Qt::RoundCap    ? QStringLiteral("round")
+                                : sh.cap == Qt::SquareCap ? QStringLiteral("square")
+                                                          : QStringLiteral("butt");
+            svg += QStringLiteral(
+                       "  <line x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%4\" stroke=\"%5\" stroke-width=\"%6\" "
+                       "stroke-linecap=\"%7\"/>\n")
+                       .arg(number(sh.a.x()), number(sh.a.y()), number(sh.b.x()), number(sh.b.y()), svgColor(sh.stroke),
+                            number(sh.width), cap);
+        }
+    }
+    svg += QStringLiteral("</svg>\n");
+    return svg;
 }
 
 QIcon appIcon()

@@ -1,0 +1,25 @@
+// "ログイン時に起動" in the "設定" menu: the program starts when the user logs in.
+#include "mainwindow/Timer.h"
+#include "platform/Autostart.h"
+#include "platform/qt/Application.h"
+#include "platform/qt/MenuItem.h"
+#include "platform/qt/WindowTimer.h"
+
+void TF_Timer::MM_AutoStartClick(bool checked)
+{
+    try {
+        platform::setAutostart(checked);
+    } catch (const std::exception& e) {
+        // No second is processed while the box is open, as with every modal box.
+        const bool wasOn = Timer1->enabled();
+        Timer1->setEnabled(false);
+        if (auto* app = platform::Application::instance())
+            app->showError(QString::fromUtf8(e.what()));
+        else
+            qWarning("%s", e.what());
+        Timer1->setEnabled(wasOn);
+    }
+    ShowAutoStartMark();
+}
+
+void TF_Timer::ShowAutoStartMark() { MM_AutoStart->setChecked(platform::autostartEnabled()); }
