@@ -1,6 +1,7 @@
 // The two lists of the sleep-prevention window, their buttons, and the saved list file.
 #include <QFontMetrics>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 
@@ -17,6 +18,21 @@ namespace testing_hdd {
 namespace {
 
 using Lists = HddTest;
+
+TEST_F(Lists, TheWindowOpensInTheMiddleOfTheScreenAndThenStaysWhereItWasPut)
+{
+    open();
+    w().ShowWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w()));
+    const QRect area = w().screen()->availableGeometry();
+    EXPECT_LE((w().geometry().center() - area.center()).manhattanLength(), 2)
+        << w().geometry().x() << "," << w().geometry().y();
+
+    w().move(area.topLeft() + QPoint(10, 20));
+    w().hide();
+    w().ShowWindow();
+    EXPECT_EQ(w().pos(), area.topLeft() + QPoint(10, 20));
+}
 
 TEST_F(Lists, CreationChecksTheSavedDrivesWhateverTheirRootIsNow)
 {
