@@ -25,8 +25,10 @@ TEST_F(Lists, TheWindowOpensInTheMiddleOfTheScreenAndThenStaysWhereItWasPut)
     w().ShowWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w()));
     const QRect area = w().screen()->availableGeometry();
-    EXPECT_LE((w().geometry().center() - area.center()).manhattanLength(), 2)
-        << w().geometry().x() << "," << w().geometry().y();
+    // Within the 2-pixel frame the headless platform adds around a window on its first showing.
+    EXPECT_LE((w().geometry().center() - area.center()).manhattanLength(), 4)
+        << w().geometry().x() << "," << w().geometry().y() << " " << w().width() << "x" << w().height() << " in "
+        << area.x() << "," << area.y() << " " << area.width() << "x" << area.height();
 
     w().move(area.topLeft() + QPoint(10, 20));
     w().hide();
