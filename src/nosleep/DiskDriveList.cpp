@@ -153,17 +153,19 @@ std::string TDiskDriveList::SizeText(std::int64_t bytes)
 namespace {
 
 // Column 1 of both lines: a blank and the drive. A mount point too long for the column shows
-// its end, which tells drives apart (/media/disk/a/ and /media/disk/b/), marked ".." where
-// it was cut.
+// the end of its path, which tells drives apart (/media/disk/a/ and /media/disk/b/), marked
+// ".." where it was cut and followed by a blank, so it does not run into the next column.
 std::string driveColumn(const std::string& drive)
 {
     constexpr std::size_t Width = 11;
     TStringEx se;
     SetStr(se, " " + drive);
     if (Cells(se.Str) > Width) {
-        SetStr(se, drive);
-        KeepRight(se, Width - 3);
-        SetStr(se, " .." + se.Str);
+        std::string path = drive;
+        if (path.size() > 1 && path.back() == '/') path.pop_back();
+        SetStr(se, path);
+        KeepRight(se, Width - 4);
+        SetStr(se, " .." + se.Str + " ");
     }
     FitLeft(se, Width);
     return se.Str;

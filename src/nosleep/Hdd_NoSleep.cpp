@@ -271,7 +271,8 @@ void TF_Hdd_NoSleep::createNowPCPage()
         speedButton(Panel2, "SpB_StartUp_NoSleep", QStringLiteral("自動スタート（起動時）"), {224, 56, 141, 33});
     SpB_StartUp_NoSleep->setGroupIndex(2);  // a group of its own that may be all up: a toggle
     SpB_StartUp_NoSleep->setAllowAllUp(true);
-    SpB_StartUp_NoSleep->setFont(platform::proportionalFont(12));
+    // Bold: a small regular caption in red does not stand out enough from the button face.
+    SpB_StartUp_NoSleep->setFont(platform::proportionalFont(12, true));
     SpB_StartUp_NoSleep->setFontColor(platform::colors::Red);
     SpB_HddNoSleepRun =
         speedButton(Panel2, "SpB_HddNoSleepRun", QStringLiteral("スリープ防止を開始"), {388, 16, 161, 73});

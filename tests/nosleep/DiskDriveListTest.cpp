@@ -408,10 +408,10 @@ TEST(DisplayLines, ALongMountPointShowsItsEndSoDrivesStayApart)
         {"C:\\", " C:\\       "},
         {"/", " /         "},
         {"/mnt/data/", " /mnt/data/"},    // exactly fits: unchanged
-        {"/tmp/disk/a/", " ../disk/a/"},  // cut: the end, marked
-        {"/tmp/disk/b/", " ../disk/b/"},
-        {"/media/backup-disk-2024/", " ..sk-2024/"},
-        {"/mnt/バックアップ/", " .. アップ/"},  // a cut through a wide character leaves a blank
+        {"/tmp/disk/a/", " ../disk/a "},  // cut: the end, marked, a blank before the next column
+        {"/tmp/disk/b/", " ../disk/b "},
+        {"/media/backup-disk-2024/", " ..sk-2024 "},
+        {"/mnt/バックアップ/", " .. アップ "},  // a cut through a wide character leaves a blank
     };
     for (const auto& c : cases) {
         TDiskDriveRec r = displayDisk();

@@ -85,6 +85,22 @@ inline TextLook readText(const QImage& img, const QRect& area)
     return look;
 }
 
+// Pixels of area that are neither the text's colour nor its background but a blend of the two:
+// the soft edges of antialiased text (text drawn without antialiasing has none).
+inline int blended(const QImage& img, const QRect& area, const QColor& ink, const QColor& background)
+{
+    int n = 0;
+    const int span = distance(ink, background);
+    const QRect r = area.intersected(img.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            const int toInk = distance(c, ink), toBack = distance(c, background);
+            if (toInk > span / 5 && toBack > span / 5 && toInk + toBack <= span + span / 4) ++n;
+        }
+    return n;
+}
+
 // The pixels where two renderings of the same place differ: the ink of what one has and the
 // other has not (a caption, drawn once with and once without it).
 inline QRect inkBounds(const QImage& with, const QImage& without, const QRect& area, int tolerance = 24)

@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTest>
 #include <QWindow>
 #include <functional>
@@ -210,6 +212,13 @@ TEST_P(Screenshots, MainWindowInEveryKeyState)
                 EXPECT_GT(red, 20) << b->objectName().toStdString();
             else
                 EXPECT_EQ(red, 0) << b->objectName().toStdString();
+        }
+        // The mode captions and the state word are drawn antialiased, like every other text.
+        for (QWidget* c : {static_cast<QWidget*>(w().SpB_Timer), static_cast<QWidget*>(w().SpB_Mezamasi),
+                           static_cast<QWidget*>(w().St_TimerState)}) {
+            const QRect box = in(window.get(), c).adjusted(3, 3, -3, -3);
+            const pixels::TextLook look = pixels::readText(shot, box);
+            EXPECT_GE(pixels::blended(shot, box, look.ink, look.background), 8) << c->objectName().toStdString();
         }
         checkTexts(window.get(), QStringLiteral("main-%1-%2").arg(QString::fromLatin1(s.name), lang()));
     }
