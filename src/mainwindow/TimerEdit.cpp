@@ -226,7 +226,7 @@ void TF_Timer::StoreTimerSettings()
     TTimerRec rec;
     TimerList->TimerL.ReadRec(index, rec);
     rec.Title = Ed_Title->text().toStdString();
-    rec.AlarmType = Comb_Alam->itemIndex();
+    if (Comb_Alam->itemIndex() >= 0) rec.AlarmType = Comb_Alam->itemIndex();  // none shown: the timer's own
     // A new length during an alarm period changes that period from its start.
     rec.AlarmTime = numberOf(Comb_AlamStopTime);
     TimerList->TimerL.WriteRec(index, rec);

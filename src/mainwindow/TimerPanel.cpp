@@ -153,7 +153,10 @@ void TF_Timer::ShowTimerSettings()
     SetModePanels();
 
     Ed_Title->setText(QString::fromStdString(rec.Title));
-    Comb_Alam->setItemIndex(rec.AlarmType);
+    // A type no item stands for (a hand-edited list) shows no item, so nothing of another
+    // timer's is shown for it or stored into it.
+    const bool knownType = rec.AlarmType >= 0 && rec.AlarmType < Comb_Alam->count();
+    Comb_Alam->setItemIndex(knownType ? rec.AlarmType : -1);
     const int alarmTime = Comb_AlamStopTime->indexOf(QString::number(rec.AlarmTime));
     if (alarmTime >= 0) Comb_AlamStopTime->setItemIndex(alarmTime);
 
@@ -188,7 +191,8 @@ void TF_Timer::SetModePanels()
     const bool countdown = SpB_Timer->down();
     Panel_Timer->setColor(countdown ? Blue : platform::colors::Gray);
     Panel_Timer->setEnabled(countdown && unlocked);
-    Panel_Mezamasi->setColor(countdown ? platform::colors::Gray : Blue);
+    // The time-of-day panel's labels lie on the panel itself: sky blue, where they read, not blue.
+    Panel_Mezamasi->setColor(countdown ? platform::colors::Gray : platform::colors::SkyBlue);
     Panel_Mezamasi->setEnabled(!countdown && unlocked);
 }
 

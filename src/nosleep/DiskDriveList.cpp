@@ -170,11 +170,33 @@ std::string TDiskDriveList::SizeText(std::int64_t bytes)
     return sign + se.Str + "." + last;
 }
 
+namespace {
+
+// Column 1 of both lines: a blank and the drive. A mount point too long for the column shows
+// the end of its path, which tells drives apart (/media/disk/a/ and /media/disk/b/), marked
+// ".." where it was cut and followed by a blank, so it does not run into the next column.
+std::string driveColumn(const std::string& drive)
+{
+    constexpr std::size_t Width = 11;
+    TStringEx se;
+    SetStr(se, " " + drive);
+    if (Cells(se.Str) > Width) {
+        std::string path = drive;
+        if (path.size() > 1 && path.back() == '/') path.pop_back();
+        SetStr(se, path);
+        KeepRight(se, Width - 4);
+        SetStr(se, " .." + se.Str + " ");
+    }
+    FitLeft(se, Width);
+    return se.Str;
+}
+
+}  // namespace
+
 std::string TDiskDriveList::CurrentDriveLine(const TDiskDriveRec& rec)
 {
     TStringEx se;
-    SetStr(se, " " + rec.Drive);
-    FitLeft(se, 11);
+    SetStr(se, driveColumn(rec.Drive));
     AddLeft(se, 15, rec.VolumeName);
     AddRight(se, 10, gigabytes(rec.TotalSize));
     AddRight(se, 15, gigabytes(rec.UsedSize));
@@ -187,8 +209,7 @@ std::string TDiskDriveList::CurrentDriveLine(const TDiskDriveRec& rec)
 std::string TDiskDriveList::SavedDriveLine(const TDiskDriveRec& rec)
 {
     TStringEx se;
-    SetStr(se, " " + rec.Drive);
-    FitLeft(se, 11);
+    SetStr(se, driveColumn(rec.Drive));
     AddLeft(se, 15, rec.VolumeName);
     AddRight(se, 10, gigabytes(rec.TotalSize));
     AddLeft(se, 23, "          " + rec.FileSystem);

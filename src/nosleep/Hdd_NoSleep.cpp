@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
@@ -177,6 +178,32 @@ QListWidget* driveList(QWidget* parent, const char* name)
     return l;
 }
 
+// A page of the window: the heading panel across the top (its heading strip kept at its foot),
+// below it the list with the side bar of buttons at its right.
+void layOutPage(QWidget* page, platform::Panel* top, platform::Panel* headings, QListWidget* list,
+                platform::Panel* sideBar)
+{
+    auto* topLayout = new QVBoxLayout(top);  // manages the heading strip only; the rest stays where placed
+    topLayout->setContentsMargins(0, 0, 0, 0);
+    topLayout->addStretch(1);
+    topLayout->addWidget(headings);
+
+    headings->setBevelOuter(platform::Panel::BevelKind::Lowered);
+    headings->setFixedHeight(HeadingHeight);
+    sideBar->setFixedWidth(SideBarWidth);
+
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(list, 1);
+    row->addWidget(sideBar);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(top);
+    column->addLayout(row, 1);
+}
+
 }  // namespace
 
 TF_Hdd_NoSleep::TF_Hdd_NoSleep(THddNoSleepMainView mainView, QWidget* parent)
@@ -244,7 +271,8 @@ void TF_Hdd_NoSleep::createNowPCPage()
         speedButton(Panel2, "SpB_StartUp_NoSleep", QStringLiteral("自動スタート（起動時）"), {224, 56, 141, 33});
     SpB_StartUp_NoSleep->setGroupIndex(2);  // a group of its own that may be all up: a toggle
     SpB_StartUp_NoSleep->setAllowAllUp(true);
-    SpB_StartUp_NoSleep->setFont(platform::proportionalFont(12));
+    // Bold: a small regular caption in red does not stand out enough from the button face.
+    SpB_StartUp_NoSleep->setFont(platform::proportionalFont(12, true));
     SpB_StartUp_NoSleep->setFontColor(platform::colors::Red);
     SpB_HddNoSleepRun =
         speedButton(Panel2, "SpB_HddNoSleepRun", QStringLiteral("スリープ防止を開始"), {388, 16, 161, 73});
@@ -269,36 +297,20 @@ void TF_Hdd_NoSleep::createNowPCPage()
 
     // The heading strip along the bottom of Panel2, over the columns of the check list.
     Panel4 = panel(Panel2, "Panel4");
-    Panel4->setBevelOuter(platform::Panel::BevelKind::Lowered);
-    Panel4->setFixedHeight(HeadingHeight);
     Label2 = label(Panel4, "Label2", QStringLiteral("ボリューム名"), {64, HeadingTop});
     Label3 = label(Panel4, "Label3", QStringLiteral("サイズ"), {192, HeadingTop});
     Label7 = label(Panel4, "Label7", QStringLiteral("使用量"), {280, HeadingTop});
     Label13 = label(Panel4, "Label13", QStringLiteral("空き"), {372, HeadingTop});
     Label5 = label(Panel4, "Label5", QStringLiteral("ファイルシステム"), {432, HeadingTop});
     Label6 = label(Panel4, "Label6", QStringLiteral("シリアルNO."), {540, HeadingTop});
-    auto* panel2Layout = new QVBoxLayout(Panel2);  // manages Panel4 only; the rest stays where placed
-    panel2Layout->setContentsMargins(0, 0, 0, 0);
-    panel2Layout->addStretch(1);
-    panel2Layout->addWidget(Panel4);
 
     CheckListBox_DriveList = driveList(TabSheet_NowPC, "CheckListBox_DriveList");
     Panel7 = panel(TabSheet_NowPC, "Panel7");
-    Panel7->setFixedWidth(SideBarWidth);
     SpB_DriveList_Up = arrowButton(Panel7, "SpB_DriveList_Up", QStringLiteral("↑"), {6, 12, 37, 69}, 27);
     SpB_DriveList_Down = arrowButton(Panel7, "SpB_DriveList_Down", QStringLiteral("↓"), {6, 80, 37, 69}, 27);
     SpB_DriveList_Chreck = speedButton(Panel7, "SpB_DriveList_Chreck", QStringLiteral("ﾁｪｯｸ"), {6, 168, 37, 45});
 
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    row->addWidget(CheckListBox_DriveList, 1);
-    row->addWidget(Panel7);
-    auto* page = new QVBoxLayout(TabSheet_NowPC);
-    page->setContentsMargins(0, 0, 0, 0);
-    page->setSpacing(0);
-    page->addWidget(Panel2);
-    page->addLayout(row, 1);
+    layOutPage(TabSheet_NowPC, Panel2, Panel4, CheckListBox_DriveList, Panel7);
 }
 
 void TF_Hdd_NoSleep::createHddListPage()
@@ -309,37 +321,21 @@ void TF_Hdd_NoSleep::createHddListPage()
     Panel3 = panel(TabSheet_NoSleepHddList, "Panel3");
     Panel3->setFixedHeight(33);
     Panel5 = panel(Panel3, "Panel5");
-    Panel5->setBevelOuter(platform::Panel::BevelKind::Lowered);
-    Panel5->setFixedHeight(HeadingHeight);
     Label9 = label(Panel5, "Label9", QStringLiteral("ボリューム名"), {56, HeadingTop});
     Label8 = label(Panel5, "Label8", QStringLiteral("サイズ"), {164, HeadingTop});
     Label11 = label(Panel5, "Label11", QStringLiteral("ファイルシステム"), {244, HeadingTop});
     Label10 = label(Panel5, "Label10", QStringLiteral("シリアルNO."), {360, HeadingTop});
     Label12 = label(Panel5, "Label12", QStringLiteral("取得日時"), {512, HeadingTop});
-    auto* panel3Layout = new QVBoxLayout(Panel3);
-    panel3Layout->setContentsMargins(0, 0, 0, 0);
-    panel3Layout->addStretch(1);
-    panel3Layout->addWidget(Panel5);
 
     ListBox_NoSleepHddList = driveList(TabSheet_NoSleepHddList, "ListBox_NoSleepHddList");
     Panel6 = panel(TabSheet_NoSleepHddList, "Panel6");
-    Panel6->setFixedWidth(SideBarWidth);
     SpB_NoSleepHddList_Up = arrowButton(Panel6, "SpB_NoSleepHddList_Up", QStringLiteral("↑"), {6, 20, 37, 69}, 27);
     SpB_NoSleepHddList_Down = arrowButton(Panel6, "SpB_NoSleepHddList_Down", QStringLiteral("↓"), {6, 88, 37, 69}, 27);
     SpeedButton1 = speedButton(Panel6, "SpeedButton1", QStringLiteral("削除"), {6, 172, 37, 45});
     SpB_NoSleepList_Save = speedButton(Panel6, "SpB_NoSleepList_Save", QStringLiteral("保存"), {6, 244, 37, 44});
     SpB_NoSleepList_Load = speedButton(Panel6, "SpB_NoSleepList_Load", QStringLiteral("読込"), {6, 292, 37, 45});
 
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    row->addWidget(ListBox_NoSleepHddList, 1);
-    row->addWidget(Panel6);
-    auto* page = new QVBoxLayout(TabSheet_NoSleepHddList);
-    page->setContentsMargins(0, 0, 0, 0);
-    page->setSpacing(0);
-    page->addWidget(Panel3);
-    page->addLayout(row, 1);
+    layOutPage(TabSheet_NoSleepHddList, Panel3, Panel5, ListBox_NoSleepHddList, Panel6);
 }
 
 void TF_Hdd_NoSleep::createPopupMenu()
@@ -410,6 +406,14 @@ void TF_Hdd_NoSleep::FormShow() { PageControl1->setCurrentIndex(0); }
 
 void TF_Hdd_NoSleep::showEvent(QShowEvent* event)
 {
+    // In the middle of the screen the first time; afterwards where the user left it.
+    if (!Placed && !event->spontaneous()) {
+        Placed = true;
+        if (const QScreen* s = screen()) {
+            const QRect area = s->availableGeometry();
+            move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
+        }
+    }
     QWidget::showEvent(event);
     if (!event->spontaneous()) FormShow();
 }

@@ -187,6 +187,7 @@ private:
     THddNoSleepMainView MainView;
     int IntervalMin = 6;
     int AccessTypeNo = 1;
+    bool Placed = false;  // centred on the screen at its first showing
 };
 
 // The one sleep-prevention window, or nullptr before it is made and after it is gone.

@@ -1,5 +1,6 @@
 #include "windows/Memo.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -122,8 +123,10 @@ void TF_Memo::Memo_Save()
 
 QStringList TF_Memo::Lines() const
 {
-    const QString text = Memo1->toPlainText();
+    QString text = Memo1->toPlainText();
     if (text.isEmpty()) return {};
+    // A break at the very end ends the last line; it does not start another, empty one.
+    if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
     return text.split(QLatin1Char('\n'));
 }
 
@@ -155,16 +158,36 @@ void TF_Memo::ToggleBeside(const QWidget& mainWindow, const TMemoCaptions& capti
         return;
     }
     const QRect main = mainWindow.frameGeometry();
-    // 220 pixels with the frame; the frame's width is known only once the window was shown.
-    auto fit = [&] { resize(220 - (frameGeometry().width() - width()), mainWindow.height()); };
+    // 220 pixels with the frame; the frame's width is known only once the window was framed.
+    PendingOuterWidth = 220;
     move(main.left() + main.width(), main.top());
-    fit();
+    resize(width(), mainWindow.height());
+    fitOuterWidth();
     if (beforeShow) beforeShow();
     show();
-    fit();
+    fitOuterWidth();
     setWindowTitle(captions.Form);
     SpB_Edit->setCaption(captions.Edit);
     SpB_Close->setCaption(captions.Close);
+}
+
+void TF_Memo::fitOuterWidth()
+{
+    if (PendingOuterWidth <= 0) return;
+    const int frame = frameGeometry().width() - width();
+    if (width() != PendingOuterWidth - frame) resize(PendingOuterWidth - frame, height());
+    // Met for good once a frame is known; until then (not framed yet, or no window manager)
+    // the next move or resize looks again.
+    if (frame > 0) PendingOuterWidth = 0;
+}
+
+bool TF_Memo::event(QEvent* event)
+{
+    const bool done = QWidget::event(event);
+    // The window manager's frame shows up as a move (reparenting) or resize.
+    if (PendingOuterWidth > 0 && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) fitOuterWidth();
+    if (event->type() == QEvent::Hide) PendingOuterWidth = 0;
+    return done;
 }
 
 bool TF_Memo::reporting(const std::function<void()>& op)

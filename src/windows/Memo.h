@@ -60,6 +60,11 @@ public:
     QStringList Lines() const;
     bool Modified() const;
 
+protected:
+    // The frame's width is known only some time after the first showing (when the window
+    // manager has framed it); the outer width is corrected then.
+    bool event(QEvent* event) override;
+
 private:
     // Runs an operation that may fail; a failure goes to the general error box. True on success.
     bool reporting(const std::function<void()>& op);
@@ -67,6 +72,9 @@ private:
     // with the memo's text, which does not hold it.
     bool fileNotLoaded_ = false;
     void setEditing(bool editing);
+    // The outer width ToggleBeside asked for and not yet met because the frame was unknown; 0 when met.
+    int PendingOuterWidth = 0;
+    void fitOuterWidth();
 };
 
 // The single memo window, made at program start after the debug window; nullptr before and after.

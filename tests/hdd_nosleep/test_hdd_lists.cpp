@@ -1,6 +1,7 @@
 // The two lists of the sleep-prevention window, their buttons, and the saved list file.
 #include <QFontMetrics>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 #include <sys/stat.h>
@@ -21,6 +22,23 @@ namespace testing_hdd {
 namespace {
 
 using Lists = HddTest;
+
+TEST_F(Lists, TheWindowOpensInTheMiddleOfTheScreenAndThenStaysWhereItWasPut)
+{
+    open();
+    w().ShowWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w()));
+    const QRect area = w().screen()->availableGeometry();
+    // Within the 2-pixel frame the headless platform adds around a window on its first showing.
+    EXPECT_LE((w().geometry().center() - area.center()).manhattanLength(), 4)
+        << w().geometry().x() << "," << w().geometry().y() << " " << w().width() << "x" << w().height() << " in "
+        << area.x() << "," << area.y() << " " << area.width() << "x" << area.height();
+
+    w().move(area.topLeft() + QPoint(10, 20));
+    w().hide();
+    w().ShowWindow();
+    EXPECT_EQ(w().pos(), area.topLeft() + QPoint(10, 20));
+}
 
 TEST_F(Lists, CreationChecksTheSavedDrivesWhateverTheirRootIsNow)
 {

@@ -10,6 +10,7 @@
 #include "platform/qt/SpeedButton.h"
 #include "platform/qt/StaticText.h"
 #include "platform/qt/StatusBar.h"
+#include "screenshots/Pixels.h"
 
 using namespace platform;
 using timer::TTimerRec;
@@ -180,21 +181,63 @@ TEST_F(MainWindowTest, StatusPanelZeroShowsTheWallClockInTheUsersLocale)
     qputenv("LC_ALL", saved);
 }
 
-TEST_F(MainWindowTest, RunningTimerLocksTheModeButtonsAndColoursThemRed)
+// The pixels of a mode button's caption in red and in blue, as drawn on screen.
+struct CaptionInk {
+    int red;
+    int blue;
+};
+CaptionInk captionInk(SpeedButton* b)
 {
+    const QImage img = b->grab().toImage();
+    const QRect inside = img.rect().adjusted(3, 3, -3, -3);
+    return {pixels::countNear(img, inside, Red), pixels::countNear(img, inside, Blue)};
+}
+
+TEST_F(MainWindowTest, RunningTimerLocksTheModeButtonsAndShowsTheirCaptionsRed)
+{
+    showWindow();
     w().TimerList->TimerL.WriteRec(0, timeOfDay(1, 7 * 3600, 100));
     w().ShowTimer();
     EXPECT_FALSE(w().Panel_Timer_Mezamasi_ModeChangi->isEnabled());
-    EXPECT_EQ(w().SpB_Timer->fontColor(), Red);
-    EXPECT_EQ(w().SpB_Mezamasi->fontColor(), Red);
     EXPECT_TRUE(w().SpB_MezamasiStart->down());
+    // Locked, yet drawn in red: the cue that the timer runs must be seen, not greyed out.
+    for (SpeedButton* b : {w().SpB_Timer, w().SpB_Mezamasi}) {
+        const CaptionInk ink = captionInk(b);
+        EXPECT_GT(ink.red, 20) << b->objectName().toStdString();
+        EXPECT_EQ(ink.blue, 0) << b->objectName().toStdString();
+    }
 
     w().TimerList->TimerL.WriteRec(0, timeOfDay(2, 7 * 3600, 100));
     w().ShowTimer();
     EXPECT_TRUE(w().Panel_Timer_Mezamasi_ModeChangi->isEnabled());
-    EXPECT_EQ(w().SpB_Timer->fontColor(), Blue);
+    for (SpeedButton* b : {w().SpB_Timer, w().SpB_Mezamasi}) {
+        const CaptionInk ink = captionInk(b);
+        EXPECT_EQ(ink.red, 0) << b->objectName().toStdString();
+        EXPECT_GT(ink.blue, 20) << b->objectName().toStdString();
+    }
     EXPECT_TRUE(w().SpB_MezamasiStop->down());
     EXPECT_TRUE(w().SpB_TimerStop->down());
+}
+
+TEST_F(MainWindowTest, SettingPanelsKeepTheirLookWhenDisabledAndTheirLabelsRead)
+{
+    // Time-of-day mode: the countdown panel is the disabled one, its digits keep their colours;
+    // the active time-of-day panel's labels stand out from the panel.
+    appendTimer(timeOfDay(2, 7 * 3600, 100));
+    w().TabControl1->setTabIndex(1);
+    w().ShowTimerSettings();
+    showWindow();
+    ASSERT_FALSE(w().Panel_Timer->isEnabled());
+    const QImage digits = w().St_Set_Min->grab().toImage();
+    EXPECT_GT(pixels::countNear(digits, digits.rect(), Blue), 10);
+
+    const QImage panel = w().Panel_Mezamasi->grab().toImage();
+    for (QWidget* label : {static_cast<QWidget*>(w().Label_Mezamasi_h), static_cast<QWidget*>(w().Label_Mezamasi_m),
+                           static_cast<QWidget*>(w().Label_Mezamasi_nokori)}) {
+        const pixels::TextLook look = pixels::readText(panel, label->geometry());
+        EXPECT_GE(look.ratio, 4.5) << label->objectName().toStdString() << " on "
+                                   << look.background.name().toStdString();
+    }
 }
 
 TEST_F(MainWindowTest, ScreenLockKeepsTheModeButtonsAndSettingPanelsDisabled)
@@ -209,7 +252,7 @@ TEST_F(MainWindowTest, ScreenLockKeepsTheModeButtonsAndSettingPanelsDisabled)
     w().ShowTimerSettings();
     EXPECT_FALSE(w().Panel_Timer->isEnabled());
     EXPECT_FALSE(w().Panel_Mezamasi->isEnabled());
-    EXPECT_EQ(w().Panel_Mezamasi->color(), Blue);  // the panel of the shown timer's mode
+    EXPECT_EQ(w().Panel_Mezamasi->color(), colors::SkyBlue);  // the panel of the shown timer's mode
     EXPECT_EQ(w().Panel_Timer->color(), colors::Gray);
 }
 
@@ -231,7 +274,7 @@ TEST_F(MainWindowTest, SelectingATabByTheUserShowsThatTimersSettings)
     // ShowTimer runs after the settings and shows a timer that is not running as stopped.
     EXPECT_TRUE(w().SpB_MezamasiStop->down());
     EXPECT_TRUE(w().Panel_Mezamasi->isEnabled());
-    EXPECT_EQ(w().Panel_Mezamasi->color(), Blue);
+    EXPECT_EQ(w().Panel_Mezamasi->color(), colors::SkyBlue);
     EXPECT_FALSE(w().Panel_Timer->isEnabled());
     EXPECT_EQ(w().Comb_Hour->selectedText(), QStringLiteral("07"));
     EXPECT_EQ(w().Comb_Min->selectedText(), QStringLiteral("00"));

@@ -2,14 +2,18 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QMenu>
 #include <QTest>
 
 #include "platform/qt/DropDownList.h"
+#include "platform/qt/Fonts.h"
+#include "platform/qt/MenuItem.h"
 #include "platform/qt/Panels.h"
 #include "platform/qt/SpeedButton.h"
 #include "platform/qt/StaticText.h"
 #include "platform/qt/StatusBar.h"
 #include "platform/qt/WindowTimer.h"
+#include "screenshots/Pixels.h"
 
 using namespace platform;
 
@@ -138,4 +142,101 @@ TEST(Panel, DisablingAPanelDisablesWhatIsOnIt)
     EXPECT_EQ(clicks, 1);
     panel.setColor(QColor(0, 0, 255));
     EXPECT_EQ(panel.color(), QColor(0, 0, 255));
+}
+
+// What a control on a disabled panel looks like, drawn: as on an enabled one. Only a control
+// disabled itself is greyed.
+TEST(Panel, ControlsOnADisabledPanelKeepTheirLookUnlessDisabledThemselves)
+{
+    const QColor red(255, 0, 0), blue(0, 0, 255);
+    Panel panel;
+    panel.resize(300, 60);
+    auto* button = new SpeedButton(&panel);
+    button->setGeometry(0, 0, 70, 30);
+    button->setCaption(QStringLiteral("タイマー"));
+    button->setFont(proportionalFont(13, true));
+    button->setFontColor(red);
+    auto* digits = new StaticText(&panel);
+    digits->setGeometry(80, 0, 40, 21);
+    digits->setFont(proportionalFont(17, true));
+    digits->setFontColor(blue);
+    digits->setColor(colors::White);
+    digits->setCaption(QStringLiteral("00"));
+    auto* label = new Label(QStringLiteral("分"), &panel);
+    label->move(130, 0);
+    label->setFont(proportionalFont(12, true));
+    label->setFontColor(blue);
+    auto* list = new DropDownList(&panel);
+    list->setGeometry(160, 0, 60, 24);
+    list->setItems({QStringLiteral("07")});
+    list->setItemIndex(0);
+
+    const auto drawn = [](QWidget* w, const QColor& c) {
+        const QImage img = w->grab().toImage();
+        return pixels::countNear(img, img.rect(), c, 60);
+    };
+    const auto listText = [&] {
+        const QImage img = list->grab().toImage();
+        return pixels::readText(img, img.rect().adjusted(2, 2, -20, -2)).ratio;
+    };
+    const int enabledList = static_cast<int>(listText() * 10);
+
+    panel.setEnabled(false);
+    EXPECT_GT(drawn(button, red), 15);
+    EXPECT_GT(drawn(digits, blue), 15);
+    EXPECT_GT(drawn(label, blue), 5);
+    EXPECT_EQ(static_cast<int>(listText() * 10), enabledList);
+
+    panel.setEnabled(true);
+    button->setEnabled(false);
+    digits->setEnabled(false);
+    EXPECT_EQ(drawn(button, red), 0);
+    EXPECT_EQ(drawn(digits, blue), 0);
+}
+
+// A caption too big for its control is drawn smaller, never cut at the edge; one that fits
+// keeps the designed size.
+TEST(SpeedButton, ACaptionThatDoesNotFitIsDrawnSmallerInsideTheBevel)
+{
+    const struct {
+        const char* caption;
+        QSize size;
+        int px;
+    } cases[] = {
+        {"Time\rSignal", {65, 28}, 12},
+        {"時報", {65, 28}, 12},
+        {"Alarm stop , Release\rof forced display ", {177, 57}, 16},
+        {"Specify\rtime", {71, 53}, 13},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        QWidget parent;
+        auto* b = new SpeedButton(&parent);
+        b->resize(c.size);
+        b->setFont(proportionalFont(c.px, true));
+        const QImage empty = b->grab().toImage();
+        b->setCaption(QString::fromUtf8(c.caption));
+        const QImage with = b->grab().toImage();
+        const QRect ink = pixels::inkBounds(with, empty, with.rect());
+        ASSERT_FALSE(ink.isEmpty());
+        EXPECT_TRUE(with.rect().adjusted(2, 2, -2, -2).contains(ink))
+            << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height();
+    }
+    EXPECT_EQ(fittingFont(proportionalFont(12), QStringLiteral("時報"), {59, 22}).pixelSize(), 12);
+    EXPECT_LT(fittingFont(proportionalFont(12), QStringLiteral("Time\nSignal"), {59, 22}).pixelSize(), 12);
+}
+
+TEST(MenuItem, ADashCaptionMakesAPlainSeparator)
+{
+    // Drawn exactly as a separator the toolkit makes: no stray dash at its left end.
+    QMenu withDash, plain;
+    for (QMenu* m : {&withDash, &plain}) m->addAction(new MenuItem(QStringLiteral("Load"), m));
+    auto* dash = new MenuItem(QStringLiteral("-"), &withDash);
+    withDash.addAction(dash);
+    plain.addSeparator();
+    for (QMenu* m : {&withDash, &plain}) m->addAction(new MenuItem(QStringLiteral("Exit"), m));
+    EXPECT_TRUE(dash->isSeparator());
+    const QImage a = withDash.grab().toImage(), b = plain.grab().toImage();
+    ASSERT_EQ(a.size(), b.size());
+    EXPECT_TRUE(pixels::inkBounds(a, b, a.rect()).isEmpty());
 }

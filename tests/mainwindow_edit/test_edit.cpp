@@ -360,3 +360,38 @@ TEST_F(EditTest, SelectingAnotherTabStoresThePanelAndEndsTheEditing)
     EXPECT_EQ(w().Comb_Alam->itemIndex(), 2);
     EXPECT_EQ(record(0).Title, "");
 }
+
+// A hand-edited list can hold an alarm type the list has no item for: that timer shows no item
+// and keeps its own value; no other timer's type is shown for it or stored into it.
+TEST_F(EditTest, AnAlarmTypeWithoutAnItemShowsNoneAndIsKeptWhenLeavingTheTab)
+{
+    for (int unknown : {12, 99, -1}) {
+        SCOPED_TRACE(unknown);
+        makeTimers(2);
+        timer::TTimerRec other = record(0);
+        other.AlarmType = 7;
+        setRecord(0, other);
+        timer::TTimerRec odd = record(1);
+        odd.AlarmType = unknown;
+        setRecord(1, odd);
+        w().TabControl1->setTabIndex(0);
+        w().TabControl1Change();
+        ASSERT_EQ(w().Comb_Alam->itemIndex(), 7);
+
+        ASSERT_TRUE(w().TabControl1->selectByUser(1));
+        EXPECT_EQ(w().Comb_Alam->itemIndex(), -1);
+        EXPECT_EQ(w().Comb_Alam->currentText(), QString());
+        // The alarm length is stored as usual; the type stays the timer's own.
+        w().Comb_AlamStopTime->pickByUser(0);
+        EXPECT_EQ(record(1).AlarmType, unknown);
+
+        ASSERT_TRUE(w().TabControl1->selectByUser(0));
+        EXPECT_EQ(record(1).AlarmType, unknown);
+        EXPECT_EQ(record(0).AlarmType, 7);
+        EXPECT_EQ(w().Comb_Alam->itemIndex(), 7);
+        // Picking an item for it afterwards stores that one.
+        ASSERT_TRUE(w().TabControl1->selectByUser(1));
+        w().Comb_Alam->pickByUser(3);
+        EXPECT_EQ(record(1).AlarmType, 3);
+    }
+}

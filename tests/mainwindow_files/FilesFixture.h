@@ -15,6 +15,8 @@ inline void PrintTo(const TTimerRec& r, std::ostream* os) { *os << EncodeTimerLi
 
 class MainWindowFiles : public MainWindowTest {
 protected:
+    platform::BoxSeam boxes;
+
     // Ends the window (which writes its settings) and starts the next one in the same folder.
     void restart()
     {
@@ -29,5 +31,5 @@ protected:
         return texts;
     }
 
-    platform::BoxSeam seam;
+    platform::BoxSeam& seam = boxes;
 };

@@ -93,6 +93,30 @@ TEST_F(Memo, KeepsItsTextAcrossARestartOnlyWhenChanged)
     EXPECT_TRUE(seam.shown().empty());
 }
 
+TEST_F(Memo, ALineBreakAtTheEndEndsTheLastLineAndAddsNoEmptyOne)
+{
+    const struct {
+        const char* text;
+        const char* saved;
+    } cases[] = {
+        {"a\nb\n", "a\r\nb\r\n"},
+        {"a\nb", "a\r\nb\r\n"},
+        {"a\n\n", "a\r\n\r\n"},  // an empty line typed on purpose stays
+        {"\n", "\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        startMemo();
+        toggle();
+        memo->SpB_Edit->click();
+        memo->Memo1->selectAll();
+        memo->Memo1->insertPlainText(QString::fromUtf8(c.text));
+        memo->SpB_Edit->click();  // leaving edit mode saves
+        EXPECT_EQ(dir.read("Memo.dat"), c.saved);
+        memo.reset();
+    }
+}
+
 TEST_F(Memo, TypingNeedsTheEditButton)
 {
     startMemo();

@@ -399,6 +399,35 @@ TEST(DisplayLines, KeepTheirWidthWhateverTheFields)
     }
 }
 
+TEST(DisplayLines, ALongMountPointShowsItsEndSoDrivesStayApart)
+{
+    const struct {
+        const char* drive;
+        const char* column;  // the first 11 cells of both lines
+    } cases[] = {
+        {"C:\\", " C:\\       "},
+        {"/", " /         "},
+        {"/mnt/data/", " /mnt/data/"},    // exactly fits: unchanged
+        {"/tmp/disk/a/", " ../disk/a "},  // cut: the end, marked, a blank before the next column
+        {"/tmp/disk/b/", " ../disk/b "},
+        {"/media/backup-disk-2024/", " ..sk-2024 "},
+        {"/mnt/バックアップ/", " .. アップ "},  // a cut through a wide character leaves a blank
+    };
+    for (const auto& c : cases) {
+        TDiskDriveRec r = displayDisk();
+        r.Drive = c.drive;
+        const std::string current = TDiskDriveList::CurrentDriveLine(r);
+        const std::string saved = TDiskDriveList::SavedDriveLine(r);
+        EXPECT_EQ(current.substr(0, std::string(c.column).size()), c.column) << c.drive;
+        EXPECT_EQ(saved.substr(0, std::string(c.column).size()), c.column) << c.drive;
+        EXPECT_EQ(Cells(current), 109u) << c.drive;
+        // The list file keeps the whole mount point.
+        TDiskDriveRec back;
+        DecodeDriveLine(EncodeDriveLine(r), back);
+        EXPECT_EQ(back.Drive, c.drive);
+    }
+}
+
 TEST(DisplayLines, CutLabelAndOversizedNumberKeepTheNeighbouringColumnsInPlace)
 {
     TDiskDriveRec r = displayDisk();

@@ -369,12 +369,17 @@ TEST(PlayerLifetime, DestructionDuringALongToneReturnsOnlyAfterThatTone)
 TEST(PlayerLifetime, DestructionRightAfterAStartEndsWithoutPlayingOn)
 {
     // Whether or not the worker has taken the start, destruction must not leave a repeating sound running.
+    // Time is released, so a worker left running would add steps at full speed.
     for (int i = 0; i < 200; ++i) {
         RecordingToneOutput out;
         out.release();
-        TBeepAlarm alarm(out);
-        alarm.SetSoundType(1 + i % 11);
-        alarm.StartSound();
+        auto alarm = std::make_unique<TBeepAlarm>(out);
+        alarm->SetSoundType(1 + i % 11);
+        alarm->StartSound();
+        alarm.reset();
+        const std::size_t atDestruction = out.stepCount();
+        std::this_thread::sleep_for(1ms);
+        ASSERT_EQ(out.stepCount(), atDestruction) << "type " << 1 + i % 11 << ", round " << i;
     }
 }
 

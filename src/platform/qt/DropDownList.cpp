@@ -3,12 +3,15 @@
 #include <QAbstractItemView>
 #include <QEvent>
 
+#include "platform/qt/Panels.h"
+
 namespace platform {
 
 DropDownList::DropDownList(QWidget* parent) : QComboBox(parent)
 {
     setEditable(false);
     setFocusPolicy(Qt::StrongFocus);
+    followOwnEnabledState(this);  // made on a panel that is disabled already
     connect(this, &QComboBox::activated, this, [this](int) { emit change(); });
 }
 
@@ -43,6 +46,7 @@ void DropDownList::changeEvent(QEvent* event)
         return;
     }
     QComboBox::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange) followOwnEnabledState(this);
 }
 
 void DropDownList::showPopup()

@@ -1,6 +1,7 @@
 #include "platform/qt/Fonts.h"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPalette>
 
@@ -33,6 +34,19 @@ QFont uiFont(FontFace face, int pixelSize, bool bold)
     f.setFixedPitch(face == FontFace::Fixed);
     f.setPixelSize(pixelSize);
     f.setBold(bold);
+    return f;
+}
+
+QFont fittingFont(const QFont& font, const QString& text, QSize box)
+{
+    QFont f = font;
+    if (text.isEmpty() || f.pixelSize() <= 0) return f;
+    for (int px = f.pixelSize(); px > 8; --px) {
+        f.setPixelSize(px);
+        const QRect need = QFontMetrics(f).boundingRect(QRect(QPoint(0, 0), box), Qt::AlignCenter, text);
+        if (need.width() <= box.width() && need.height() <= box.height()) return f;
+    }
+    f.setPixelSize(8);
     return f;
 }
 

@@ -7,6 +7,8 @@
 // (the em height), as the layout was measured in pixels.
 #include <QColor>
 #include <QFont>
+#include <QSize>
+#include <QString>
 
 namespace platform {
 
@@ -21,6 +23,10 @@ inline QFont proportionalFont(int pixelSize, bool bold = false)
     return uiFont(FontFace::Proportional, pixelSize, bold);
 }
 inline QFont fixedFont(int pixelSize, bool bold = false) { return uiFont(FontFace::Fixed, pixelSize, bold); }
+
+// The font itself when text (lines split at '\n') fits in box; otherwise the same face a pixel
+// size smaller, as far as needed (not below 8 pixels), so no caption is cut at a control's edge.
+QFont fittingFont(const QFont& font, const QString& text, QSize box);
 
 // The family actually used for face after fallback (for diagnostics and tests).
 QString resolvedFamily(FontFace face);
@@ -46,6 +52,7 @@ inline const QColor Aqua{0, 255, 255};
 inline const QColor White{255, 255, 255};
 inline const QColor PaleYellow{255, 255, 225};
 inline const QColor PaleGreen{240, 255, 217};
+inline const QColor SkyBlue{166, 202, 240};
 
 // The face colour of buttons and the colour of window text in the desktop's scheme.
 QColor buttonFace();

@@ -1,5 +1,6 @@
 #pragma once
 // A menu entry with a Tag: an integer the program keeps on the entry (an interval, a setting).
+// The caption "-" makes a separator.
 #include <QAction>
 
 namespace platform {

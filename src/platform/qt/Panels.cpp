@@ -1,10 +1,27 @@
 #include "platform/qt/Panels.h"
 
+#include <QApplication>
 #include <QPainter>
 
 #include "platform/qt/Fonts.h"
 
 namespace platform {
+
+bool showsDisabled(const QWidget* w) { return w->testAttribute(Qt::WA_ForceDisabled); }
+
+void followOwnEnabledState(QWidget* w)
+{
+    static constexpr QPalette::ColorRole roles[] = {
+        QPalette::WindowText, QPalette::Button,    QPalette::Light,          QPalette::Midlight, QPalette::Dark,
+        QPalette::Mid,        QPalette::Text,      QPalette::ButtonText,     QPalette::Base,     QPalette::Window,
+        QPalette::Shadow,     QPalette::Highlight, QPalette::HighlightedText};
+    const bool own = showsDisabled(w);
+    const QPalette app = QApplication::palette(w);
+    QPalette p = w->palette();
+    for (QPalette::ColorRole r : roles)
+        p.setColor(QPalette::Disabled, r, own ? app.color(QPalette::Disabled, r) : p.color(QPalette::Active, r));
+    w->setPalette(p);
+}
 
 Panel::Panel(QWidget* parent) : QWidget(parent), color_(colors::buttonFace()) { setAttribute(Qt::WA_OpaquePaintEvent); }
 

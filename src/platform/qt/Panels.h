@@ -6,6 +6,13 @@
 
 namespace platform {
 
+// A control on a disabled panel takes no input but keeps its look; only a control that was
+// disabled itself is drawn greyed. True for the latter.
+bool showsDisabled(const QWidget* w);
+// For controls the style draws (lists, labels): their disabled colours follow showsDisabled.
+// Called from the control's change event on every change of its enabled state.
+void followOwnEnabledState(QWidget* w);
+
 class Panel : public QWidget {
     Q_OBJECT
 public:

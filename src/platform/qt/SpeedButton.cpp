@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "platform/qt/Fonts.h"
+#include "platform/qt/Panels.h"
 
 namespace platform {
 
@@ -137,8 +138,10 @@ void SpeedButton::paintEvent(QPaintEvent*)
     if (sunken) textRect.translate(1, 1);
     QString text = caption_;
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    p.setFont(font());
-    if (!isEnabled()) {
+    p.setFont(fittingFont(font(), text, rect().adjusted(3, 3, -3, -3).size()));
+    // Only a button disabled itself looks disabled: one on a disabled panel keeps its caption's
+    // colour, so a cue such as the red mode captions of a running timer stays visible.
+    if (showsDisabled(this)) {
         // The classic engraved look of a disabled caption.
         p.setPen(light);
         p.drawText(textRect.translated(1, 1), Qt::AlignCenter, text);

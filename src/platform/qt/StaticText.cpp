@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "platform/qt/Fonts.h"
+#include "platform/qt/Panels.h"
 
 namespace platform {
 
@@ -54,15 +55,18 @@ void StaticText::paintEvent(QPaintEvent*)
         p.drawRect(rect().adjusted(0, 0, -1, -1));
         inner.adjust(1, 1, -1, -1);
     }
-    p.setPen(isEnabled() ? fontColor_ : palette().color(QPalette::Disabled, QPalette::WindowText));
-    p.setFont(font());
-    p.drawText(inner.adjusted(1, 0, -1, 0), static_cast<int>(alignment_) | Qt::TextSingleLine, caption_);
+    // Greyed only when disabled itself, not when its panel is (see showsDisabled).
+    p.setPen(showsDisabled(this) ? palette().color(QPalette::Disabled, QPalette::WindowText) : fontColor_);
+    const QRect textRect = inner.adjusted(1, 0, -1, 0);
+    p.setFont(fittingFont(font(), caption_, textRect.size()));
+    p.drawText(textRect, static_cast<int>(alignment_) | Qt::TextSingleLine, caption_);
 }
 
 Label::Label(QWidget* parent) : QLabel(parent), fontColor_(colors::windowText())
 {
     setTextFormat(Qt::PlainText);
     setAutoFillBackground(false);
+    followOwnEnabledState(this);  // made on a panel that is disabled already
 }
 
 Label::Label(const QString& caption, QWidget* parent) : Label(parent) { setCaption(caption); }
@@ -80,6 +84,7 @@ void Label::setFontColor(const QColor& c)
     pal.setColor(QPalette::Active, QPalette::WindowText, c);
     pal.setColor(QPalette::Inactive, QPalette::WindowText, c);
     setPalette(pal);
+    followOwnEnabledState(this);
 }
 
 void Label::mouseDoubleClickEvent(QMouseEvent* event)
@@ -92,6 +97,7 @@ void Label::changeEvent(QEvent* event)
 {
     QLabel::changeEvent(event);
     if (event->type() == QEvent::FontChange) adjustSize();
+    if (event->type() == QEvent::EnabledChange) followOwnEnabledState(this);
 }
 
 }  // namespace platform
