@@ -143,6 +143,11 @@ void TF_Timer::createMenu()
     MM_Memo = new MenuItem(QStringLiteral("メモ"), this);
     MM_Memo->setObjectName(QStringLiteral("MM_Memo"));
     MainMenu1->addAction(MM_Memo);
+
+    // Last in "設定": whether the timers come back at the next start.
+    N8 = newMenuItem(set, "N8", QStringLiteral("-"));
+    MM_RestoreTimers = newMenuItem(set, "MM_RestoreTimers", QStringLiteral("タイマーを次回起動時に復元"));
+    MM_RestoreTimers->setCheckable(true);
 }
 
 void TF_Timer::createFrame()
