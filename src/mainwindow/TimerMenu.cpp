@@ -148,6 +148,8 @@ void TF_Timer::createMenu()
     N8 = newMenuItem(set, "N8", QStringLiteral("-"));
     MM_RestoreTimers = newMenuItem(set, "MM_RestoreTimers", QStringLiteral("タイマーを次回起動時に復元"));
     MM_RestoreTimers->setCheckable(true);
+    // Its hint says what the entry does, more than its caption can.
+    set->setToolTipsVisible(true);
 }
 
 void TF_Timer::createFrame()

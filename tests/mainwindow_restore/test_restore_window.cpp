@@ -1,7 +1,10 @@
 // The main window with "タイマーを次回起動時に復元": the list written at every change (not at every
 // second) and at exit, brought back by the next window, missed time-ups rung at the first
 // second, damaged files put aside, and nothing read or written while the setting is off.
+#include <QHelpEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QToolTip>
 #include <filesystem>
 #include <set>
 
@@ -359,4 +362,29 @@ TEST_F(RestoreTest, AFileFromAClockSetBackByADayKeepsTheTimeThatWasLeft)
     second();
     EXPECT_EQ(record(0).TimerState, 3);
     EXPECT_TRUE(tones.waitForSteps(1));
+}
+
+TEST_F(RestoreTest, TheEntryIsLastInTheSettingsMenuInBothLanguagesWithItsHint)
+{
+    auto* menu = w().MM_Set->menu<QMenu*>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->actions().back(), w().MM_RestoreTimers);
+    EXPECT_TRUE(menu->actions().at(menu->actions().size() - 2)->isSeparator());
+    EXPECT_TRUE(w().MM_RestoreTimers->isCheckable());
+    EXPECT_FALSE(w().MM_RestoreTimers->isChecked());
+    EXPECT_EQ(w().MM_RestoreTimers->text(), QStringLiteral("タイマーを次回起動時に復元"));
+    w().SetLanguage(1);
+    EXPECT_EQ(w().MM_RestoreTimers->text(), QStringLiteral("Restore timers at next start"));
+    w().SetLanguage(0);
+    EXPECT_EQ(w().MM_RestoreTimers->text(), QStringLiteral("タイマーを次回起動時に復元"));
+
+    // Resting the mouse on the entry of the open menu brings up its hint.
+    menu->popup(QPoint(0, 0));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    const QPoint at = menu->actionGeometry(w().MM_RestoreTimers).center();
+    QHelpEvent help(QEvent::ToolTip, at, menu->mapToGlobal(at));
+    QCoreApplication::sendEvent(menu, &help);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("次回起動時")));
+    menu->hide();
 }
