@@ -128,13 +128,14 @@ void ReviveTimerLines(std::vector<std::string>& timerLines, timer::Sec now, time
                 rec.StartTime = now;
                 rec.Duration = nextOccurrence(rec.SetTime);
             } else {
-                rec.StartTime = now - std::clamp<timer::Sec>(rec.Duration - rec.Remaining, 0, std::max<timer::Sec>(rec.Duration, 0));
+                rec.StartTime = now - std::clamp<timer::Sec>(rec.Duration - rec.Remaining, 0,
+                                                             std::max<timer::Sec>(rec.Duration, 0));
             }
             changed = true;
         }
         if (rec.AlarmState == 1 && rec.AlarmStart > now) {
-            rec.AlarmStart =
-                now - std::clamp<timer::Sec>(rec.AlarmTime - rec.AlarmRemaining, 0, std::max<timer::Sec>(rec.AlarmTime, 0));
+            rec.AlarmStart = now - std::clamp<timer::Sec>(rec.AlarmTime - rec.AlarmRemaining, 0,
+                                                          std::max<timer::Sec>(rec.AlarmTime, 0));
             changed = true;
         }
         if (changed) line = timer::EncodeTimerLine(rec);

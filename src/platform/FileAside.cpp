@@ -1,9 +1,10 @@
 #include "platform/FileAside.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 
 #include "platform/Errors.h"
 

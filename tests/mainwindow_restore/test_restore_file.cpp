@@ -53,7 +53,8 @@ TEST(RestoreFile, DamagedFilesNameTheFileAndLine)
         {"negative tab", {R"("Selected","-1")", Good}, "の 1 行目"},
         {"tab beyond the timers", {R"("Selected","2")", Good, Good}, "の 1 行目"},
         {"short timer line", {R"("Selected","0")", Good, R"("a","0")"}, "の 3 行目"},
-        {"number out of range", {R"("Selected","0")", R"("","0","0","0","99999999999999999999","0","0","0","0","30","0","2","0")"},
+        {"number out of range",
+         {R"("Selected","0")", R"("","0","0","0","99999999999999999999","0","0","0","0","30","0","2","0")"},
          "の 2 行目"},
     };
     for (const auto& c : cases) {
@@ -111,7 +112,7 @@ TEST(RestoreFile, OnlyRealChangesChangeTheKey)
 TEST(RestoreFile, ClockSetBackKeepsRunsAsTheyWere)
 {
     const Sec today = 3580027200 - 43200;  // 2013-06-10 00:00
-    const Sec tod = 12 * 3600;              // 12:00:00
+    const Sec tod = 12 * 3600;             // 12:00:00
     const Sec now = today + tod;
 
     TTimerRec countdown;  // a five-minute countdown with 240 s left when written, a day ahead

@@ -84,7 +84,10 @@ public:
         const auto l = files::DecodeRestoreLines(platform::readTextLines(programFolder.file(RestoreName)), RestoreName);
         return files::RestoreKey(l.Lines, l.Selected);
     }
-    std::string listKey() const { return files::RestoreKey(window->TimerList->TimerL.Lines, window->TabControl1->tabIndex()); }
+    std::string listKey() const
+    {
+        return files::RestoreKey(window->TimerList->TimerL.Lines, window->TabControl1->tabIndex());
+    }
     int timeUpLines() const
     {
         int n = 0;
@@ -165,8 +168,8 @@ TEST_F(RestoreTest, ADailyAlarmMissedWhileOffRingsOnceThenAimsAtTomorrow)
 {
     turnOn();
     w().Comb_AlamStopTime->pickByUser(0);  // 10 alarm seconds
-    startDailyAlarm("08", "00");            // at 07:31:11
-    restart(3600);                          // 08:31:11
+    startDailyAlarm("08", "00");           // at 07:31:11
+    restart(3600);                         // 08:31:11
 
     tickDebug(true);
     tick();
@@ -187,8 +190,9 @@ TEST_F(RestoreTest, ADailyAlarmMissedWhileOffRingsOnceThenAimsAtTomorrow)
 TEST_F(RestoreTest, EveryChangeOfTheListIsWrittenAtOnceButNotEverySecond)
 {
     turnOn();
-    programFolder.write("Timer.dat", "\"Loaded\",\"0\",\"0\",\"0\",\"0\",\"120\",\"120\",\"2\",\"0\",\"30\",\"0\",\"3\",\"0\"\r\n"
-                                     "\"\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"30\",\"0\",\"2\",\"0\"\r\n");
+    programFolder.write("Timer.dat",
+                        "\"Loaded\",\"0\",\"0\",\"0\",\"0\",\"120\",\"120\",\"2\",\"0\",\"30\",\"0\",\"3\",\"0\"\r\n"
+                        "\"\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"30\",\"0\",\"2\",\"0\"\r\n");
     const struct {
         const char* what;
         std::function<void()> act;
@@ -253,7 +257,8 @@ TEST_F(RestoreTest, TogglingKeepsTheChoiceAtOnceAndOffRemovesOnlyTheRestoreFileA
 // With the setting off or missing, start and end neither read nor write a timer file.
 TEST_F(RestoreTest, OffOrMissingReadsAndWritesNoTimerFile)
 {
-    const std::string timerDat = "\"Saved\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"30\",\"0\",\"2\",\"0\"\r\n";
+    const std::string timerDat =
+        "\"Saved\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"30\",\"0\",\"2\",\"0\"\r\n";
     const std::string restore = "\"Selected\",\"1\"\r\n" + timerDat + timerDat;
     const struct {
         const char* what;
@@ -387,4 +392,26 @@ TEST_F(RestoreTest, TheEntryIsLastInTheSettingsMenuInBothLanguagesWithItsHint)
     EXPECT_TRUE(QToolTip::isVisible());
     EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("次回起動時")));
     menu->hide();
+}
+
+// A restore file that cannot be written is reported once, not at every change, and the next
+// write that works brings the file up to date.
+TEST_F(RestoreTest, AFailedWriteIsReportedOnceUntilAWriteWorksAgain)
+{
+    window.reset();
+    programFolder.write("Plovenix.ini", "[Timer]\r\nRestore=1\r\n");
+    std::filesystem::create_directory(programFolder.file(RestoreName));  // in the way of the file
+    boxes.clear();
+    newWindow();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("を作成できません")));
+    click("SpeedButton4");
+    click("SpB_TimerStop");
+    EXPECT_EQ(boxes.shown().size(), 1u);
+
+    std::filesystem::remove(programFolder.file(RestoreName));
+    click("SpB_TimerStart");
+    EXPECT_EQ(fileKey(), listKey());
+    EXPECT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(w().TimerList->TimerL.Count(), 1);
 }
