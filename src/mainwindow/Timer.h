@@ -308,6 +308,7 @@ public:
     void EndRestore();
     std::string RestoreWrittenKey;  // what the last write held (files::RestoreKey)
     bool RestoreErrorShown = false;
+    timer::Sec RestoreCheckedSecond = -1;  // the engine second the tick last looked at the list
     bool RestoreSwitchedOff = false;  // the setting says off (not merely missing): the file goes at exit
 
 protected:

@@ -67,7 +67,12 @@ void TF_Timer::RestoreTimersAtStart()
         setProperty("restoreHooked", true);
         connect(MM_RestoreTimers, &QAction::triggered, this, &TF_Timer::MM_RestoreTimersClick);
         const auto check = [this] { SaveRestoreFile(); };
-        connect(Timer1, &platform::WindowTimer::timer, this, check);
+        // The tick comes twice a second; only a processed second can have changed anything.
+        connect(Timer1, &platform::WindowTimer::timer, this, [this] {
+            if (!TimerList || TimerList->TickNow == RestoreCheckedSecond) return;
+            RestoreCheckedSecond = TimerList->TickNow;
+            SaveRestoreFile();
+        });
         for (auto* b : findChildren<platform::SpeedButton*>()) connect(b, &platform::SpeedButton::clicked, this, check);
         for (auto* l : findChildren<platform::DropDownList*>())
             connect(l, &platform::DropDownList::change, this, check);
