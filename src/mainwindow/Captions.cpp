@@ -66,6 +66,7 @@ const std::array<TCaption, CaptionCount> CaptionTable = {{
     {"MM_About", "バージョン情報", "About"},
     {"MM_Hdd_NoSleep", "HDDのSleep防止", "HDD_NoSleep"},
     {"MM_AutoStart", "ログイン時に起動", "Start at login"},
+    {"MM_RestoreTimers", "タイマーを次回起動時に復元", "Restore timers at next start"},
 }};
 
 // Item i of the alarm list is alarm type i. The blanks line the brackets up in a fixed-pitch
@@ -132,6 +133,7 @@ const std::array<THint, HintCount> HintTable = {{
     {"SpB_Timer", "カウントダウンタイマーに切り替える"},
     {"SpB_Mezamasi", "時刻指定タイマー（目覚し）に切り替える"},
     {"MM_TabWidth", "タブの横幅を固定します"},
+    {"MM_RestoreTimers", "終了しても、強制終了や停電のあとでも、次回起動時に全タイマーを動作中のまま復元します"},
 }};
 
 namespace {

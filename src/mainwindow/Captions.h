@@ -35,7 +35,7 @@ struct THint {
 
 constexpr std::size_t CaptionCount = 56;
 constexpr int AlarmTypeCount = 12;
-constexpr std::size_t HintCount = 45;
+constexpr std::size_t HintCount = 46;
 
 // The controls and menu items the language switch sets, in the order it sets them.
 extern const std::array<TCaption, CaptionCount> CaptionTable;

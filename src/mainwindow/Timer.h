@@ -317,6 +317,27 @@ public:
     platform::WindowTimer* Timer1 = nullptr;  // 500 ms: the engine's tick
     platform::WindowTimer* Timer2 = nullptr;  // 200 ms: the Ctrl+Alt poll
 
+    // --- timers kept for the next start ("タイマーを次回起動時に復元") ---
+    platform::MenuItem *N8 = nullptr, *MM_RestoreTimers = nullptr;
+    // The check mark of the menu entry flips; the setting is written into "Plovenix.ini" at once.
+    // Switched on, the list is written at once; switched off, the file goes at the next exit.
+    void MM_RestoreTimersClick();
+    // From LoadSettings: reads the setting; when it is on, brings back the timers of the restore
+    // file (a damaged file is reported, kept aside under another name, and the one new timer
+    // stays), then writes the list at every change from here on.
+    void RestoreTimersAtStart();
+    // Writes the restore file when the setting is on and the list (or the selected tab) changed
+    // since the last write; always when force is set. A failed write is reported once until a
+    // write succeeds again.
+    void SaveRestoreFile(bool force = false);
+    // From SaveSettings at exit: writes the list one last time, or removes the file when the
+    // setting is off.
+    void EndRestore();
+    std::string RestoreWrittenKey;  // what the last write held (files::RestoreKey)
+    bool RestoreErrorShown = false;
+    timer::Sec RestoreCheckedSecond = -1;  // the engine second the tick last looked at the list
+    bool RestoreSwitchedOff = false;  // the setting says off (not merely missing): the file goes at exit
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -122,12 +122,18 @@ void TF_Timer::createMenu()
         MM_Language1 = newMenuItem(language, "MM_Language1", QStringLiteral("English"));
         radio(group, MM_Language1);
     }
+    // The entries added after the designed ones: start at login, then whether the timers come back.
+    N8 = newMenuItem(set, "N8", QStringLiteral("-"));
     MM_AutoStart = newMenuItem(set, "MM_AutoStart", QStringLiteral("ログイン時に起動"));
     MM_AutoStart->setCheckable(true);
     connect(MM_AutoStart, &QAction::triggered, this, &TF_Timer::MM_AutoStartClick);
     // The entry can come and go outside the program; the mark follows it each time the menu opens.
     connect(set, &QMenu::aboutToShow, this, &TF_Timer::ShowAutoStartMark);
     ShowAutoStartMark();
+    MM_RestoreTimers = newMenuItem(set, "MM_RestoreTimers", QStringLiteral("タイマーを次回起動時に復元"));
+    MM_RestoreTimers->setCheckable(true);
+    // Its hint says what the entry does, more than its caption can.
+    set->setToolTipsVisible(true);
 
     MM_Help = topEntry(this, MainMenu1, "MM_Help", QStringLiteral("ヘルプ"));
     QMenu* help = MM_Help->menu<QMenu*>();
@@ -149,6 +155,7 @@ void TF_Timer::createMenu()
     MM_Memo = new MenuItem(QStringLiteral("メモ"), this);
     MM_Memo->setObjectName(QStringLiteral("MM_Memo"));
     MainMenu1->addAction(MM_Memo);
+
 }
 
 void TF_Timer::createFrame()

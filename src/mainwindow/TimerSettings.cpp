@@ -59,10 +59,14 @@ void TF_Timer::LoadSettings()
     }
     // 5. The language, last: it also shows the current timer again.
     SetLanguage(s.Language);
+    // Then the timers of the last run, when the user asked for them.
+    RestoreTimersAtStart();
 }
 
 void TF_Timer::SaveSettings()
 {
+    // The timer list first: it is the more valuable of the two if anything fails later.
+    EndRestore();
     files::TMainSettings s;
     s.Left = x();
     s.Top = y();

@@ -1,0 +1,161 @@
+// "タイマーを次回起動時に復元": the whole timer list survives the end of the program, a crash and
+// a power cut. While the setting is on, every change of the list is written at once to its own
+// file (never "Timer.dat", which stays the user's own saved list); the next start brings the
+// timers back running against the wall clock, and whatever came due meanwhile rings at the
+// first processed second through the ordinary time-up.
+#include <QLineEdit>
+#include <QStringList>
+
+#include "files/RestoreFile.h"
+#include "mainwindow/Timer.h"
+#include "mainwindow/TimerModal.h"
+#include "platform/FileAside.h"
+#include "platform/TextFile.h"
+#include "platform/qt/Application.h"
+#include "platform/qt/DropDownList.h"
+#include "platform/qt/MenuItem.h"
+#include "platform/qt/SpeedButton.h"
+#include "platform/qt/TabControl.h"
+#include "platform/qt/WindowTimer.h"
+#include "timer/CTime.h"
+
+namespace {
+
+// A box with the tick off while it is open; the program goes on afterwards.
+void report(platform::WindowTimer& tick, const std::string& text)
+{
+    const bool wasOn = tick.enabled();
+    tick.setEnabled(false);
+    if (auto* app = platform::Application::instance())
+        app->showError(QString::fromStdString(text));
+    else
+        qWarning("%s", text.c_str());
+    tick.setEnabled(wasOn);
+}
+
+// "-damaged-20261216-073111": when the damaged file was put aside.
+std::string damagedSuffix()
+{
+    std::string stamp = timer::DateText(timer::NowSec()) + "-" + timer::TimeText(timer::NowSec());
+    std::erase_if(stamp, [](char c) { return c == '/' || c == ':'; });
+    return "-damaged-" + stamp;
+}
+
+}  // namespace
+
+void TF_Timer::MM_RestoreTimersClick()
+{
+    const bool on = MM_RestoreTimers->isChecked();
+    try {
+        files::SaveRestoreSetting(on);
+    } catch (const std::exception& e) {
+        // The choice could not be kept: the check mark shows what the file still says.
+        MM_RestoreTimers->setChecked(!on);
+        report(*Timer1, e.what());
+        return;
+    }
+    RestoreSwitchedOff = !on;
+    if (on) SaveRestoreFile(true);
+}
+
+void TF_Timer::RestoreTimersAtStart()
+{
+    // Every command that can change the list is followed by a look at it: the handlers are
+    // connected before this, so these run after them. The tick covers what the engine changes
+    // (time-up, the end of an alarm period, a daily alarm re-armed) and the tab it selects.
+    if (!property("restoreHooked").toBool()) {
+        setProperty("restoreHooked", true);
+        connect(MM_RestoreTimers, &QAction::triggered, this, &TF_Timer::MM_RestoreTimersClick);
+        const auto check = [this] { SaveRestoreFile(); };
+        // The tick comes twice a second; only a processed second can have changed anything.
+        connect(Timer1, &platform::WindowTimer::timer, this, [this] {
+            if (!TimerList || TimerList->TickNow == RestoreCheckedSecond) return;
+            RestoreCheckedSecond = TimerList->TickNow;
+            SaveRestoreFile();
+        });
+        for (auto* b : findChildren<platform::SpeedButton*>()) connect(b, &platform::SpeedButton::clicked, this, check);
+        for (auto* l : findChildren<platform::DropDownList*>())
+            connect(l, &platform::DropDownList::change, this, check);
+        for (auto* a : findChildren<QAction*>()) connect(a, &QAction::triggered, this, check);
+        connect(Ed_Title, &QLineEdit::returnPressed, this, check);
+        connect(TabControl1, &platform::TabControl::change, this, check);
+    }
+
+    std::optional<bool> setting;
+    try {
+        setting = files::RestoreSetting();
+    } catch (const std::exception&) {
+        // LoadSettings has already reported the unreadable settings file.
+    }
+    // Without the key the program behaves as it always did: the file is neither read nor removed.
+    RestoreSwitchedOff = setting.has_value() && !*setting;
+    MM_RestoreTimers->setChecked(setting.value_or(false));
+    if (!MM_RestoreTimers->isChecked()) return;
+
+    std::optional<files::TRestoredList> restored;
+    try {
+        restored = files::ReadRestoreFile();
+    } catch (const std::exception& e) {
+        // Kept aside, so the list of this run never writes over what may still be recovered.
+        std::string text = e.what();
+        try {
+            const std::string aside = platform::moveAside(files::RestoreFileName(), damagedSuffix());
+            text += "\n" + aside + " として残しました。";
+        } catch (const std::exception& moveError) {
+            text += std::string("\n") + moveError.what();
+            // The damaged file stays where it is: this run must not write over it.
+            MM_RestoreTimers->setChecked(false);
+        }
+        report(*Timer1, text);
+        if (MM_RestoreTimers->isChecked()) SaveRestoreFile(true);
+        return;
+    }
+    if (!restored) {
+        SaveRestoreFile(true);
+        return;
+    }
+
+    // A clock set back while the program was off must not stretch or stall the runs.
+    files::ReviveTimerLines(restored->Lines, timer::NowSec(), timer::DateSec(), timer::TimeSec());
+
+    mainwindow::TickOff off(*Timer1);
+    TimerList->TimerL.Lines = std::move(restored->Lines);
+    QStringList placeholders;
+    for (int i = 0; i < TimerList->TimerL.Count(); ++i) placeholders << QString(16, QLatin1Char(' '));
+    TabControl1->setTabs(placeholders);
+    TabControl1->setTabIndex(restored->Selected);
+    ShowTimerSettings();
+    ShowTimer();
+    FixHeight();
+    RestoreWrittenKey = files::RestoreKey(TimerList->TimerL.Lines, TabControl1->tabIndex());
+}
+
+void TF_Timer::SaveRestoreFile(bool force)
+{
+    if (!TimerList || !MM_RestoreTimers || !MM_RestoreTimers->isChecked()) return;
+    const int selected = TabControl1->tabIndex();
+    std::string key = files::RestoreKey(TimerList->TimerL.Lines, selected);
+    if (!force && key == RestoreWrittenKey) return;
+    try {
+        files::WriteRestoreFile(TimerList->TimerL.Lines, selected < 0 ? 0 : selected);
+        RestoreWrittenKey = std::move(key);
+        RestoreErrorShown = false;
+    } catch (const std::exception& e) {
+        // Tried again at the next change; one box until then, not one a second.
+        if (RestoreErrorShown) return;
+        RestoreErrorShown = true;
+        report(*Timer1, e.what());
+    }
+}
+
+void TF_Timer::EndRestore()
+{
+    if (MM_RestoreTimers->isChecked()) {
+        SaveRestoreFile(true);
+        return;
+    }
+    // Switched off: the program's own copy goes; "Timer.dat" and everything else stay.
+    if (!RestoreSwitchedOff) return;
+    const std::string path = files::RestoreFileName();
+    if (platform::pathKind(path) == platform::PathKind::File) platform::removeFile(path);
+}

@@ -1,0 +1,15 @@
+#pragma once
+// Putting a file out of the way without ever overwriting another one, and removing a file.
+#include <string>
+
+namespace platform {
+
+// Renames path to path + suffix, or, when that name is taken, to path + suffix + "-2", "-3" and
+// so on: an existing file is never replaced. Returns the new full path.
+// Throws EFCreateError(path) when the file cannot be renamed.
+std::string moveAside(const std::string& path, const std::string& suffix);
+
+// Removes the file; true when it is gone afterwards (also when there was none).
+bool removeFile(const std::string& path);
+
+}  // namespace platform

@@ -1,0 +1,169 @@
+// The restore file without a window: what a damaged file reports, what counts as a change,
+// how timers from a clock that was set back are brought in line, and that putting a damaged
+// file aside never replaces another file.
+#include <gtest/gtest.h>
+
+#include "files/RestoreFile.h"
+#include "files/TempDir.h"
+#include "platform/Errors.h"
+#include "platform/FileAside.h"
+#include "timer/TimerL.h"
+
+using timer::Sec;
+using timer::TTimerRec;
+
+namespace {
+
+std::string line(const TTimerRec& r) { return timer::EncodeTimerLine(r); }
+
+TTimerRec decoded(const std::string& l)
+{
+    TTimerRec r;
+    timer::DecodeTimerLine(l, r);
+    return r;
+}
+
+const std::string Good = R"("Tea, ""green""","0","0","0","3580027200","300","100","1","0","30","0","2","0")";
+
+}  // namespace
+
+TEST(RestoreFile, EncodedListDecodesToTheSameLinesAndTab)
+{
+    const std::vector<std::string> lines = {Good, line(TTimerRec{}), Good};
+    const auto raw = files::EncodeRestoreLines(lines, 2);
+    EXPECT_EQ(raw.front(), R"("Selected","2")");
+    const files::TRestoredList back = files::DecodeRestoreLines(raw, "/x/TimerRestore.dat");
+    EXPECT_EQ(back.Lines, lines);
+    EXPECT_EQ(back.Selected, 2);
+}
+
+// Every damaged form names the file, and the line where there is one.
+TEST(RestoreFile, DamagedFilesNameTheFileAndLine)
+{
+    const struct {
+        const char* what;
+        std::vector<std::string> raw;
+        const char* mentions;
+    } cases[] = {
+        {"empty", {}, "にはタイマーがありません"},
+        {"blank lines only", {"", "  "}, "にはタイマーがありません"},
+        {"tab line only", {R"("Selected","0")"}, "にはタイマーがありません"},
+        {"no tab line", {Good, Good}, "の 1 行目"},
+        {"tab not a number", {R"("Selected","x")", Good}, "の 1 行目"},
+        {"negative tab", {R"("Selected","-1")", Good}, "の 1 行目"},
+        {"tab beyond the timers", {R"("Selected","2")", Good, Good}, "の 1 行目"},
+        {"short timer line", {R"("Selected","0")", Good, R"("a","0")"}, "の 3 行目"},
+        {"number out of range",
+         {R"("Selected","0")", R"("","0","0","0","99999999999999999999","0","0","0","0","30","0","2","0")"},
+         "の 2 行目"},
+    };
+    for (const auto& c : cases) {
+        try {
+            files::DecodeRestoreLines(c.raw, "/x/TimerRestore.dat");
+            ADD_FAILURE() << c.what << ": accepted";
+        } catch (const platform::Error& e) {
+            const std::string text = e.what();
+            EXPECT_NE(text.find("/x/TimerRestore.dat"), std::string::npos) << c.what << ": " << text;
+            EXPECT_NE(text.find(c.mentions), std::string::npos) << c.what << ": " << text;
+        }
+    }
+}
+
+TEST(RestoreFile, OnlyRealChangesChangeTheKey)
+{
+    TTimerRec running;
+    running.TimerState = 1;
+    running.StartTime = 1000;
+    running.Duration = 300;
+    running.Remaining = 300;
+    const std::string key = files::RestoreKey({line(running)}, 0);
+
+    // The engine's per-second counters.
+    TTimerRec later = running;
+    later.Remaining = 250;
+    EXPECT_EQ(files::RestoreKey({line(later)}, 0), key);
+    TTimerRec sounding = running;
+    sounding.TimerState = 3;
+    sounding.AlarmState = 1;
+    sounding.AlarmTime = 30;
+    sounding.AlarmRemaining = 30;
+    TTimerRec soundingLater = sounding;
+    soundingLater.AlarmRemaining = 12;
+    EXPECT_EQ(files::RestoreKey({line(sounding)}, 0), files::RestoreKey({line(soundingLater)}, 0));
+
+    // Anything else.
+    EXPECT_NE(files::RestoreKey({line(running)}, 1), key);
+    EXPECT_NE(files::RestoreKey({line(sounding)}, 0), key);
+    TTimerRec titled = running;
+    titled.Title = "Tea";
+    EXPECT_NE(files::RestoreKey({line(titled)}, 0), key);
+    TTimerRec longer = running;
+    longer.Duration = 600;
+    EXPECT_NE(files::RestoreKey({line(longer)}, 0), key);
+    // A stopped timer keeps the time it had left: that is part of what it shows.
+    TTimerRec stopped = running;
+    stopped.TimerState = 2;
+    TTimerRec stoppedOther = stopped;
+    stoppedOther.Remaining = 10;
+    EXPECT_NE(files::RestoreKey({line(stopped)}, 0), files::RestoreKey({line(stoppedOther)}, 0));
+}
+
+// The file was written a day "later" than the clock now reads.
+TEST(RestoreFile, ClockSetBackKeepsRunsAsTheyWere)
+{
+    const Sec today = 3580027200 - 43200;  // 2013-06-10 00:00
+    const Sec tod = 12 * 3600;             // 12:00:00
+    const Sec now = today + tod;
+
+    TTimerRec countdown;  // a five-minute countdown with 240 s left when written, a day ahead
+    countdown.TimerState = 1;
+    countdown.StartTime = now + 86400 - 60;
+    countdown.Duration = 300;
+    countdown.Remaining = 240;
+    TTimerRec daily;  // a daily 07:00 alarm armed a day ahead
+    daily.Mezamasi = daily.Kurikaesi = true;
+    daily.SetTime = 7 * 3600;
+    daily.TimerState = 1;
+    daily.StartTime = now + 86400 - 3600;
+    daily.Duration = 3600 * 20;
+    TTimerRec sounding;  // an alarm period with 20 of 30 s left
+    sounding.TimerState = 3;
+    sounding.AlarmState = 1;
+    sounding.AlarmTime = 30;
+    sounding.AlarmRemaining = 20;
+    sounding.AlarmStart = now + 86400 - 10;
+    TTimerRec past = countdown;  // started before now: left to the engine
+    past.StartTime = now - 100;
+    TTimerRec stopped = countdown;
+    stopped.TimerState = 2;
+
+    std::vector<std::string> lines = {line(countdown), line(daily), line(sounding), line(past), line(stopped)};
+    files::ReviveTimerLines(lines, now, today, tod);
+
+    const TTimerRec c = decoded(lines[0]);
+    EXPECT_EQ(c.Duration - (now - c.StartTime), 240);
+    const TTimerRec d = decoded(lines[1]);
+    EXPECT_EQ(d.StartTime, now);
+    EXPECT_EQ(d.StartTime + d.Duration, today + 86400 + 7 * 3600);  // tomorrow 07:00
+    const TTimerRec s = decoded(lines[2]);
+    EXPECT_EQ(s.AlarmTime - (now - s.AlarmStart), 20);
+    EXPECT_EQ(decoded(lines[3]), past);
+    EXPECT_EQ(decoded(lines[4]), stopped);
+}
+
+TEST(FileAside, NeverReplacesAnotherFile)
+{
+    testing_files::TempDir dir;
+    dir.write("a.dat", "first");
+    dir.write("a.dat-bad", "older");
+    const std::string moved = platform::moveAside(dir.file("a.dat"), "-bad");
+    EXPECT_EQ(moved, dir.file("a.dat-bad-2"));
+    EXPECT_EQ(dir.read("a.dat-bad"), "older");
+    EXPECT_EQ(dir.read("a.dat-bad-2"), "first");
+    EXPECT_FALSE(dir.exists("a.dat"));
+    EXPECT_THROW(platform::moveAside(dir.file("a.dat"), "-bad"), platform::EFCreateError);
+
+    EXPECT_TRUE(platform::removeFile(dir.file("a.dat-bad")));
+    EXPECT_TRUE(platform::removeFile(dir.file("a.dat-bad")));  // already gone
+    EXPECT_FALSE(dir.exists("a.dat-bad"));
+}
