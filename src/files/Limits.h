@@ -12,7 +12,8 @@ inline constexpr std::size_t SettingsFileLimit = 64 * 1024;  // "Plovenix.ini"
 inline constexpr std::size_t HddListFileLimit = 256 * 1024;  // "NoSleep_HddList.dat": about 1 000 drives
 
 // The names of the files the program saves, whose temporary files a killed save can leave.
-inline constexpr const char* SavedFileNames[] = {"Timer.dat", "Plovenix.ini", "Memo.dat", "NoSleep_HddList.dat"};
+inline constexpr const char* SavedFileNames[] = {"Timer.dat", "Plovenix.ini", "Memo.dat", "NoSleep_HddList.dat",
+                                                  "TimerRestore.dat"};
 
 // Removes the temporary files that killed saves left in the program folder (see
 // platform::removeStrayTempFiles). Gives how many went.

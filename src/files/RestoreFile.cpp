@@ -5,6 +5,7 @@
 
 #include "files/FileNameEx.h"
 #include "files/IniFile.h"
+#include "files/Limits.h"
 #include "files/Settings.h"
 #include "platform/Errors.h"
 #include "platform/TextFile.h"
@@ -87,7 +88,7 @@ std::optional<TRestoredList> ReadRestoreFile()
 {
     const std::string path = RestoreFileName();
     if (platform::pathKind(path) != platform::PathKind::File) return std::nullopt;
-    return DecodeRestoreLines(platform::readTextLines(path), path);
+    return DecodeRestoreLines(platform::readTextLines(path, TimerFileLimit), path);
 }
 
 void WriteRestoreFile(const std::vector<std::string>& timerLines, int selected)
