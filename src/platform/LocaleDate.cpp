@@ -4,6 +4,8 @@
 #include <unicode/smpdtfmt.h>
 #include <unicode/unistr.h>
 
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -29,6 +31,10 @@ std::string envLocale()
 struct LocaleParts {
     std::string localeId;
     std::unique_ptr<icu::SimpleDateFormat> format;
+    // The parts of the last day formatted: the status bar asks every second, and they change
+    // only with the date.
+    std::int64_t day = INT64_MIN;
+    std::string era, eraYear, weekday;
 };
 
 std::mutex partsMutex;
@@ -85,8 +91,13 @@ std::string StatusDateTimeText(const LocalDateTime& t, const std::string& locale
                 parts.format.reset();
             }
             parts.localeId = id;
+            parts.day = INT64_MIN;
         }
-        if (parts.format) {
+        if (parts.format && parts.day == day) {
+            era = parts.era;
+            eraYear = parts.eraYear;
+            weekday = parts.weekday;
+        } else if (parts.format) {
             const double ms =
                 (static_cast<double>(day - 25569) * 86400.0 + t.hour * 3600.0 + t.minute * 60.0 + t.second) * 1000.0;
             icu::UnicodeString out;
@@ -101,6 +112,10 @@ std::string StatusDateTimeText(const LocalDateTime& t, const std::string& locale
                 eraYear = text.substr(a + 1, b - a - 1);
                 weekday = text.substr(b + 1);
             }
+            parts.day = day;
+            parts.era = era;
+            parts.eraYear = eraYear;
+            parts.weekday = weekday;
         }
     }
     if (weekday.empty()) weekday = EnglishWeekdays[floorMod(day + 6, 7)];  // day 0 was a Saturday
