@@ -174,7 +174,8 @@ void TF_Timer::createFrame()
     // sound follow it within milliseconds, with one wake-up a second.
     Timer1 = new WindowTimer(this, 1000, true);
     Timer1->alignToSeconds(TickAtMs);
-    // Ctrl+Alt held; switched on and off by the key watch (connectShellHandlers).
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    // Ctrl+Alt held; switched on and off by the key watch (connectKeyWatch).
     Timer2 = new WindowTimer(this, 200, true);
     Timer2->setObjectName(QStringLiteral("Timer2"));
 }

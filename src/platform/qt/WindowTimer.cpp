@@ -59,10 +59,10 @@ void WindowTimer::start()
 
 void WindowTimer::fire()
 {
+    // The next firing is armed before the work, so that an error escaping from it (the
+    // application reports it) cannot end the tick; a handler that switches the timer off stops it.
+    if (at_ >= 0 && enabled_) start();
     emit timer();
-    // Armed after the work: a handler that switched the timer off and on again has armed it
-    // already, and one that left it off keeps it off.
-    if (at_ >= 0 && enabled_ && !timer_.isActive()) start();
 }
 
 }  // namespace platform
