@@ -1,4 +1,4 @@
-// The main window's life: creation, the 500 ms tick, destruction.
+// The main window's life: creation, the tick at every second, destruction.
 #include "mainwindow/Timer.h"
 
 #include <QCloseEvent>
@@ -55,6 +55,7 @@ TF_Timer::TF_Timer(QWidget* parent) : QWidget(parent)
 
     connectHandlers();
     connectShellHandlers();
+    connectKeyWatch();
     connectFileHandlers();
     connectEditHandlers();
     FormCreate();

@@ -35,6 +35,7 @@ class StatusBar;
 class TabControl;
 class ToneOutput;
 class WindowTimer;
+class CtrlAltWatch;
 }  // namespace platform
 
 class TF_Timer : public QWidget, public timer::TimerEvents {
@@ -44,6 +45,10 @@ public:
     static constexpr int PanelGamenHeight = 410;
     static constexpr int DesignedWidth = 645;
     static constexpr int DesignedHeight = 510;
+    // Timer1 fires when the wall clock reaches this millisecond of its second. The time base rounds
+    // the clock to the nearest second, so its seconds begin at the clock's half second; 5 ms later
+    // the engine reads the new second for sure.
+    static constexpr int TickAtMs = 505;
     static constexpr const char* WindowCaption = "Plovenix    Ver.1.21 (test)     2013.06.10";
 
     // Builds the controls as designed, then runs FormCreate. Sets F_Timer to this window.
@@ -215,8 +220,12 @@ public:
     void ApplicationEvents1Restore();
     // Shows a window hidden to the tray again (raising the restore event); nothing when shown.
     void RestoreFromTray();
-    // The 200 ms poll: Ctrl and Alt held together bring the window to the front.
+    // Every 200 ms while Ctrl and Alt are held (all the time where the keys cannot be watched):
+    // both held bring the window to the front.
     void Timer2Timer();
+    // Ctrl and Alt went down together (the window comes to the front at once, and Timer2 keeps
+    // bringing it while they stay down) or one of them came up (Timer2 stops).
+    void KeyWatchChanged(bool bothDown);
     // SpB_FormLock changed state: locks or unlocks the controls that change timers, and the menu.
     void SpB_FormLockClick();
     // Asks "Plovenixを終了しますか？" with Timer1 off; true when the answer is "はい(&Y)".
@@ -314,8 +323,9 @@ public:
     platform::QtImage* Image_AnalogClock = nullptr;
 
     platform::StatusBar* StatusBar1 = nullptr;
-    platform::WindowTimer* Timer1 = nullptr;  // 500 ms: the engine's tick
-    platform::WindowTimer* Timer2 = nullptr;  // 200 ms: the Ctrl+Alt poll
+    platform::WindowTimer* Timer1 = nullptr;  // the engine's tick, at the start of every second
+    platform::WindowTimer* Timer2 = nullptr;  // 200 ms: Ctrl+Alt held (a poll where keys cannot be watched)
+    platform::CtrlAltWatch* KeyWatch = nullptr;
 
     // --- timers kept for the next start ("タイマーを次回起動時に復元") ---
     platform::MenuItem *N8 = nullptr, *MM_RestoreTimers = nullptr;
@@ -345,6 +355,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // Ctrl+Alt: the desktop-wide key watch and Timer2.
+    void connectKeyWatch();
     // Design-time construction, split by area.
     void createMenu();
     void createFrame();

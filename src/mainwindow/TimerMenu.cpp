@@ -183,9 +183,12 @@ void TF_Timer::createFrame()
     StatusBar1->setPanelText(3, QString::fromUtf8(captions::Text(captions::TText::StatusKeyHint, false)));
     StatusBar1->setAutoWiden(true);
 
-    Timer1 = new WindowTimer(this, 500, true);
+    // Once a second, just after the time base's second begins: the time-up, the display and the
+    // sound follow it within milliseconds, with one wake-up a second.
+    Timer1 = new WindowTimer(this, 1000, true);
+    Timer1->alignToSeconds(TickAtMs);
     Timer1->setObjectName(QStringLiteral("Timer1"));
-    // The Ctrl+Alt poll, from start to end.
+    // Ctrl+Alt held; switched on and off by the key watch (connectKeyWatch).
     Timer2 = new WindowTimer(this, 200, true);
     Timer2->setObjectName(QStringLiteral("Timer2"));
 }

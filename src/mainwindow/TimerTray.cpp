@@ -9,6 +9,7 @@
 #include "platform/qt/AppIcon.h"
 #include "platform/qt/KeyState.h"
 #include "platform/ToneOutput.h"
+#include "platform/qt/WindowTimer.h"
 #include "sound/BeepAlarm.h"
 #include "timer/CTime.h"
 #include "windows/Debug.h"
@@ -148,9 +149,25 @@ void TF_Timer::RestoreFromTray()
     if (HiddenFlag) ApplicationEvents1Restore();
 }
 
+void TF_Timer::connectKeyWatch()
+{
+    KeyWatch = new platform::CtrlAltWatch(this);
+    // Where the desktop tells us when keys move, nothing needs to wake until they do; elsewhere
+    // Timer2 polls the keys from start to end.
+    if (KeyWatch->listening()) Timer2->setEnabled(false);
+    connect(KeyWatch, &platform::CtrlAltWatch::changed, this, &TF_Timer::KeyWatchChanged);
+}
+
+void TF_Timer::KeyWatchChanged(bool bothDown)
+{
+    Timer2->setEnabled(bothDown);
+    // The press itself brings the window at once; Timer2 repeats it while the keys stay down.
+    if (bothDown) StayOnTop();
+}
+
 void TF_Timer::Timer2Timer()
 {
-    // Held down, the keys keep bringing the window to the front at every poll.
+    // Held down, the keys keep bringing the window to the front at every step.
     if (platform::ctrlAndAltDown()) StayOnTop();
 }
 

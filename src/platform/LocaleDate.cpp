@@ -5,6 +5,7 @@
 #include <unicode/smpdtfmt.h>
 #include <unicode/unistr.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -38,6 +39,10 @@ struct LocaleParts {
     std::string localeId;
     DateStyle style = DateStyle::Iso;
     std::unique_ptr<icu::SimpleDateFormat> format;
+    // The parts of the last day formatted: the status bar asks every second, and they change
+    // only with the date.
+    std::int64_t day = INT64_MIN;
+    std::string date, weekday;
 };
 
 std::mutex partsMutex;
@@ -122,8 +127,12 @@ std::string StatusDateTimeText(const LocalDateTime& t, const std::string& locale
             parts.localeId = id;
             parts.style = isPosix(id, loc) ? DateStyle::Iso : isJapanese(loc) ? DateStyle::Era : DateStyle::Local;
             parts.format = parts.style == DateStyle::Iso ? nullptr : makeFormat(parts.style, loc);
+            parts.day = INT64_MIN;
         }
-        if (parts.format) {
+        if (parts.day == day) {
+            date = parts.date;
+            weekday = parts.weekday;
+        } else if (parts.format) {
             const double ms =
                 (static_cast<double>(day - 25569) * 86400.0 + t.hour * 3600.0 + t.minute * 60.0 + t.second) * 1000.0;
             icu::UnicodeString out;
@@ -149,6 +158,9 @@ std::string StatusDateTimeText(const LocalDateTime& t, const std::string& locale
                 }
             }
             if (date.empty()) weekday.clear();
+            parts.day = day;
+            parts.date = date;
+            parts.weekday = weekday;
         }
     }
     if (date.empty()) {

@@ -18,8 +18,6 @@ constexpr std::int32_t kNotes[3][7][2] = {
     {{523, 554}, {587, 622}, {659, 0}, {698, 740}, {784, 831}, {880, 932}, {988, 0}},
 };
 
-constexpr auto kIdleWait = 200ms;
-
 }  // namespace
 
 TBeepAlarm::TBeepAlarm(platform::ToneOutput& out) : out_(out)
@@ -99,7 +97,8 @@ void TBeepAlarm::PlayerLoop()
         }
         idle_ = true;
         idleCv_.notify_all();
-        wake_.wait_for(lk, kIdleWait, [&] { return terminate_ || StartRequest; });
+        // No timeout: an idle player costs nothing until a start or the end wakes it.
+        wake_.wait(lk, [&] { return terminate_ || StartRequest; });
     }
     idle_ = true;
     idleCv_.notify_all();

@@ -74,7 +74,7 @@ public:
     std::int32_t ToneTable[3][7][2];
 
 private:
-    // The worker's body: serves start requests, idles in waits of at most 200 ms, ends on request.
+    // The worker's body: serves start requests, sleeps while idle until a start or the end wakes it.
     void PlayerLoop();
     // Plays the sound of type SoundType: repeated until Playing is cleared, or once for the time signal.
     void PlaySelected();

@@ -57,7 +57,9 @@ TEST_F(MainWindowTest, StartsWithOneNewTimerWithTheDefaultAlarm)
     EXPECT_EQ(w().StatusBar1->panelCount(), 4);
     EXPECT_EQ(w().StatusBar1->panelText(1), QStringLiteral(" 経過時間  00:00:00"));
     EXPECT_EQ(w().StatusBar1->panelText(3), QStringLiteral(" [Ctrl]＋[Alt] キーで画面を表示"));
-    EXPECT_EQ(w().Timer1->interval(), 500);
+    // Once a second, just after each second of the time base begins.
+    EXPECT_EQ(w().Timer1->interval(), 1000);
+    EXPECT_TRUE(w().Timer1->alignedToSeconds());
     EXPECT_TRUE(w().Timer1->enabled());
     EXPECT_FALSE(w().IsEnglish());
     EXPECT_TRUE(w().ResizeGuard);

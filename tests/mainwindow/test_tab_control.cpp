@@ -1,6 +1,7 @@
 // The multi-line tab control: rows, the selected row, the display area, and its two events.
 #include <gtest/gtest.h>
 
+#include <QPaintEvent>
 #include <QTest>
 #include <algorithm>
 
@@ -199,6 +200,58 @@ TEST_F(TabControlTest, LayoutChangesAreAnnounced)
     tabs.setTabStyle(TabControl::Style::Buttons);
     tabs.setTabWidth(40);
     EXPECT_EQ(announced, 4);
+}
+
+// Every second of a countdown renames tabs without changing their widths: the rows stay, only
+// the renamed tab is painted again, and what is drawn there is the new caption.
+TEST_F(TabControlTest, ACaptionOfTheSameWidthRepaintsOnlyItsTab)
+{
+    QStringList texts = captions(7);
+    tabs.setTabs(texts);
+    ASSERT_GT(tabs.rowCount(), 1);
+    tabs.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tabs));
+    const QImage before = tabs.grab().toImage();
+
+    int announced = 0;
+    QObject::connect(&tabs, &TabControl::layoutChanged, [&] { ++announced; });
+    struct PaintWatch : QObject {
+        QRegion painted;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
+            return false;
+        }
+    } watch;
+    tabs.installEventFilter(&watch);
+
+    // The same glyphs in another order: the same width, another caption.
+    texts[4] = QStringLiteral("[T] 新規 00:00:21");
+    ASSERT_NE(texts[4], tabs.tabText(4));
+    tabs.setTabs(texts);
+    QTest::qWait(50);
+    EXPECT_EQ(announced, 0);
+    EXPECT_EQ(tabs.tabText(4), texts[4]);
+    const QRect renamed = tabs.tabRect(4).adjusted(-3, -3, 3, 3);
+    EXPECT_FALSE(watch.painted.isEmpty());
+    EXPECT_TRUE(QRegion(renamed).contains(watch.painted.boundingRect()));
+
+    // The drawing changed inside that tab, and nowhere else.
+    const QImage after = tabs.grab().toImage();
+    ASSERT_EQ(before.size(), after.size());
+    int changedInside = 0, changedOutside = 0;
+    const qreal dpr = after.devicePixelRatio();
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x)
+            if (before.pixel(x, y) != after.pixel(x, y))
+                ++(renamed.contains(QPoint(int(x / dpr), int(y / dpr))) ? changedInside : changedOutside);
+    EXPECT_GT(changedInside, 0);
+    EXPECT_EQ(changedOutside, 0);
+
+    // A caption that needs more room lays the rows out again.
+    texts[4] = QStringLiteral("[長い題名のタイマー] 動作 00:00:21");
+    tabs.setTabs(texts);
+    EXPECT_EQ(announced, 1);
 }
 
 TEST_F(TabControlTest, HotTrackingFollowsThePointer)

@@ -1,5 +1,8 @@
 #pragma once
-// The state of the keyboard, read from the desktop whatever window has the focus.
+// The state of the keyboard, read from the desktop whatever window has the focus, and a watch
+// that tells when Ctrl and Alt go down together.
+#include <QObject>
+#include <memory>
 
 namespace platform {
 
@@ -15,6 +18,36 @@ public:
     KeyStateOverride(const KeyStateOverride&) = delete;
     KeyStateOverride& operator=(const KeyStateOverride&) = delete;
     void set(bool down);
+};
+
+// Listens, anywhere on the desktop, for Ctrl and Alt going down together and coming up again.
+//
+// On X11 with XInput2 it reads raw key events on an X connection of its own: nothing wakes while
+// no key moves, and the keys are read only when a Ctrl or Alt key moves. Where the desktop cannot
+// tell us (no XInput2, another window system, the offscreen platform of the tests) listening()
+// is false and the owner has to poll ctrlAndAltDown().
+class CtrlAltWatch final : public QObject {
+    Q_OBJECT
+public:
+    explicit CtrlAltWatch(QObject* parent = nullptr);
+    ~CtrlAltWatch() override;
+
+    // Whether key events arrive; false: poll instead.
+    bool listening() const;
+    // Both keys down, as of the last key event.
+    bool bothDown() const { return down_; }
+
+signals:
+    // Both keys went down (true), or one of them came up (false).
+    void changed(bool bothDown);
+
+private:
+    void readEvents();
+    void readKeys();
+
+    struct X;
+    std::unique_ptr<X> x_;
+    bool down_ = false;
 };
 
 }  // namespace platform

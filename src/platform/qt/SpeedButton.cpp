@@ -24,6 +24,8 @@ void SpeedButton::setCaption(const QString& caption)
 
 void SpeedButton::setFontColor(const QColor& c)
 {
+    // Set again at every second by the display refresh: only a real change repaints.
+    if (c == fontColor_) return;
     fontColor_ = c;
     update();
 }

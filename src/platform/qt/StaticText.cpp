@@ -21,14 +21,17 @@ void StaticText::setCaption(const QString& caption)
     update();
 }
 
+// The display refresh sets the colours at every second: only a real change repaints.
 void StaticText::setColor(const QColor& c)
 {
+    if (c == color_) return;
     color_ = c;
     update();
 }
 
 void StaticText::setFontColor(const QColor& c)
 {
+    if (c == fontColor_) return;
     fontColor_ = c;
     update();
 }

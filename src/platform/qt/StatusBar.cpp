@@ -1,5 +1,6 @@
 #include "platform/qt/StatusBar.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
 
@@ -27,8 +28,14 @@ QString StatusBar::panelText(int index) const
 void StatusBar::setPanelText(int index, const QString& text)
 {
     if (index < 0 || index >= panelCount() || panels_[index].text == text) return;
+    const int before = drawnWidth(index);
     panels_[index].text = text;
-    update();
+    // The clock and the elapsed time change every second: only their panel is painted again,
+    // unless the new text widens it and moves the panels after it.
+    if (drawnWidth(index) == before)
+        update(panelRect(index));
+    else
+        update();
 }
 
 int StatusBar::panelWidth(int index) const
@@ -59,7 +66,7 @@ QRect StatusBar::panelRect(int index) const
     return QRect(x, PanelGap, w - PanelGap, height() - PanelGap);
 }
 
-void StatusBar::paintEvent(QPaintEvent*)
+void StatusBar::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
     const QColor light = palette().color(QPalette::Light);
@@ -67,7 +74,7 @@ void StatusBar::paintEvent(QPaintEvent*)
     p.setFont(font());
     for (int i = 0; i < panelCount(); ++i) {
         const QRect r = panelRect(i);
-        if (r.width() <= 0) continue;
+        if (r.width() <= 0 || !event->rect().intersects(r)) continue;
         p.setPen(dark);
         p.drawLine(r.left(), r.top(), r.right(), r.top());
         p.drawLine(r.left(), r.top(), r.left(), r.bottom());

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionTab>
@@ -34,6 +35,17 @@ void TabControl::tabsChanged()
 
 void TabControl::setTabs(const QStringList& texts)
 {
+    if (texts.size() == tabs_.size() && sameWidths(texts)) {
+        // The same tabs with new captions, as every second of a countdown brings: the rows stay
+        // as they are, and only the tabs whose caption changed are painted again.
+        const Layout layout = layoutFor(width());
+        QRegion dirty;
+        for (int i = 0; i < count(); ++i)
+            if (texts[i] != tabs_[i]) dirty += layout.rects[i].adjusted(-SelectedGrow, -SelectedGrow, SelectedGrow, 1);
+        tabs_ = texts;
+        if (!dirty.isEmpty()) update(dirty);
+        return;
+    }
     tabs_ = texts;
     if (tabs_.isEmpty())
         index_ = -1;
@@ -119,6 +131,14 @@ void TabControl::setHotTrack(bool on)
     hotTrack_ = on;
     if (!on) hot_ = -1;
     update();
+}
+
+bool TabControl::sameWidths(const QStringList& texts) const
+{
+    if (tabWidth_ > 0) return true;  // every tab has the set width
+    for (int i = 0; i < count(); ++i)
+        if (texts[i] != tabs_[i] && naturalWidth(texts[i]) != naturalWidth(tabs_[i])) return false;
+    return true;
 }
 
 int TabControl::naturalWidth(const QString& text) const

@@ -88,6 +88,8 @@ private:
     };
     Layout layoutFor(int width) const;
     int naturalWidth(const QString& text) const;
+    // Whether every caption of texts takes as much room as the present one at its place.
+    bool sameWidths(const QStringList& texts) const;
     int rowPitch() const;
     int topMargin() const;
     void tabsChanged();

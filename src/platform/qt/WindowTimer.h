@@ -1,6 +1,10 @@
 #pragma once
 // A window timer: while enabled it fires every interval milliseconds on the user-interface
 // thread. Enabling starts a fresh interval; changing the interval of a running timer restarts it.
+//
+// A timer aligned to the seconds instead fires once a second, whenever the wall clock
+// (platform::clock()) reaches a chosen millisecond of its second: work that follows a second
+// runs right as it begins, with one wake-up a second.
 #include <QObject>
 #include <QTimer>
 
@@ -11,17 +15,28 @@ class WindowTimer : public QObject {
 public:
     explicit WindowTimer(QObject* parent = nullptr, int intervalMs = 1000, bool enabled = true);
 
-    int interval() const { return timer_.interval(); }
+    int interval() const { return at_ >= 0 ? 1000 : timer_.interval(); }
     void setInterval(int ms);
     bool enabled() const { return enabled_; }
     void setEnabled(bool on);
+
+    // Fires every second when the clock's millisecond reaches atMs (0 to 999) from now on;
+    // interval() is then 1000. setInterval() goes back to the plain interval.
+    void alignToSeconds(int atMs);
+    bool alignedToSeconds() const { return at_ >= 0; }
+    // Milliseconds from now to the next firing of an aligned timer (1 to 1000).
+    int msToNextFiring() const;
 
 signals:
     void timer();
 
 private:
+    void start();
+    void fire();
+
     QTimer timer_;
     bool enabled_ = false;
+    int at_ = -1;  // the millisecond an aligned timer fires at; -1: a plain interval
 };
 
 }  // namespace platform
