@@ -33,7 +33,7 @@ struct THint {
     const char* Hint;
 };
 
-constexpr std::size_t CaptionCount = 56;
+constexpr std::size_t CaptionCount = 57;
 constexpr int AlarmTypeCount = 12;
 constexpr std::size_t HintCount = 46;
 

@@ -249,8 +249,7 @@ public:
     void connectShellHandlers();
     // Logs "TaskTray_Add" when a tray host has come (back) and the icon docks again.
     void WatchTrayHost();
-    bool TrayDocked = false;      // a tray host was there at the last look
-    QString NoSoundMessage;       // the last no-sound message told to the user
+    bool TrayDocked = false;  // a tray host was there at the last look
     QSystemTrayIcon* TrayIcon = nullptr;
     timer::Sec TrayTipSecond = -1;  // the engine second the tray tip was last made for
 

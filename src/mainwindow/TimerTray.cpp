@@ -6,9 +6,9 @@
 #include "mainwindow/Captions.h"
 #include "mainwindow/Timer.h"
 #include "nosleep/Hdd_NoSleep.h"
+#include "platform/ToneOutput.h"
 #include "platform/qt/AppIcon.h"
 #include "platform/qt/KeyState.h"
-#include "platform/ToneOutput.h"
 #include "platform/qt/WindowTimer.h"
 #include "sound/BeepAlarm.h"
 #include "timer/CTime.h"
@@ -62,15 +62,13 @@ void TF_Timer::ReportToneFault()
     // Once per failure, and not at all for one that is already over.
     if (!fault.failing || fault.serial == ToneFaultShown) return;
     ToneFaultShown = fault.serial;
-    const QString text =
-        QString::fromUtf8(captions::Text(captions::TText::NoSoundPrefix, IsEnglish())) +
-        QString::fromStdString(fault.reason);
+    const QString text = QString::fromUtf8(captions::Text(captions::TText::NoSoundPrefix, IsEnglish())) +
+                         QString::fromStdString(fault.reason);
     if (F_Debug != nullptr) F_Debug->DebugLog(LogStamp() + text);
     // Also where a desktop session keeps its programs' messages.
     qWarning("%s", qUtf8Printable(text));
     if (TrayIcon != nullptr && QSystemTrayIcon::isSystemTrayAvailable())
         TrayIcon->showMessage(QStringLiteral("Plovenix"), text, QSystemTrayIcon::Warning);
-    NoSoundMessage = text;
 }
 
 void TF_Timer::RemoveTrayIcon()

@@ -4,9 +4,8 @@
 #include <algorithm>
 #include <fstream>
 
-#include "platform/qt/DropDownList.h"
-
 #include "EditFixture.h"
+#include "platform/qt/DropDownList.h"
 #include "platform/qt/Fonts.h"
 #include "platform/qt/MenuItem.h"
 #include "platform/qt/StaticText.h"

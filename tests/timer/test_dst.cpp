@@ -150,7 +150,7 @@ TEST_F(ZonedEngine, ACountdownLastsItsRealLengthAcrossBothChanges)
         const char* name;
         int month, day, h, m, s;  // local start
         Sec length;
-        int runFor;                 // real seconds until just before the end
+        int runFor;                  // real seconds until just before the end
         const char* expectedTimeUp;  // local date and time of the time-up
     };
     const Case cases[] = {

@@ -12,10 +12,7 @@ FakeClock::~FakeClock() { setClock(nullptr); }
 namespace {
 
 // The offset in force at the UTC reading `utcMs` (ms since 1899-12-30 UTC).
-std::int64_t offsetAtUtcMs(std::int64_t utcMs)
-{
-    return utcOffsetAtInstant(floorDiv(utcMs, 1000) - kUnixEpochSeconds);
-}
+std::int64_t offsetAtUtcMs(std::int64_t utcMs) { return utcOffsetAtInstant(floorDiv(utcMs, 1000) - kUnixEpochSeconds); }
 
 }  // namespace
 
