@@ -95,11 +95,15 @@ int main()
     const xcb_window_t win = shown->first;
     desk::capture({"xdotool", "mousemove", "5", "5"}, env);
 
+    bool ended = false;
     auto measure = [&](const char* state, double goalCpu, double goalWakeups) {
         std::this_thread::sleep_for(3s);  // let the last command's work settle
         const desk::Usage a = desk::usage(pid);
         std::this_thread::sleep_for(window);
-        return Row{state, desk::rates(a, desk::usage(pid)), goalCpu, goalWakeups};
+        const desk::Usage b = desk::usage(pid);
+        // A program that ended has no threads left to count: no figure at all, not a zero.
+        ended = ended || a.contextSwitches == 0 || b.contextSwitches == 0;
+        return Row{state, desk::rates(a, b), goalCpu, goalWakeups};
     };
     std::vector<Row> rows;
     rows.push_back(measure("shown, no timer running", 0.05, 8));
@@ -131,6 +135,10 @@ int main()
         std::puts("warning: could not hide the window (no locate_controls or the click missed)");
 
     desk::stop(pid);
+    if (ended) {
+        std::puts("bench_idle_desktop: the program ended during the run");
+        return 1;
+    }
     std::printf("Plovenix waiting on a private X server%s, %lld s per state (%s)\n",
                 x.hasTray() ? " with a tray host" : "", static_cast<long long>(window.count()), program.c_str());
     std::printf("%-28s %9s %12s %12s   %s\n", "state", "CPU %", "CPU % ticks", "wake-ups/s", "goal");

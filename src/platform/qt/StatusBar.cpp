@@ -30,6 +30,7 @@ void StatusBar::setPanelText(int index, const QString& text)
     if (index < 0 || index >= panelCount() || panels_[index].text == text) return;
     const int before = drawnWidth(index);
     panels_[index].text = text;
+    panels_[index].advance = -1;
     // The clock and the elapsed time change every second: only their panel is painted again,
     // unless the new text widens it and moves the panels after it.
     if (drawnWidth(index) == before)
@@ -54,7 +55,10 @@ int StatusBar::drawnWidth(int index) const
 {
     const Part& part = panels_[index];
     if (!autoWiden_) return part.width;
-    return std::max(part.width, fontMetrics().horizontalAdvance(part.text) + 2 * TextMargin + PanelGap + 2);
+    // Shaping the text is the dearest part of a repaint, and every panel's place depends on the
+    // widths before it: each text is measured once.
+    if (part.advance < 0) part.advance = fontMetrics().horizontalAdvance(part.text);
+    return std::max(part.width, part.advance + 2 * TextMargin + PanelGap + 2);
 }
 
 QRect StatusBar::panelRect(int index) const
@@ -64,6 +68,14 @@ QRect StatusBar::panelRect(int index) const
     for (int i = 0; i < index; ++i) x += drawnWidth(i);
     const int w = index == panelCount() - 1 ? std::max(0, width() - x) : drawnWidth(index);
     return QRect(x, PanelGap, w - PanelGap, height() - PanelGap);
+}
+
+void StatusBar::changeEvent(QEvent* event)
+{
+    // Another font: every text is measured again.
+    if (event->type() == QEvent::FontChange)
+        for (Part& part : panels_) part.advance = -1;
+    QWidget::changeEvent(event);
 }
 
 void StatusBar::paintEvent(QPaintEvent* event)

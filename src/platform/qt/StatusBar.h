@@ -28,11 +28,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     struct Part {
         int width = 0;
         QString text;
+        mutable int advance = -1;  // the text's width in the font, measured once per text; -1: not yet
     };
     int drawnWidth(int index) const;
 

@@ -143,7 +143,12 @@ bool TabControl::sameWidths(const QStringList& texts) const
 
 int TabControl::naturalWidth(const QString& text) const
 {
-    return fontMetrics().horizontalAdvance(text) + 2 * TextPadding;
+    if (const auto it = widths_.constFind(text); it != widths_.constEnd()) return *it;
+    // Captions of past seconds are of no more use; the cache stays about as big as the tabs.
+    if (widths_.size() > 4 * count() + 64) widths_.clear();
+    const int w = fontMetrics().horizontalAdvance(text) + 2 * TextPadding;
+    widths_.insert(text, w);
+    return w;
 }
 
 int TabControl::rowPitch() const { return style_ == Style::Buttons ? tabHeight_ + ButtonGap : tabHeight_; }
@@ -348,7 +353,10 @@ void TabControl::keyPressEvent(QKeyEvent* event)
 
 void TabControl::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::FontChange) tabsChanged();
+    if (event->type() == QEvent::FontChange) {
+        widths_.clear();
+        tabsChanged();
+    }
     QWidget::changeEvent(event);
 }
 

@@ -6,6 +6,7 @@
 //
 // Changing runs before the user selects another tab and may refuse it; Change runs after.
 // Selecting a tab from code raises neither.
+#include <QHash>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -95,6 +96,9 @@ private:
     void tabsChanged();
 
     QStringList tabs_;
+    // Measured caption widths: the captions of running timers change every second, and the
+    // layout, the repaint and the width check would each shape every caption again.
+    mutable QHash<QString, int> widths_;
     int index_ = -1;
     int tabHeight_ = 18;
     int tabWidth_ = 0;
