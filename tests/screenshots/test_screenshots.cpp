@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTabWidget>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "mainwindow/MainWindowFixture.h"
+#include "nosleep/DiskDriveL.h"
 #include "nosleep/Hdd_NoSleep.h"
 #include "platform/qt/MenuItem.h"
 #include "platform/qt/MessageBox.h"
@@ -235,9 +237,41 @@ TEST_P(Screenshots, HddWindowBothPages)
         drives.add(platform::FakeDriveQuery::fixedDisk(root, std::string("DATA_") + name, 0x1A2B3C00u + name[0], "ext4",
                                                        500 * GiB, 120 * GiB));
     }
+    // Drive a is on the saved list too.
+    nosleep::TDiskDriveRec saved;
+    saved.Drive = programFolder.path() + "disk/a/";
+    saved.DriveType = "HDD";
+    saved.IsHdd = true;
+    saved.VolumeName = "DATA_a";
+    saved.SerialNo = "0x1A2B3C61";
+    saved.FileSystem = "ext4";
+    saved.TotalSize = static_cast<std::int64_t>(500 * GiB);
+    saved.NoSleep = true;
+    saved.SurveyTime = 46000.5;
+    programFolder.write(TF_Hdd_NoSleep::ListFileName, nosleep::EncodeDriveLine(saved) + "\r\n");
+
     TF_Hdd_NoSleep hdd(THddNoSleepMainView{});
     hdd.ShowWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&hdd));
+    {
+        // The two mount points differ only at their ends; their first columns must not look alike.
+        QListWidget* list = hdd.CheckListBox_DriveList;
+        ASSERT_EQ(list->count(), 2);
+        list->clearSelection();
+        list->setCurrentItem(nullptr);
+        const QImage shot = shoot(&hdd);
+        const int column1 = QFontMetrics(list->font()).horizontalAdvance(QLatin1Char('0')) * 11 + 16;
+        const auto line = [&](int i) {
+            const QRect r = list->visualItemRect(list->item(i));
+            return shot.copy(QRect(list->viewport()->mapTo(&hdd, r.topLeft()), QSize(column1, r.height())));
+        };
+        const QImage a = line(0), b = line(1);
+        int differing = 0;
+        for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+            for (int x = 16; x < column1; ++x)  // after the check box, which differs anyway
+                if (pixels::distance(a.pixelColor(x, y), b.pixelColor(x, y)) > 60) ++differing;
+        EXPECT_GT(differing, 10);
+    }
     for (int page : {0, 1}) {
         hdd.PageControl1->setCurrentIndex(page);
         checkTexts(&hdd, QStringLiteral("hdd-nosleep-%1-%2").arg(page + 1).arg(lang()));
