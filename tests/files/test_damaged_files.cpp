@@ -49,7 +49,11 @@ TEST(DamagedText, EachLineKeepsItsOwnEncoding)
         {"NUL in CP932 text", "\x82\xa8\0\r\n"s, {"お" + FFFD}, {1}},
         {"CR-only line ends", "a\rお\rb\xFF", {"a", "お", "b" + FFFD}, {3}},
         {"lone lead byte at the end of a line", "x\x82\r\ny", {"x" + FFFD, "y"}, {1}},
-        {"byte-order mark, then mixed", "\xEF\xBB\xBF" "あ\n\xFF", {"あ", FFFD}, {2}},
+        {"byte-order mark, then mixed",
+         "\xEF\xBB\xBF"
+         "あ\n\xFF",
+         {"あ", FFFD},
+         {2}},
     };
     for (const auto& c : cases) {
         const platform::TextLines t = platform::decodeLines(c.bytes);
@@ -63,7 +67,7 @@ TEST(DamagedText, ToValidUtf8ReplacesOnlyIllFormedPieces)
 {
     EXPECT_EQ(platform::toValidUtf8("お茶"), "お茶");
     EXPECT_EQ(platform::toValidUtf8("a\xB1\xEFz"), "a" + FFFD + FFFD + "z");
-    EXPECT_EQ(platform::toValidUtf8("\xE3\x81"), FFFD);  // a cut character is one piece
+    EXPECT_EQ(platform::toValidUtf8("\xE3\x81"), FFFD);                    // a cut character is one piece
     EXPECT_EQ(platform::toValidUtf8("\xED\xA0\x80"), FFFD + FFFD + FFFD);  // surrogate: three pieces
 }
 
