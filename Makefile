@@ -59,7 +59,7 @@ asan: deps
 # grows in $(FUZZ_BUILD)/corpus. Not part of `make test`.
 fuzz: deps
 	@command -v clang++ >/dev/null || { echo "make fuzz needs clang (scripts/install-deps)"; exit 1; }
-	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	cmake -S . -B $(FUZZ_BUILD) $(CMAKE_ARGS) -DCMAKE_CXX_COMPILER=clang++ \
 		-DPLOVENIX_FUZZ=ON -DPLOVENIX_BENCH=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
 	@set -e; for t in timer_line drive_line ini text_decoding string_ex; do \

@@ -162,9 +162,10 @@ std::string decodeLine(const std::string& line, bool& replaced)
         if (isValidUtf8(line)) return line;
         return cp932ToUtf8(line, replaced);
     }
-    std::string withoutNul = line;
-    std::erase(withoutNul, '\0');
-    if (!isValidUtf8(withoutNul)) return cp932ToUtf8(line, replaced);
+    // NUL stands in place, so a character cannot be formed across it.
+    std::string nulAsBlank = line;
+    std::replace(nulAsBlank.begin(), nulAsBlank.end(), '\0', ' ');
+    if (!isValidUtf8(nulAsBlank)) return cp932ToUtf8(line, replaced);
     replaced = true;
     std::string out;
     for (const char c : line) {

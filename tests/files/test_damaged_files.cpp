@@ -43,10 +43,17 @@ TEST(DamagedText, EachLineKeepsItsOwnEncoding)
         {"byte CP932 does not define reads as U+FFFD, not U+001A", "a\xA0z\r\nお", {"a" + FFFD + "z", "お"}, {1}},
         {"undefined double-byte code", "\x85\x40\r\nok", {FFFD, "ok"}, {1}},
         {"NUL in UTF-8 text", "ab\0c\r\nお茶\r\n"s, {"ab" + FFFD + "c", "お茶"}, {1}},
+        // Found by fuzzing: without the NUL the bytes around it would form a UTF-8 character, but
+        // with it in place the line is no UTF-8 and reads as CP932 (90 6F is 塵).
+        {"NUL inside a UTF-8 character", "\xEF\xBB\0\x90ok"s, {FFFD + FFFD + "塵k"}, {1}},
         {"NUL in CP932 text", "\x82\xa8\0\r\n"s, {"お" + FFFD}, {1}},
         {"CR-only line ends", "a\rお\rb\xFF", {"a", "お", "b" + FFFD}, {3}},
         {"lone lead byte at the end of a line", "x\x82\r\ny", {"x" + FFFD, "y"}, {1}},
-        {"byte-order mark, then mixed", "\xEF\xBB\xBF" "あ\n\xFF", {"あ", FFFD}, {2}},
+        {"byte-order mark, then mixed",
+         "\xEF\xBB\xBF"
+         "あ\n\xFF",
+         {"あ", FFFD},
+         {2}},
     };
     for (const auto& c : cases) {
         const platform::TextLines t = platform::decodeLines(c.bytes);
@@ -60,7 +67,7 @@ TEST(DamagedText, ToValidUtf8ReplacesOnlyIllFormedPieces)
 {
     EXPECT_EQ(platform::toValidUtf8("お茶"), "お茶");
     EXPECT_EQ(platform::toValidUtf8("a\xB1\xEFz"), "a" + FFFD + FFFD + "z");
-    EXPECT_EQ(platform::toValidUtf8("\xE3\x81"), FFFD);  // a cut character is one piece
+    EXPECT_EQ(platform::toValidUtf8("\xE3\x81"), FFFD);                    // a cut character is one piece
     EXPECT_EQ(platform::toValidUtf8("\xED\xA0\x80"), FFFD + FFFD + FFFD);  // surrogate: three pieces
 }
 

@@ -2,6 +2,7 @@
 #include <QLineEdit>
 
 #include "MainWindowFixture.h"
+#include "platform/Errors.h"
 #include "platform/LocaleDate.h"
 #include "platform/qt/DropDownList.h"
 #include "platform/qt/Fonts.h"
@@ -132,16 +133,18 @@ TEST_P(ShowTimerCase, ShowsTheRecord)
 INSTANTIATE_TEST_SUITE_P(States, ShowTimerCase, ::testing::ValuesIn(showCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(MainWindowTest, UnknownStateShowsNoWordAndKeepsTheColours)
+// A state outside 0 to 4 is no timer line any more (the decoder refuses it, so no file can bring
+// one in); should one reach the list, showing it fails and the panel keeps what it showed.
+TEST_F(MainWindowTest, UnknownStateIsRefusedAndThePanelKeepsItsLastState)
 {
     w().TimerList->TimerL.WriteRec(0, countdown(2, 300, 100));
     w().ShowTimer();
+    const QString caption = w().St_TimerState->caption();
     w().TimerList->TimerL.WriteRec(0, countdown(7, 300, 100));
-    w().ShowTimer();
-    EXPECT_EQ(w().St_TimerState->caption(), QString());
+    EXPECT_THROW(w().ShowTimer(), platform::EConvertError);
+    EXPECT_EQ(w().St_TimerState->caption(), caption);
     EXPECT_EQ(w().St_TimerState->color(), Yellow);
     EXPECT_EQ(w().St_TimerState->fontColor(), Blue);
-    EXPECT_EQ(w().TabControl1->tabText(0), QStringLiteral("[T]  00:00:00"));
 }
 
 TEST_F(MainWindowTest, EveryTabCaptionIsRewrittenAndTheSelectionStays)
