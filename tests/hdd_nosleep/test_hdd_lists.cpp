@@ -236,7 +236,7 @@ TEST_F(Lists, AClickOnTheCheckBoxSwitchesTheMark)
 
 TEST_F(Lists, WithNoFixedDiskTheListButtonsDoNothing)
 {
-    drives.add({root("CD"), platform::DriveCdRom, platform::VolumeInformation{"DISC", "iso9660", 1}, std::nullopt});
+    drives.add({root("CD"), platform::DriveCdRom, platform::VolumeInformation{"DISC", "iso9660", 1}, std::nullopt, {}});
     open();
     EXPECT_EQ(w().CheckListBox_DriveList->count(), 0);
     for (auto* b : {w().SpB_DriveList_Up, w().SpB_DriveList_Down, w().SpB_DriveList_Chreck}) b->click();

@@ -285,7 +285,9 @@ TEST_F(RestoreTest, OffOrMissingReadsAndWritesNoTimerFile)
 
         EXPECT_EQ(programFolder.read("Timer.dat"), timerDat) << c.what;
         EXPECT_EQ(programFolder.exists(RestoreName), c.restoreFileStays) << c.what;
-        if (c.restoreFileStays) EXPECT_EQ(programFolder.read(RestoreName), restore) << c.what;
+        if (c.restoreFileStays) {
+            EXPECT_EQ(programFolder.read(RestoreName), restore) << c.what;
+        }
         std::set<std::string> want = {"Plovenix.ini", "Timer.dat"};
         if (c.restoreFileStays) want.insert(RestoreName);
         EXPECT_EQ(folderNames(), want) << c.what;

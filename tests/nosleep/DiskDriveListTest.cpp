@@ -29,17 +29,17 @@ protected:
         drives.add(FakeDriveQuery::fixedDisk("C:\\", "System", 0x1A2B3C4D, "NTFS", 500000000000, 120000000000));
         drives.add(FakeDriveQuery::fixedDisk("D:\\", "DATA", 0xABCD, "NTFS", TB2, 1000000000000));
         drives.add(FakeDrive{"E:\\", platform::DriveCdRom, platform::VolumeInformation{"DISC", "CDFS", 7},
-                             platform::DiskFreeSpace{1, 2048, 0, 300000}});
+                             platform::DiskFreeSpace{1, 2048, 0, 300000}, {}});
         drives.add(FakeDrive{"Z:\\", platform::DriveRemote, platform::VolumeInformation{"share", "NTFS", 9},
-                             platform::DiskFreeSpace{8, 512, 10, 20}});
+                             platform::DiskFreeSpace{8, 512, 10, 20}, {}});
         drives.add(FakeDrive{"F:\\", platform::DriveRemovable, platform::VolumeInformation{"USB", "FAT32", 1},
-                             platform::DiskFreeSpace{8, 512, 1, 2}});
+                             platform::DiskFreeSpace{8, 512, 1, 2}, {}});
         drives.add(FakeDrive{"R:\\", platform::DriveRamDisk, platform::VolumeInformation{"RAM", "FAT", 2},
-                             platform::DiskFreeSpace{1, 512, 1, 2}});
-        drives.add(FakeDrive{"B:\\", platform::DriveUnknown, {}, {}});
-        drives.add(FakeDrive{"Q:\\", platform::DriveNoRootDir, {}, {}});
+                             platform::DiskFreeSpace{1, 512, 1, 2}, {}});
+        drives.add(FakeDrive{"B:\\", platform::DriveUnknown, {}, {}, {}});
+        drives.add(FakeDrive{"Q:\\", platform::DriveNoRootDir, {}, {}, {}});
         drives.add(
-            FakeDrive{"S:\\", 9, platform::VolumeInformation{"odd", "X", 3}, platform::DiskFreeSpace{1, 1, 1, 1}});
+            FakeDrive{"S:\\", 9, platform::VolumeInformation{"odd", "X", 3}, platform::DiskFreeSpace{1, 1, 1, 1}, {}});
     }
 
     std::vector<TDiskDriveRec> records(TDiskDriveList& list)
@@ -126,7 +126,7 @@ TEST_F(SurveyTest, SurveyReplacesTheWholeList)
 
 TEST_F(SurveyTest, UnreadyDiskIsListedWithEmptyFields)
 {
-    drives.add(FakeDrive{"G:\\", platform::DriveFixed, {}, {}});
+    drives.add(FakeDrive{"G:\\", platform::DriveFixed, {}, {}, {}});
     list.SurveyHdd();
     const std::vector<TDiskDriveRec> r = records(list);
     ASSERT_EQ(r.size(), 3u);
@@ -146,7 +146,7 @@ TEST_F(SurveyTest, SizesBeyondThirtyTwoBitCountsMultiplyExactly)
 {
     // 5 000 000 000 clusters of 8 x 512 bytes: neither count nor product fits 32 bits.
     drives.add(FakeDrive{"C:\\", platform::DriveFixed, platform::VolumeInformation{"Big", "NTFS", 1},
-                         platform::DiskFreeSpace{8, 512, 4000000000, 5000000000}});
+                         platform::DiskFreeSpace{8, 512, 4000000000, 5000000000}, {}});
     list.SurveyHdd();
     const TDiskDriveRec c = records(list)[0];
     EXPECT_EQ(c.TotalSize, 20480000000000);
