@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <string_view>
 
 #include "platform/Errors.h"
@@ -74,9 +75,12 @@ constexpr Range DurationRange{"Duration", 0, MaxSpan};
 constexpr Range RemainingRange{"Remaining", 0, MaxSpan};
 constexpr Range TimerStateRange{"TimerState", 0, 4};
 constexpr Range AlarmStartRange{"AlarmStart", MinTime, MaxTime};
-constexpr Range AlarmTimeRange{"AlarmTime", 0, MaxSpan};
+// An alarm length of 0 or less from a hand-edited file loads and is taken as the default when the
+// alarm sounds (AlarmPeriod), so the time-up still sounds and ends.
+constexpr Range AlarmTimeRange{"AlarmTime", -MaxSpan, MaxSpan};
 constexpr Range AlarmRemainingRange{"AlarmRemaining", 0, MaxSpan};
-constexpr Range AlarmTypeRange{"AlarmType", 0, 11};
+// A type without a sound loads: the list then shows no item and the player sounds nothing for it.
+constexpr Range AlarmTypeRange{"AlarmType", INT32_MIN, INT32_MAX};
 constexpr Range AlarmStateRange{"AlarmState", 0, 2};
 
 // A decimal number with at most one sign ("+-5" and "--5" are no numbers) inside its range.

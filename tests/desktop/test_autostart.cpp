@@ -195,8 +195,13 @@ protected:
 TEST_F(AutostartMenuTest, EntryFollowsTheMenuAndItsMarkIsDrawn)
 {
     platform::MenuItem* item = window->MM_AutoStart;
-    // Last of the menu, checkable, captioned in both languages.
-    ASSERT_EQ(window->MM_Set->menu()->actions().back(), item);
+    // After the designed entries, just before the last one (whether the timers come back),
+    // checkable, captioned in both languages.
+    const QList<QAction*> entries = window->MM_Set->menu()->actions();
+    ASSERT_GE(entries.size(), 3);
+    ASSERT_EQ(entries.at(entries.size() - 2), item);
+    EXPECT_EQ(entries.back(), window->MM_RestoreTimers);
+    EXPECT_TRUE(entries.at(entries.size() - 3)->isSeparator());
     EXPECT_TRUE(item->isCheckable());
     EXPECT_EQ(item->text(), QStringLiteral("ログイン時に起動"));
     EXPECT_STREQ(captions::CaptionOf("MM_AutoStart", 1), "Start at login");

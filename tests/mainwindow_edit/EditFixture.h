@@ -58,7 +58,7 @@ inline timer::TTimerRec runningCountdown(timer::Sec now, timer::Sec duration, ti
     r.TimerState = 1;
     r.StartTime = now - elapsed;
     r.Duration = duration;
-    r.Remaining = duration - elapsed;
+    r.Remaining = duration > elapsed ? duration - elapsed : 0;  // as the engine writes it
     r.AlarmType = 2;
     r.AlarmTime = 30;
     return r;

@@ -376,7 +376,8 @@ TEST_F(RestoreTest, TheEntryIsLastInTheSettingsMenuInBothLanguagesWithItsHint)
     auto* menu = w().MM_Set->menu<QMenu*>();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->actions().back(), w().MM_RestoreTimers);
-    EXPECT_TRUE(menu->actions().at(menu->actions().size() - 2)->isSeparator());
+    // Right after "ログイン時に起動", the other entry added after the designed ones.
+    EXPECT_EQ(menu->actions().at(menu->actions().size() - 2), w().MM_AutoStart);
     EXPECT_TRUE(w().MM_RestoreTimers->isCheckable());
     EXPECT_FALSE(w().MM_RestoreTimers->isChecked());
     EXPECT_EQ(w().MM_RestoreTimers->text(), QStringLiteral("タイマーを次回起動時に復元"));

@@ -289,8 +289,8 @@ TEST_P(Screenshots, MemoHelpAndDebugWindows)
     memo.Memo1->setPlainText(QStringLiteral("牛乳を買う\nCall Ann at 3"));
     // Under a window manager the frame comes a little later; the memo is 220 pixels wide with it.
     if (qEnvironmentVariableIsSet("PLOVENIX_SHOTS_WM")) {
-        QTest::qWaitFor([&] { return memo.frameGeometry().width() != memo.width(); }, 3000);
-        QTest::qWaitFor([&] { return memo.frameGeometry().width() == 220; }, 1000);
+        (void)QTest::qWaitFor([&] { return memo.frameGeometry().width() != memo.width(); }, 3000);
+        (void)QTest::qWaitFor([&] { return memo.frameGeometry().width() == 220; }, 1000);
     }
     EXPECT_EQ(memo.frameGeometry().width(), 220);
     checkTexts(&memo, QStringLiteral("memo-%1").arg(lang()));
