@@ -40,17 +40,7 @@ viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 # The root's children from the bottom of the stack to the top (XQueryTree's order).
 stack() { xwininfo -root -children 2>/dev/null | awk '/^     0x/ {print $1}' | tac; }
 # True when window $1 lies above window $2 in the stacking order.
-above() {
-    local a b i=0 pos_a=-1 pos_b=-1
-    a=$(printf '%d' "$1")
-    b=$(printf '%d' "$2")
-    for w in $(stack); do
-        [[ $(printf '%d' "$w") == "$a" ]] && pos_a=$i
-        [[ $(printf '%d' "$w") == "$b" ]] && pos_b=$i
-        i=$((i + 1))
-    done
-    ((pos_a >= 0 && pos_b >= 0 && pos_a > pos_b))
-}
+above() { lies_above stack "$1" "$2"; }
 now() { date +%s.%N; }
 
 start_program main

@@ -40,17 +40,7 @@ viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 # The managed windows from bottom to top, as the window manager stacks them.
 stacking() { xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | grep -o '0x[0-9a-f]*'; }
 # True when client window $1 lies above client window $2.
-above() {
-    local a b i=0 pos_a=-1 pos_b=-1
-    a=$(printf '%d' "$1")
-    b=$(printf '%d' "$2")
-    for w in $(stacking); do
-        [[ $(printf '%d' "$w") == "$a" ]] && pos_a=$i
-        [[ $(printf '%d' "$w") == "$b" ]] && pos_b=$i
-        i=$((i + 1))
-    done
-    ((pos_a >= 0 && pos_b >= 0 && pos_a > pos_b))
-}
+above() { lies_above stacking "$1" "$2"; }
 
 start_program main
 MAIN=$(wait_window "$MAIN_TITLE" 20) || fail "no main window"

@@ -94,3 +94,16 @@ fail() {
     echo "--- X servers running:"; pgrep -a Xvfb
     exit 1
 }
+
+# True when window $2 lies above window $3 in the order, bottom to top, that command $1 prints.
+lies_above() {
+    local order=$1 a b w i=0 pos_a=-1 pos_b=-1
+    a=$(printf '%d' "$2")
+    b=$(printf '%d' "$3")
+    for w in $($order); do
+        [[ $(printf '%d' "$w") == "$a" ]] && pos_a=$i
+        [[ $(printf '%d' "$w") == "$b" ]] && pos_b=$i
+        i=$((i + 1))
+    done
+    ((pos_a >= 0 && pos_b >= 0 && pos_a > pos_b))
+}
