@@ -27,16 +27,11 @@ pcm.!default {
 EOF
 export ALSA_CONFIG_PATH="$WORK/asound.conf"
 
-# Where the buttons are, from a window made on this very X server (same fonts, same menu height).
-mkdir "$WORK/scratch"
-PLACES=$("$LOCATE" "$WORK/scratch" SpeedButton9 SpB_Stop) || fail "the controls could not be located"
-place() { awk -v n="$1" '$1 == n {print $2, $3}' <<<"$PLACES"; }
+locate_controls "$LOCATE" SpeedButton9 SpB_Stop
 read -r PLUS10_X PLUS10_Y <<<"$(place SpeedButton9)"
 read -r STOP_X STOP_Y <<<"$(place SpB_Stop)"
 
 main_window() { windows_titled "$MAIN_TITLE" | head -n1; }
-on_top() { xprop -id "$1" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_ABOVE; }
-viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 # The root's children from the bottom of the stack to the top (XQueryTree's order).
 stack() { xwininfo -root -children 2>/dev/null | awk '/^     0x/ {print $1}' | tac; }
 # True when window $1 lies above window $2 in the stacking order.

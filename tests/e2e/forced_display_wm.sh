@@ -21,9 +21,7 @@ pcm.!default { type null }
 ASOUND
 export ALSA_CONFIG_PATH="$WORK/asound.conf"
 
-mkdir "$WORK/scratch"
-PLACES=$("$LOCATE" "$WORK/scratch" SpeedButton9 SpB_Stop) || fail "the controls could not be located"
-place() { awk -v n="$1" '$1 == n {print $2, $3}' <<<"$PLACES"; }
+locate_controls "$LOCATE" SpeedButton9 SpB_Stop
 read -r PLUS10_X PLUS10_Y <<<"$(place SpeedButton9)"
 read -r STOP_X STOP_Y <<<"$(place SpB_Stop)"
 
@@ -35,8 +33,6 @@ for _ in $(seq 50); do
 done
 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "openbox did not start"
 
-on_top() { xprop -id "$1" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_ABOVE; }
-viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 # The managed windows from bottom to top, as the window manager stacks them.
 stacking() { xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | grep -o '0x[0-9a-f]*'; }
 # True when client window $1 lies above client window $2.

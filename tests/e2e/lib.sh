@@ -107,3 +107,17 @@ lies_above() {
     done
     ((pos_a >= 0 && pos_b >= 0 && pos_a > pos_b))
 }
+
+# Finds where the named controls are, from a window made on this very X server (same fonts,
+# same menu height) by the locating program $1; `place NAME` then prints "x y" of one.
+locate_controls() {
+    local locate=$1
+    shift
+    mkdir -p "$WORK/scratch"
+    PLACES=$("$locate" "$WORK/scratch" "$@") || fail "the controls could not be located"
+}
+place() { awk -v n="$1" '$1 == n {print $2, $3}' <<<"$PLACES"; }
+
+# The window manager's "above" state of window $1, and whether it is mapped and viewable.
+on_top() { xprop -id "$1" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_ABOVE; }
+viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }

@@ -19,9 +19,7 @@ pcm.!default { type hw card 97 }
 ASOUND
 export ALSA_CONFIG_PATH="$WORK/asound.conf"
 
-mkdir "$WORK/scratch"
-PLACES=$("$LOCATE" "$WORK/scratch" SpeedButton10 SpB_Stop) || fail "the controls could not be located"
-place() { awk -v n="$1" '$1 == n {print $2, $3}' <<<"$PLACES"; }
+locate_controls "$LOCATE" SpeedButton10 SpB_Stop
 read -r PLUS5_X PLUS5_Y <<<"$(place SpeedButton10)"
 
 trayer --edge bottom --align right --widthtype pixel --width 120 --height 24 --transparent false \

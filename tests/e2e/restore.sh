@@ -18,9 +18,8 @@ RESTORE="$WORK/program/TimerRestore.dat"
 export ALSA_CONFIG_PATH="$WORK/asound.conf"
 printf 'pcm.!default { type null }\n' >"$ALSA_CONFIG_PATH"
 
-mkdir "$WORK/scratch"
-PLACES=$("$LOCATE" "$WORK/scratch" SpeedButton4) || fail "the controls could not be located"
-read -r PLUS5_X PLUS5_Y <<<"$(awk '$1 == "SpeedButton4" {print $2, $3}' <<<"$PLACES")"
+locate_controls "$LOCATE" SpeedButton4
+read -r PLUS5_X PLUS5_Y <<<"$(place SpeedButton4)"
 
 # Item $2 (1 = title ... 8 = state) of the first timer line (line 2; line 1 is the selected tab).
 # The titles here are empty, so the items split at the quote-comma-quote between them.

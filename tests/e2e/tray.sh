@@ -14,10 +14,7 @@ start_session "$1"
 MAIN_TITLE='Plovenix    Ver.1.21 (test)     2013.06.10'
 
 # Where the controls are, from a window made on this very X server (same fonts, same menu height).
-mkdir "$WORK/scratch"
-PLACES=$("$LOCATE" "$WORK/scratch" SpeedButton10 SpeedButton8 SpB_Stop SpB_Min Image_AnalogClock SpB_Min2) ||
-    fail "the controls could not be located"
-place() { awk -v n="$1" '$1 == n {print $2, $3}' <<<"$PLACES"; }
+locate_controls "$LOCATE" SpeedButton10 SpeedButton8 SpB_Stop SpB_Min Image_AnalogClock SpB_Min2
 read -r -a SECONDS_PLUS5 <<<"$(place SpeedButton10)"   # "+5" of the seconds row: a 5-second countdown
 read -r -a SECONDS_PLUS30 <<<"$(place SpeedButton8)"   # "+30" of the seconds row
 read -r -a STOP_BUTTON <<<"$(place SpB_Stop)"          # "アラーム音の停止 / 強制表示の解除"
