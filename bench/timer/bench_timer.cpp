@@ -22,9 +22,11 @@ timer::TTimerRec runningTimer(timer::Sec now, int i)
     return r;
 }
 
-void BM_Tick(benchmark::State& state)
+// One engine second after another with state.range(0) running countdowns.
+void tickRunningTimers(benchmark::State& state, bool followSystemZone)
 {
     platform::FakeClock clock;
+    if (followSystemZone) clock.followSystemZone();
     clock.set(2026, 12, 16, 7, 0, 0, 250);
     timer::TTimerList engine;
     engine.Tick();
@@ -34,8 +36,13 @@ void BM_Tick(benchmark::State& state)
         clock.advance(1);
         benchmark::DoNotOptimize(engine.Tick());
     }
-    state.SetComplexityN(state.range(0));
     state.counters["timers"] = static_cast<double>(state.range(0));
+}
+
+void BM_Tick(benchmark::State& state)
+{
+    tickRunningTimers(state, false);
+    state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_Tick)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
 
@@ -45,22 +52,9 @@ void BM_TickZoned(benchmark::State& state)
 {
     ::setenv("TZ", "America/New_York", 1);
     ::tzset();
-    {
-        platform::FakeClock clock;
-        clock.followSystemZone();
-        clock.set(2026, 12, 16, 7, 0, 0, 250);
-        timer::TTimerList engine;
-        engine.Tick();
-        engine.TimerL.Clear();
-        for (int i = 0; i < state.range(0); ++i) engine.TimerL.AddRec(runningTimer(engine.TickNow, i));
-        for (auto _ : state) {
-            clock.advance(1);
-            benchmark::DoNotOptimize(engine.Tick());
-        }
-    }
+    tickRunningTimers(state, true);
     ::unsetenv("TZ");
     ::tzset();
-    state.counters["timers"] = static_cast<double>(state.range(0));
 }
 BENCHMARK(BM_TickZoned)->Arg(10)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
