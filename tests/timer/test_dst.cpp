@@ -11,6 +11,7 @@
 #include "platform/TimeZone.h"
 #include "platform/testing/FakeClock.h"
 #include "timer/TimerList.h"
+#include "timer/DrivenEngine.h"
 
 using namespace timer;
 
@@ -67,20 +68,9 @@ protected:
     void at(int mo, int d, int h, int mi, int s) { clock.set(2026, mo, d, h, mi, s, 250); }
 
     // The 500 ms driving tick for `seconds` seconds of real time.
-    void run(int seconds)
-    {
-        for (int i = 0; i < seconds * 2; ++i) {
-            clock.advanceMs(500);
-            engine.Tick();
-        }
-    }
+    void run(int seconds) { driveTicks(clock, engine, seconds); }
 
-    TTimerRec rec(int i) const
-    {
-        TTimerRec r;
-        engine.TimerL.ReadRec(i, r);
-        return r;
-    }
+    TTimerRec rec(int i) const { return recordAt(engine, i); }
 
     void startCountdown(Sec length, Sec alarmTime = 30)
     {

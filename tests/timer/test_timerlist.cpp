@@ -6,6 +6,7 @@
 #include "platform/Errors.h"
 #include "platform/testing/FakeClock.h"
 #include "timer/TimerList.h"
+#include "timer/DrivenEngine.h"
 
 using namespace timer;
 
@@ -41,20 +42,9 @@ protected:
     void at(int h, int m, int s) { clock.set(2013, 6, 10, h, m, s, 250); }
 
     // Runs the 500 ms driving tick for the given number of wall-clock seconds.
-    void run(int seconds)
-    {
-        for (int i = 0; i < seconds * 2; ++i) {
-            clock.advanceMs(500);
-            engine.Tick();
-        }
-    }
+    void run(int seconds) { driveTicks(clock, engine, seconds); }
 
-    TTimerRec rec(int i) const
-    {
-        TTimerRec r;
-        engine.TimerL.ReadRec(i, r);
-        return r;
-    }
+    TTimerRec rec(int i) const { return recordAt(engine, i); }
 
     int add(const TTimerRec& r) { return engine.TimerL.AddRec(r); }
 
