@@ -4,12 +4,14 @@
 #include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/unistr.h>
+#include <unicode/ures.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <tuple>
 
 #include "platform/CivilDate.h"
 
@@ -93,6 +95,72 @@ std::unique_ptr<icu::SimpleDateFormat> makeFormat(DateStyle style, const icu::Lo
 }
 
 const char* const EnglishWeekdays[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+const char* const JapaneseWeekdays[7] = {"日", "月", "火", "水", "木", "金", "土"};
+
+// The modern imperial eras, from the day each began (as the calendar data gives it), with the
+// first character of their names. A Japanese user's status bar shows one of these on every day
+// since 1868, and writing it from this table spares the date formatter and its locale data,
+// a few megabytes of the program's memory, for the most common case.
+struct Era {
+    int year, month, day;
+    const char* firstChar;
+};
+constexpr Era ModernEras[] = {
+    {1868, 9, 8, "明"}, {1912, 7, 30, "大"}, {1926, 12, 25, "昭"}, {1989, 1, 8, "平"}, {2019, 5, 1, "令"},
+};
+// The index of the last era above in the calendar data's list of Japanese eras.
+constexpr int LastModernEraIndex = 236;
+
+// Whether this system's calendar data knows an era after the last one of the table: then
+// the table is out of date and the formatter writes the date. Asked once, from the small
+// supplemental data only.
+bool calendarKnowsLaterEra()
+{
+    static const bool later = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        UResourceBundle* res = ures_openDirect(nullptr, "supplementalData", &status);
+        for (const char* key : {"calendarData", "japanese", "eras"}) {
+            UResourceBundle* next = ures_getByKey(res, key, nullptr, &status);
+            ures_close(res);
+            res = next;
+        }
+        const bool known = U_SUCCESS(status) && ures_getSize(res) > LastModernEraIndex + 1;
+        ures_close(res);
+        return known;
+    }();
+    return later;
+}
+
+// The part of a locale id before the country, script or keywords: "ja" of "ja_JP@calendar=japanese".
+std::string languageOf(const std::string& id) { return id.substr(0, id.find_first_of("_-@")); }
+
+// The value of the calendar keyword in a locale id, or "".
+std::string calendarKeyword(const std::string& id)
+{
+    const auto at = id.find('@');
+    if (at == std::string::npos) return {};
+    const auto key = id.find("calendar=", at);
+    if (key == std::string::npos) return {};
+    const auto from = key + 9;
+    return id.substr(from, id.find(';', from) - from);
+}
+
+// The era date of a Japanese locale ("令08  2026/12/16") from the table, or "" when the table
+// cannot say: a date before 1868-09-08, another calendar asked for, or a newer era known.
+std::string modernEraDate(const std::string& id, const LocalDateTime& t)
+{
+    if (languageOf(id) != "ja") return {};
+    const std::string calendar = calendarKeyword(id);
+    if (!calendar.empty() && calendar != "japanese") return {};
+    const Era* era = nullptr;
+    for (const Era& e : ModernEras)
+        if (std::tie(t.year, t.month, t.day) >= std::tie(e.year, e.month, e.day)) era = &e;
+    if (era == nullptr || calendarKnowsLaterEra()) return {};
+    char text[64];
+    std::snprintf(text, sizeof text, "%s%02d  %04d/%02d/%02d", era->firstChar, t.year - era->year + 1, t.year, t.month,
+                  t.day);
+    return text;
+}
 
 std::string utf8(const icu::UnicodeString& s)
 {
@@ -119,8 +187,10 @@ std::string StatusDateTimeText(const LocalDateTime& t, const std::string& locale
     const std::int64_t day = daysFromCivil(t.year, t.month, t.day);
 
     // Filled from the locale; whatever stays empty falls back to ISO 8601 and English.
-    std::string date, weekday;
-    {
+    std::string date = modernEraDate(id, t), weekday;
+    if (!date.empty()) {
+        weekday = JapaneseWeekdays[floorMod(day + 6, 7)];
+    } else {
         std::lock_guard lock(partsMutex);
         if (parts.localeId != id) {
             const icu::Locale loc = calendarLocale(id);

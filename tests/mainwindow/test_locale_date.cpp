@@ -5,6 +5,12 @@
 #include <optional>
 #include <string>
 
+#include <unicode/locid.h>
+#include <unicode/smpdtfmt.h>
+#include <unicode/timezone.h>
+#include <unicode/unistr.h>
+
+#include "platform/CivilDate.h"
 #include "platform/LocaleDate.h"
 
 using platform::LocalDateTime;
@@ -134,5 +140,51 @@ TEST(StatusDate, UsesTheUsersLocaleWhenNoneIsGiven)
         LocaleEnv env(c.all, c.time, c.lang);
         EXPECT_EQ(StatusDateTimeText({2026, 12, 16, 7, 31, 11, 0}), c.expected)
             << (c.all ? c.all : "-") << " " << (c.time ? c.time : "-") << " " << (c.lang ? c.lang : "-");
+    }
+}
+
+namespace {
+
+// What the calendar data itself writes for a date: the era's first character, the two-digit
+// era year and the weekday, through the full date formatter.
+std::string formatterEraAndWeekday(int year, int month, int day)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale loc("ja_JP@calendar=japanese");
+    icu::SimpleDateFormat f(icu::UnicodeString(u"G|yy|EEE"), loc, status);
+    f.adoptTimeZone(icu::TimeZone::createTimeZone(icu::UnicodeString(u"Etc/UTC")));
+    const double ms = static_cast<double>(platform::daysFromCivil(year, month, day) - 25569) * 86400000.0 + 43200000.0;
+    icu::UnicodeString out;
+    f.format(ms, out);
+    std::string text;
+    out.toUTF8String(text);
+    // "令和|08|水" -> "令08 水"
+    const auto bar = text.find('|');
+    const auto bar2 = text.find('|', bar + 1);
+    std::string eraName = text.substr(0, bar);
+    // The first character of the era: one UTF-8 sequence.
+    size_t len = 1;
+    while (len < eraName.size() && (static_cast<unsigned char>(eraName[len]) & 0xC0) == 0x80) ++len;
+    return eraName.substr(0, len) + text.substr(bar + 1, bar2 - bar - 1) + " " + text.substr(bar2 + 1);
+}
+
+}  // namespace
+
+// The era of a Japanese date is written without the date formatter where the program knows the
+// era; every first day of an era, the day before it, and a day well inside must read as the
+// calendar data writes them.
+TEST(StatusDate, JapaneseErasMatchTheCalendarData)
+{
+    const struct {
+        int year, month, day;
+    } days[] = {{1868, 9, 7},  {1868, 9, 8},   {1900, 1, 1},  {1912, 7, 29}, {1912, 7, 30}, {1926, 12, 24},
+                {1926, 12, 25}, {1970, 6, 15}, {1989, 1, 7},  {1989, 1, 8},  {1989, 12, 31}, {2019, 4, 30},
+                {2019, 5, 1},   {2020, 1, 1},  {2026, 12, 16}, {2099, 12, 31}};
+    for (const auto& d : days) {
+        const std::string text = StatusDateTimeText({d.year, d.month, d.day, 12, 0, 0, 0}, "ja_JP");
+        // "令08  2026/12/16  12:00:00  水" -> "令08 水"
+        const auto firstBlank = text.find("  ");
+        const std::string shown = text.substr(0, firstBlank) + " " + text.substr(text.rfind("  ") + 2);
+        EXPECT_EQ(shown, formatterEraAndWeekday(d.year, d.month, d.day)) << d.year << "-" << d.month << "-" << d.day;
     }
 }
