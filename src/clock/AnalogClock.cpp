@@ -32,6 +32,18 @@ void TAnalogClock::Paint()
     const int cx = Image.width() / 2;
     const int cy = Image.height() / 2;
 
+    // The face under the hands depends on the size only; the surface may keep it from the last
+    // second, so that only the hands are drawn anew.
+    const auto size = static_cast<std::uint64_t>(Image.width()) << 32 | static_cast<std::uint32_t>(Image.height());
+    if (Canvas.beginLayer(size)) {
+        PaintFace(cx, cy);
+        Canvas.endLayer();
+    }
+    PaintHands(cx, cy, half);
+}
+
+void TAnalogClock::PaintFace(int cx, int cy)
+{
     Canvas.setBrushColor(platform::ButtonFaceColor);
     Canvas.fillRect(Image.clientRect());
 
@@ -52,7 +64,10 @@ void TAnalogClock::Paint()
         Canvas.moveTo({ceilInt(cx + c * r1x), ceilInt(cy + s * r1y)});
         Canvas.lineTo({ceilInt(cx + c * r2x), ceilInt(cy + s * r2y)});
     }
+}
 
+void TAnalogClock::PaintHands(int cx, int cy, int half)
+{
     const platform::LocalDateTime now = platform::clock().now();
     const double hourAngle = (30.0 * now.hour + 0.5 * now.minute) * DegToRad;
     const double minuteAngle = (6.0 * now.minute + 0.1 * now.second) * DegToRad;

@@ -1,6 +1,8 @@
 #pragma once
 // The small analog clock face of the main window: a ring, twelve hour marks and the
 // hour, minute and second hands, redrawn whole for the current local time.
+#include <cstdint>
+
 #include "platform/Canvas.h"
 
 // Not "clock": that name is taken by the C library's clock() in the global namespace.
@@ -19,6 +21,10 @@ public:
     void Paint();
 
 private:
+    // The background, the ring and the hour marks: the same every second at one size.
+    void PaintFace(int cx, int cy);
+    void PaintHands(int cx, int cy, int half);
+
     platform::ImageControl& Image;
     platform::Canvas& Canvas;
 };

@@ -58,6 +58,19 @@ public:
     virtual void moveTo(Point p) = 0;
     // A line with the pen from the pen position to p; the pen position becomes p.
     virtual void lineTo(Point p) = 0;
+
+    // A picture whose first part stays the same from one drawing to the next (a clock's face
+    // under its hands) can have that part kept by the surface. The first part begins with a
+    // fill of the whole image and is drawn between beginLayer(key) and endLayer(); key names
+    // everything that part depends on. beginLayer returns true when the caller must draw the
+    // part now, and false when the surface has put back the pixels it kept under the same key
+    // (then endLayer is not called). A surface that keeps nothing always returns true.
+    virtual bool beginLayer(std::uint64_t key)
+    {
+        (void)key;
+        return true;
+    }
+    virtual void endLayer() {}
 };
 
 // The image control a painter draws into. The client area is the whole control (no frame).

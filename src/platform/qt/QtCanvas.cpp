@@ -57,6 +57,33 @@ void QtCanvas::lineTo(Point to)
     changed();
 }
 
+namespace {
+// The desktop colours a kept layer was drawn in: a new palette draws it again.
+qint64 paletteKey() { return qGuiApp != nullptr ? QGuiApplication::palette().cacheKey() : 0; }
+}  // namespace
+
+bool QtCanvas::beginLayer(std::uint64_t key)
+{
+    drawingLayer_ = false;
+    if (!layer_.isNull() && layerKey_ == key && layer_.size() == image_->size() && layerPalette_ == paletteKey()) {
+        // Shares the kept pixels; the next drawing call copies them once before it draws.
+        *image_ = layer_;
+        changed();
+        return false;
+    }
+    drawingLayer_ = true;
+    layerKey_ = key;
+    return true;
+}
+
+void QtCanvas::endLayer()
+{
+    if (!drawingLayer_) return;
+    drawingLayer_ = false;
+    layer_ = *image_;
+    layerPalette_ = paletteKey();
+}
+
 QtImage::QtImage(QWidget* parent) : QWidget(parent), canvas_(&picture_, [this] { update(); })
 {
     setAttribute(Qt::WA_OpaquePaintEvent);

@@ -26,6 +26,10 @@ public:
     void ellipse(const Rect& r) override;
     void moveTo(Point p) override { pos_ = p; }
     void lineTo(Point p) override;
+    // Keeps one layer: the whole image as it was at endLayer, for the key and the desktop colours
+    // of that moment.
+    bool beginLayer(std::uint64_t key) override;
+    void endLayer() override;
 
 private:
     void changed();
@@ -36,6 +40,10 @@ private:
     int penWidth_ = 1;
     Color brush_{0xFFFFFF};
     Point pos_;
+    QImage layer_;
+    std::uint64_t layerKey_ = 0;
+    qint64 layerPalette_ = 0;
+    bool drawingLayer_ = false;
 };
 
 // An image control: a fixed-size widget showing its own picture, drawn through canvas().
