@@ -3,6 +3,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -15,7 +16,7 @@ StatusBar::StatusBar(QWidget* parent) : QWidget(parent) { setAutoFillBackground(
 
 void StatusBar::addPanel(int width, const QString& text)
 {
-    panels_.append(Part{width, text});
+    panels_.append(Part{width, text, QStaticText(), false});
     update();
 }
 
@@ -30,7 +31,7 @@ void StatusBar::setPanelText(int index, const QString& text)
     if (index < 0 || index >= panelCount() || panels_[index].text == text) return;
     const int before = drawnWidth(index);
     panels_[index].text = text;
-    panels_[index].advance = -1;
+    panels_[index].laidOut = false;
     // The clock and the elapsed time change every second: only their panel is painted again,
     // unless the new text widens it and moves the panels after it.
     if (drawnWidth(index) == before)
@@ -55,10 +56,23 @@ int StatusBar::drawnWidth(int index) const
 {
     const Part& part = panels_[index];
     if (!autoWiden_) return part.width;
+    const int advance = static_cast<int>(std::ceil(shapedText(index).size().width()));
+    return std::max(part.width, advance + 2 * TextMargin + PanelGap + 2);
+}
+
+const QStaticText& StatusBar::shapedText(int index) const
+{
     // Shaping the text is the dearest part of a repaint, and every panel's place depends on the
-    // widths before it: each text is measured once.
-    if (part.advance < 0) part.advance = fontMetrics().horizontalAdvance(part.text);
-    return std::max(part.width, part.advance + 2 * TextMargin + PanelGap + 2);
+    // widths before it: each text is laid out once, for measuring and drawing alike.
+    const Part& part = panels_[index];
+    if (!part.laidOut) {
+        part.shaped = QStaticText(part.text);
+        part.shaped.setTextFormat(Qt::PlainText);
+        part.shaped.setTextWidth(-1);
+        part.shaped.prepare(QTransform(), font());
+        part.laidOut = true;
+    }
+    return part.shaped;
 }
 
 QRect StatusBar::panelRect(int index) const
@@ -74,7 +88,7 @@ void StatusBar::changeEvent(QEvent* event)
 {
     // Another font: every text is measured again.
     if (event->type() == QEvent::FontChange)
-        for (Part& part : panels_) part.advance = -1;
+        for (Part& part : panels_) part.laidOut = false;
     QWidget::changeEvent(event);
 }
 
@@ -84,18 +98,23 @@ void StatusBar::paintEvent(QPaintEvent* event)
     const QColor light = palette().color(QPalette::Light);
     const QColor dark = palette().color(QPalette::Dark);
     p.setFont(font());
+    p.setPen(palette().color(QPalette::WindowText));
     for (int i = 0; i < panelCount(); ++i) {
         const QRect r = panelRect(i);
         if (r.width() <= 0 || !event->rect().intersects(r)) continue;
-        p.setPen(dark);
-        p.drawLine(r.left(), r.top(), r.right(), r.top());
-        p.drawLine(r.left(), r.top(), r.left(), r.bottom());
-        p.setPen(light);
-        p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
-        p.drawLine(r.right(), r.top(), r.right(), r.bottom());
-        p.setPen(palette().color(QPalette::WindowText));
-        p.drawText(r.adjusted(TextMargin, 1, -TextMargin, -1), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                   panels_[i].text);
+        // The sunken frame: one-pixel fills are the cheapest lines to draw.
+        p.fillRect(r.left(), r.top(), r.width(), 1, dark);
+        p.fillRect(r.left(), r.top(), 1, r.height(), dark);
+        p.fillRect(r.left(), r.bottom(), r.width(), 1, light);
+        p.fillRect(r.right(), r.top(), 1, r.height(), light);
+        // Left-aligned and centred upright in the panel inside its margins, cut at them.
+        const QRect inside = r.adjusted(TextMargin, 1, -TextMargin, -1);
+        const QStaticText& text = shapedText(i);
+        const QSizeF size = text.size();
+        const bool cut = size.width() > inside.width() || size.height() > inside.height();
+        if (cut) p.setClipRect(inside);
+        p.drawStaticText(QPointF(inside.left(), inside.top() + (inside.height() - size.height()) / 2), text);
+        if (cut) p.setClipping(false);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A status bar of text panels side by side, each of a fixed width; the last one reaches to
 // the right edge.
+#include <QStaticText>
 #include <QString>
 #include <QVector>
 #include <QWidget>
@@ -34,9 +35,13 @@ private:
     struct Part {
         int width = 0;
         QString text;
-        mutable int advance = -1;  // the text's width in the font, measured once per text; -1: not yet
+        // The text laid out once in the bar's font: its width places the panels, and painting
+        // draws its glyphs without shaping the text again. Empty until first needed.
+        mutable QStaticText shaped;
+        mutable bool laidOut = false;
     };
     int drawnWidth(int index) const;
+    const QStaticText& shapedText(int index) const;
 
     QVector<Part> panels_;
     bool autoWiden_ = false;
