@@ -241,7 +241,7 @@ std::string WindowWatch::title(xcb_window_t w)
 {
     for (auto [prop, type] : {std::pair{netWmName_, utf8_}, std::pair{xcb_atom_t(XCB_ATOM_WM_NAME), xcb_atom_t(0)}}) {
         xcb_get_property_reply_t* r =
-            xcb_get_property_reply(conn_, xcb_get_property(conn_, 0, w, prop, type ? type : XCB_GET_PROPERTY_TYPE_ANY, 0, 256), nullptr);
+            xcb_get_property_reply(conn_, xcb_get_property(conn_, 0, w, prop, type ? type : xcb_atom_t(XCB_GET_PROPERTY_TYPE_ANY), 0, 256), nullptr);
         std::string s;
         if (r && xcb_get_property_value_length(r) > 0)
             s.assign(static_cast<const char*>(xcb_get_property_value(r)), xcb_get_property_value_length(r));
@@ -328,14 +328,21 @@ Usage usage(pid_t pid)
     while (dirent* ent = ::readdir(d)) {
         if (ent->d_name[0] == '.') continue;
         const std::string task = base + "/task/" + ent->d_name;
+        const long tid = std::atol(ent->d_name);
         std::ifstream sched(task + "/schedstat");
         double ns = 0;
-        if (sched >> ns) u.cpuSecondsPrecise += ns / 1e9;
+        if (sched >> ns) {
+            u.cpuSecondsPrecise += ns / 1e9;
+            u.threadCpu[tid] = ns / 1e9;
+        }
         std::ifstream status(task + "/status");
         std::string line;
         while (std::getline(status, line))
-            if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
-                u.contextSwitches += std::stoll(line.substr(line.find(':') + 1));
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0) {
+                const long long n = std::stoll(line.substr(line.find(':') + 1));
+                u.contextSwitches += n;
+                u.threadSwitches[tid] += n;
+            }
     }
     ::closedir(d);
     return u;
@@ -346,9 +353,21 @@ Rates rates(const Usage& from, const Usage& to)
     const double secs = std::chrono::duration<double>(to.at - from.at).count();
     Rates r;
     if (secs <= 0) return r;
-    r.cpuPercent = 100.0 * (to.cpuSecondsPrecise - from.cpuSecondsPrecise) / secs;
+    // Threads alive at the end, each from its first reading (0 for one started in between); a
+    // thread that ended in between is not counted, rather than counted negative.
+    double cpu = 0;
+    long long switches = 0;
+    for (const auto& [tid, seconds] : to.threadCpu) {
+        const auto was = from.threadCpu.find(tid);
+        cpu += seconds - (was != from.threadCpu.end() ? was->second : 0.0);
+    }
+    for (const auto& [tid, n] : to.threadSwitches) {
+        const auto was = from.threadSwitches.find(tid);
+        switches += n - (was != from.threadSwitches.end() ? was->second : 0);
+    }
+    r.cpuPercent = 100.0 * cpu / secs;
     r.cpuPercentTicks = 100.0 * (to.cpuSeconds - from.cpuSeconds) / secs;
-    r.wakeupsPerSecond = double(to.contextSwitches - from.contextSwitches) / secs;
+    r.wakeupsPerSecond = double(switches) / secs;
     return r;
 }
 

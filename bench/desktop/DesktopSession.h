@@ -6,6 +6,7 @@
 #include <xcb/xcb.h>
 
 #include <chrono>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -91,6 +92,10 @@ struct Usage {
     double cpuSeconds = 0;          // /proc/<pid>/stat utime + stime (clock ticks)
     double cpuSecondsPrecise = 0;   // /proc/<pid>/task/*/schedstat (nanoseconds), live threads
     long long contextSwitches = 0;  // voluntary + nonvoluntary of /proc/<pid>/task/*/status
+    // The same two per thread id: a thread that ends between two readings takes its counts
+    // with it, so rates compare thread by thread.
+    std::map<long, double> threadCpu;
+    std::map<long, long long> threadSwitches;
     Clock::time_point at;
 };
 Usage usage(pid_t pid);

@@ -1,6 +1,13 @@
 // The yardstick for start-up and memory: a minimal Japanese tray program in Qt 6 Widgets. A tab
 // widget holding 30 buttons and a status bar, in both IPA fonts (the proportional one for the
 // window, the fixed-pitch one for half the buttons and a status field), and a tray icon.
+//
+//     baseline_tray                 the yardstick for start-up and memory
+//     baseline_tray --tick          also, every second, the status field and the tray tip show
+//                                   the time: the least a window whose display changes every
+//                                   second does, the yardstick for the waiting cost when shown
+//     baseline_tray --tick --hidden the same with the window hidden a second after start: the
+//                                   yardstick for the waiting cost in the tray
 #include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
@@ -9,12 +16,17 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
+#include <QTime>
+#include <QTimer>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    const QStringList args = QApplication::arguments();
+    const bool tick = args.contains(QStringLiteral("--tick"));
+    const bool hidden = args.contains(QStringLiteral("--hidden"));
     QFont proportional(QStringLiteral("IPAPGothic"));
     proportional.setPixelSize(12);
     QFont fixed(QStringLiteral("IPAGothic"));
@@ -56,7 +68,19 @@ int main(int argc, char** argv)
     tray.setToolTip(QStringLiteral("タイマー"));
     tray.show();
 
+    QTimer second;
+    if (tick) {
+        second.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&second, &QTimer::timeout, [&] {
+            const QString now = QTime::currentTime().toString(QStringLiteral("hh:mm:ss"));
+            if (!hidden) date->setText(QStringLiteral(" 令和 08年12月16日 (水) ") + now);
+            tray.setToolTip(QStringLiteral("タイマー ") + now);
+        });
+        second.start(1000);
+    }
+
     window.resize(645, 472);
     window.show();
+    if (hidden) QTimer::singleShot(1000, &window, &QWidget::hide);
     return QApplication::exec();
 }

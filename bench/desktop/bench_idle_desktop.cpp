@@ -4,6 +4,11 @@
 // tray with the 50 still running. CPU is the process's time on a CPU over the window, wake-ups
 // are the context switches of all its threads per second.
 //
+// Beside each state, in the same run, the least a Qt 6 program costs in that state: the baseline
+// tray program (baseline_tray --tick) whose status field and tray tip show the time every second,
+// shown, and hidden in the tray. Plovenix's display must change every second as well, so that
+// floor is what its figures are compared with as much as the fixed goals.
+//
 //     bench_idle_desktop                     the program built beside this benchmark
 //     PLOVENIX_BENCH_PROGRAM=/path/Plovenix  another build of it, for a before/after comparison
 //     PLOVENIX_BENCH_WINDOW=30               seconds per state (default 10)
@@ -11,6 +16,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -49,6 +55,7 @@ struct Row {
     const char* state;
     desk::Rates r;
     double goalCpu, goalWakeups;
+    bool hidden;
 };
 
 }  // namespace
@@ -96,14 +103,17 @@ int main()
     desk::capture({"xdotool", "mousemove", "5", "5"}, env);
 
     bool ended = false;
-    auto measure = [&](const char* state, double goalCpu, double goalWakeups) {
+    auto over = [&](pid_t who) {
         std::this_thread::sleep_for(3s);  // let the last command's work settle
-        const desk::Usage a = desk::usage(pid);
+        const desk::Usage a = desk::usage(who);
         std::this_thread::sleep_for(window);
-        const desk::Usage b = desk::usage(pid);
+        const desk::Usage b = desk::usage(who);
         // A program that ended has no threads left to count: no figure at all, not a zero.
         ended = ended || a.contextSwitches == 0 || b.contextSwitches == 0;
-        return Row{state, desk::rates(a, b), goalCpu, goalWakeups};
+        return desk::rates(a, b);
+    };
+    auto measure = [&](const char* state, double goalCpu, double goalWakeups, bool inTray = false) {
+        return Row{state, over(pid), goalCpu, goalWakeups, inTray};
     };
     std::vector<Row> rows;
     rows.push_back(measure("shown, no timer running", 0.05, 8));
@@ -130,7 +140,7 @@ int main()
         hidden = watch.waitUnmapped(win, 5s);
     }
     if (hidden)
-        rows.push_back(measure("hidden in tray, 50 alarms", 0.02, 3));
+        rows.push_back(measure("hidden in tray, 50 alarms", 0.02, 3, true));
     else
         std::puts("warning: could not hide the window (no locate_controls or the click missed)");
 
@@ -139,12 +149,37 @@ int main()
         std::puts("bench_idle_desktop: the program ended during the run");
         return 1;
     }
+
+    // The floors: the baseline ticking every second, shown and then hidden, on the same server.
+    desk::ProgramCopy base(BASELINE_PROGRAM, "baseline_tray");
+    auto floorOf = [&](bool inTray) -> std::optional<desk::Rates> {
+        std::vector<std::string> args{base.exe, "--tick"};
+        if (inTray) args.push_back("--hidden");
+        pid_t bp = desk::spawn(args, x.environment(base.runtime), base.dir.path + "/baseline.log");
+        const auto mapped = watch.waitMapped("Baseline    Ver.", 30s);
+        if (mapped && inTray) watch.waitUnmapped(mapped->first, 5s);
+        std::optional<desk::Rates> r;
+        if (mapped) r = over(bp);
+        desk::stop(bp);
+        return r;
+    };
+    const auto floorShown = floorOf(false);
+    const auto floorHidden = floorOf(true);
+
     std::printf("Plovenix waiting on a private X server%s, %lld s per state (%s)\n",
                 x.hasTray() ? " with a tray host" : "", static_cast<long long>(window.count()), program.c_str());
-    std::printf("%-28s %9s %12s %12s   %s\n", "state", "CPU %", "CPU % ticks", "wake-ups/s", "goal");
-    for (const Row& r : rows)
-        std::printf("%-28s %9.3f %12.2f %12.1f   <= %.2f %% and <= %.0f/s %s\n", r.state, r.r.cpuPercent,
+    std::printf("%-28s %9s %12s %12s   %-28s %s\n", "state", "CPU %", "CPU % ticks", "wake-ups/s", "goal",
+                "floor: baseline ticking (CPU %, wake-ups/s, Plovenix/floor)");
+    for (const Row& r : rows) {
+        std::printf("%-28s %9.3f %12.2f %12.1f   <= %.2f %% and <= %2.0f/s %-7s", r.state, r.r.cpuPercent,
                     r.r.cpuPercentTicks, r.r.wakeupsPerSecond, r.goalCpu, r.goalWakeups,
                     r.r.cpuPercent <= r.goalCpu && r.r.wakeupsPerSecond <= r.goalWakeups ? "met" : "NOT MET");
+        const auto& floor = r.hidden ? floorHidden : floorShown;
+        if (floor && floor->cpuPercent > 0)
+            std::printf("   %.3f %%, %.1f/s, %.2fx\n", floor->cpuPercent, floor->wakeupsPerSecond,
+                        r.r.cpuPercent / floor->cpuPercent);
+        else
+            std::puts("   (no figure)");
+    }
     return 0;
 }
