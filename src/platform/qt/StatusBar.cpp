@@ -3,7 +3,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
-#include <cmath>
 
 namespace platform {
 
@@ -16,7 +15,7 @@ StatusBar::StatusBar(QWidget* parent) : QWidget(parent) { setAutoFillBackground(
 
 void StatusBar::addPanel(int width, const QString& text)
 {
-    panels_.append(Part{width, text, QStaticText(), false});
+    panels_.append(Part{width, text});
     update();
 }
 
@@ -31,7 +30,7 @@ void StatusBar::setPanelText(int index, const QString& text)
     if (index < 0 || index >= panelCount() || panels_[index].text == text) return;
     const int before = drawnWidth(index);
     panels_[index].text = text;
-    panels_[index].laidOut = false;
+    panels_[index].advance = -1;
     // The clock and the elapsed time change every second: only their panel is painted again,
     // unless the new text widens it and moves the panels after it.
     if (drawnWidth(index) == before)
@@ -56,23 +55,18 @@ int StatusBar::drawnWidth(int index) const
 {
     const Part& part = panels_[index];
     if (!autoWiden_) return part.width;
-    const int advance = static_cast<int>(std::ceil(shapedText(index).size().width()));
-    return std::max(part.width, advance + 2 * TextMargin + PanelGap + 2);
+    return std::max(part.width, qRound(advanceOf(index)) + 2 * TextMargin + PanelGap + 2);
 }
 
-const QStaticText& StatusBar::shapedText(int index) const
+qreal StatusBar::advanceOf(int index) const
 {
-    // Shaping the text is the dearest part of a repaint, and every panel's place depends on the
-    // widths before it: each text is laid out once, for measuring and drawing alike.
+    // Every panel's place depends on the widths before it: each text is measured once.
     const Part& part = panels_[index];
-    if (!part.laidOut) {
-        part.shaped = QStaticText(part.text);
-        part.shaped.setTextFormat(Qt::PlainText);
-        part.shaped.setTextWidth(-1);
-        part.shaped.prepare(QTransform(), font());
-        part.laidOut = true;
+    if (part.advance < 0) {
+        texts_.setFont(font());
+        part.advance = texts_.width(part.text);
     }
-    return part.shaped;
+    return part.advance;
 }
 
 QRect StatusBar::panelRect(int index) const
@@ -88,7 +82,7 @@ void StatusBar::changeEvent(QEvent* event)
 {
     // Another font: every text is measured again.
     if (event->type() == QEvent::FontChange)
-        for (Part& part : panels_) part.laidOut = false;
+        for (Part& part : panels_) part.advance = -1;
     QWidget::changeEvent(event);
 }
 
@@ -109,11 +103,11 @@ void StatusBar::paintEvent(QPaintEvent* event)
         p.fillRect(r.right(), r.top(), 1, r.height(), light);
         // Left-aligned and centred upright in the panel inside its margins, cut at them.
         const QRect inside = r.adjusted(TextMargin, 1, -TextMargin, -1);
-        const QStaticText& text = shapedText(i);
-        const QSizeF size = text.size();
-        const bool cut = size.width() > inside.width() || size.height() > inside.height();
+        texts_.setFont(font());
+        const qreal height = texts_.lineHeight();
+        const bool cut = advanceOf(i) > inside.width() || height > inside.height();
         if (cut) p.setClipRect(inside);
-        p.drawStaticText(QPointF(inside.left(), inside.top() + (inside.height() - size.height()) / 2), text);
+        texts_.draw(p, QPointF(inside.left(), inside.top() + (inside.height() - height) / 2), panels_[i].text);
         if (cut) p.setClipping(false);
     }
 }

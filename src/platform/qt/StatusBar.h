@@ -1,10 +1,11 @@
 #pragma once
 // A status bar of text panels side by side, each of a fixed width; the last one reaches to
 // the right edge.
-#include <QStaticText>
 #include <QString>
 #include <QVector>
 #include <QWidget>
+
+#include "platform/qt/TickingText.h"
 
 namespace platform {
 
@@ -35,16 +36,15 @@ private:
     struct Part {
         int width = 0;
         QString text;
-        // The text laid out once in the bar's font: its width places the panels, and painting
-        // draws its glyphs without shaping the text again. Empty until first needed.
-        mutable QStaticText shaped;
-        mutable bool laidOut = false;
+        mutable qreal advance = -1;  // the text's width in the font, measured once per text; -1: not yet
     };
     int drawnWidth(int index) const;
-    const QStaticText& shapedText(int index) const;
+    qreal advanceOf(int index) const;
 
     QVector<Part> panels_;
     bool autoWiden_ = false;
+    // The clock and the elapsed time change every second, only in their digits.
+    mutable TickingText texts_;
 };
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
 #include <QStyle>
@@ -143,12 +144,8 @@ bool TabControl::sameWidths(const QStringList& texts) const
 
 int TabControl::naturalWidth(const QString& text) const
 {
-    if (const auto it = widths_.constFind(text); it != widths_.constEnd()) return *it;
-    // Captions of past seconds are of no more use; the cache stays about as big as the tabs.
-    if (widths_.size() > 4 * count() + 64) widths_.clear();
-    const int w = fontMetrics().horizontalAdvance(text) + 2 * TextPadding;
-    widths_.insert(text, w);
-    return w;
+    captions_.setFont(font());
+    return qRound(captions_.width(text)) + 2 * TextPadding;
 }
 
 int TabControl::rowPitch() const { return style_ == Style::Buttons ? tabHeight_ + ButtonGap : tabHeight_; }
@@ -247,7 +244,7 @@ int TabControl::tabAt(const QPoint& pos) const
     return -1;
 }
 
-void TabControl::paintEvent(QPaintEvent*)
+void TabControl::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
     const Layout layout = layoutFor(width());
@@ -264,6 +261,8 @@ void TabControl::paintEvent(QPaintEvent*)
     auto drawTab = [&](int i) {
         QRect r = layout.rects[i];
         const bool selected = i == index_;
+        // Only the tabs whose caption changed need painting when a second passes.
+        if (!event->region().intersects(r.adjusted(-SelectedGrow, -SelectedGrow, SelectedGrow, 1))) return;
         if (style_ == Style::Tabs) {
             if (selected) r.adjust(-SelectedGrow, -SelectedGrow, SelectedGrow, 1);
             QStyleOptionTab opt;
@@ -289,8 +288,17 @@ void TabControl::paintEvent(QPaintEvent*)
         p.setPen(color);
         QRect textRect = r.adjusted(2, 0, -2, 0);
         if (style_ == Style::Buttons && selected) textRect.translate(1, 1);
-        p.drawText(textRect, Qt::AlignCenter | Qt::TextSingleLine,
-                   fontMetrics().elidedText(tabs_[i], Qt::ElideRight, textRect.width()));
+        captions_.setFont(font());
+        const qreal textWidth = captions_.width(tabs_[i]);
+        if (textWidth <= textRect.width()) {
+            captions_.draw(p,
+                           QPointF(textRect.left() + (textRect.width() - textWidth) / 2,
+                                   textRect.top() + (textRect.height() - captions_.lineHeight()) / 2),
+                           tabs_[i]);
+        } else {
+            p.drawText(textRect, Qt::AlignCenter | Qt::TextSingleLine,
+                       fontMetrics().elidedText(tabs_[i], Qt::ElideRight, textRect.width()));
+        }
         if (selected && hasFocus()) {
             p.setPen(QPen(color, 1, Qt::DotLine));
             p.drawRect(r.adjusted(3, 3, -4, -4));
@@ -354,7 +362,6 @@ void TabControl::keyPressEvent(QKeyEvent* event)
 void TabControl::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::FontChange) {
-        widths_.clear();
         tabsChanged();
     }
     QWidget::changeEvent(event);

@@ -13,6 +13,8 @@
 #include <QVector>
 #include <QWidget>
 
+#include "platform/qt/TickingText.h"
+
 namespace platform {
 
 class TabControl : public QWidget {
@@ -96,9 +98,9 @@ private:
     void tabsChanged();
 
     QStringList tabs_;
-    // Measured caption widths: the captions of running timers change every second, and the
-    // layout, the repaint and the width check would each shape every caption again.
-    mutable QHash<QString, int> widths_;
+    // The captions of running timers change every second, only in their digits; the layout,
+    // the repaint and the width check would each shape every caption again.
+    mutable TickingText captions_;
     int index_ = -1;
     int tabHeight_ = 18;
     int tabWidth_ = 0;

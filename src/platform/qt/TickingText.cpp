@@ -1,0 +1,143 @@
+#include "platform/qt/TickingText.h"
+
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QPainter>
+#include <QTextLayout>
+
+namespace platform {
+
+namespace {
+
+bool isTicking(QChar c) { return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char(':'); }
+
+int slot(QChar c) { return c == QLatin1Char(':') ? 10 : c.unicode() - '0'; }
+
+// text shaped as one line in font, its glyphs placed from the top-left of the line.
+QList<QGlyphRun> shapeLine(const QString& text, const QFont& font, qreal* advance)
+{
+    QTextLayout layout(text, font);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid()) {
+        *advance = 0;
+        return {};
+    }
+    *advance = line.horizontalAdvance();
+    return layout.glyphRuns();
+}
+
+}  // namespace
+
+void TickingText::setFont(const QFont& font)
+{
+    if (ready_ && font == font_) return;
+    font_ = font;
+    ready_ = false;
+}
+
+void TickingText::ensureFont()
+{
+    if (ready_) return;
+    ready_ = true;
+    pieces_.clear();
+    height_ = QFontMetricsF(font_).height();
+    // The font the digits are actually drawn in (a fallback when the chosen one lacks them),
+    // with their glyphs and advances as a line of them is laid out.
+    qreal advance = 0;
+    const QList<QGlyphRun> runs = shapeLine(QStringLiteral("0123456789:"), font_, &advance);
+    glyphsUsable_ = runs.size() == 1 && runs[0].glyphIndexes().size() == 11;
+    if (!glyphsUsable_) return;
+    raw_ = runs[0].rawFont();
+    const QList<quint32> glyphs = runs[0].glyphIndexes();
+    const QList<QPointF> positions = runs[0].positions();
+    baseline_ = positions[0].y();
+    for (int i = 0; i < 11; ++i) {
+        glyph_[i] = glyphs[i];
+        advance_[i] = (i + 1 < 11 ? positions[i + 1].x() : advance) - positions[i].x();
+    }
+}
+
+QVector<TickingText::Piece> TickingText::split(const QString& text)
+{
+    QVector<Piece> pieces;
+    for (int i = 0; i < text.size();) {
+        const bool digits = isTicking(text[i]);
+        int end = i + 1;
+        while (end < text.size() && isTicking(text[end]) == digits) ++end;
+        pieces.append(Piece{text.mid(i, end - i), digits});
+        i = end;
+    }
+    return pieces;
+}
+
+const TickingText::LaidOut& TickingText::laidOut(const QString& piece)
+{
+    if (const auto it = pieces_.constFind(piece); it != pieces_.constEnd()) return *it;
+    // Only the parts between the digits are kept: a few per caption, whatever the time.
+    if (pieces_.size() > 256) pieces_.clear();
+    LaidOut laid;
+    laid.runs = shapeLine(piece, font_, &laid.advance);
+    return *pieces_.insert(piece, laid);
+}
+
+qreal TickingText::digitsWidth(const QString& piece)
+{
+    qreal w = 0;
+    for (QChar c : piece) w += advance_[slot(c)];
+    return w;
+}
+
+qreal TickingText::width(const QString& text)
+{
+    ensureFont();
+    if (!glyphsUsable_) return QFontMetricsF(font_).horizontalAdvance(text);
+    qreal w = 0;
+    for (const Piece& p : split(text)) w += p.digits ? digitsWidth(p.text) : laidOut(p.text).advance;
+    return w;
+}
+
+qreal TickingText::lineHeight()
+{
+    ensureFont();
+    return height_;
+}
+
+void TickingText::draw(QPainter& painter, QPointF topLeft, const QString& text)
+{
+    ensureFont();
+    if (!glyphsUsable_) {
+        painter.save();
+        painter.setFont(font_);
+        painter.drawText(QPointF(topLeft.x(), topLeft.y() + QFontMetricsF(font_).ascent()), text);
+        painter.restore();
+        return;
+    }
+    qreal x = topLeft.x();
+    for (const Piece& p : split(text)) {
+        if (!p.digits) {
+            const LaidOut& laid = laidOut(p.text);
+            for (const QGlyphRun& run : laid.runs) painter.drawGlyphRun(QPointF(x, topLeft.y()), run);
+            x += laid.advance;
+            continue;
+        }
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+        qreal at = 0;
+        for (QChar c : p.text) {
+            glyphs.append(glyph_[slot(c)]);
+            positions.append(QPointF(at, baseline_));
+            at += advance_[slot(c)];
+        }
+        QGlyphRun run;
+        run.setRawFont(raw_);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        painter.drawGlyphRun(QPointF(x, topLeft.y()), run);
+        x += at;
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,59 @@
+#pragma once
+// Text drawn again every second with only its digits changed: a running timer's tab caption,
+// the clock on the status bar. Shaping a caption afresh costs tens of microseconds; with 50
+// timers running that is most of what the program does while it waits. Here every run of
+// characters other than digits and colons is laid out once and kept, and the runs of digits and
+// colons are put together from the font's glyphs, which needs no shaping at all.
+#include <QFont>
+#include <QGlyphRun>
+#include <QHash>
+#include <QList>
+#include <QPointF>
+#include <QRawFont>
+#include <QString>
+#include <QVector>
+
+class QPainter;
+
+namespace platform {
+
+class TickingText {
+public:
+    // Follows the font given last; a new font lays everything out again.
+    void setFont(const QFont& font);
+
+    // The advance of text in the font, as far as the pen moves when it is drawn.
+    qreal width(const QString& text);
+    // Draws text with the top of its line at topLeft, in the painter's pen colour.
+    void draw(QPainter& painter, QPointF topLeft, const QString& text);
+    // The height of a line of the font.
+    qreal lineHeight();
+
+private:
+    struct Piece {
+        QString text;
+        bool digits = false;
+    };
+    // A piece laid out on its own: its glyphs with their places from the top-left of its line,
+    // and how far the pen moves over it (trailing blanks included).
+    struct LaidOut {
+        QList<QGlyphRun> runs;
+        qreal advance = 0;
+    };
+    void ensureFont();
+    static QVector<Piece> split(const QString& text);
+    const LaidOut& laidOut(const QString& piece);
+    qreal digitsWidth(const QString& piece);
+
+    QFont font_;
+    bool ready_ = false;
+    bool glyphsUsable_ = false;  // the font has a glyph for every digit and the colon
+    QRawFont raw_;
+    quint32 glyph_[11] = {};  // '0'..'9', ':'
+    qreal advance_[11] = {};
+    qreal baseline_ = 0;  // of the digits, from the top of the line
+    qreal height_ = 0;
+    QHash<QString, LaidOut> pieces_;
+};
+
+}  // namespace platform
