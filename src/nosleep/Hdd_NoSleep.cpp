@@ -395,7 +395,10 @@ void TF_Hdd_NoSleep::FormCreate()
     // and the automatic start; the error box says why.
     reporting([this] {
         LoadNoSleepList();
-        ShowDriveList();
+        // The survey waits until the drive list is looked at (the window shown) or needed (a
+        // start): most runs never open this window, and the survey reads the mount table and
+        // probes every disk.
+        SurveyOwed = true;
         LoadNoSleepSettings();
         if (SpB_StartUp_NoSleep->down()) SpB_HddNoSleepRun->setDown(true);
         SpB_HddNoSleepRunClick();
@@ -414,6 +417,8 @@ void TF_Hdd_NoSleep::showEvent(QShowEvent* event)
             move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
         }
     }
+    // Filled before the first paint, so the list is never seen empty or stale.
+    if (SurveyOwed) reporting([this] { ShowDriveList(); });
     QWidget::showEvent(event);
     if (!event->spontaneous()) FormShow();
 }

@@ -50,9 +50,11 @@ public:
     static constexpr const char* Section = "Hdd_NoSleep";
 
     // Builds the controls, sets F_Hdd_NoSleep, then runs FormCreate: loads the saved list,
-    // surveys the drives, reads the settings and starts the sleep prevention when automatic
-    // start is on (otherwise shows the stopped state in both windows). The window stays hidden.
-    // Errors on the way are shown in the general error box and end FormCreate there.
+    // reads the settings and starts the sleep prevention when automatic start is on (otherwise
+    // shows the stopped state in both windows). The window stays hidden. The drives are surveyed
+    // when the window is first shown or a start needs them, whichever comes first; until then
+    // the check list is empty. Errors on the way are shown in the general error box and end
+    // FormCreate there (and then nothing is surveyed until "ドライブ情報を更新").
     explicit TF_Hdd_NoSleep(THddNoSleepMainView mainView = {}, QWidget* parent = nullptr);
     // Writes nothing; a running sleep prevention simply ends.
     ~TF_Hdd_NoSleep() override;
@@ -76,7 +78,8 @@ public:
 
     // --- operations ---
     // Empties the check list, surveys the fixed disks, checks those in the saved list, shows
-    // them and selects the first line. Decoding errors of the saved list are raised.
+    // them and selects the first line. Decoding errors of the saved list are raised. Also what
+    // the first showing and the first start run when the window's creation left the survey to them.
     void ShowDriveList();
     // Shows the saved list and selects the first line. A line that cannot be decoded raises its
     // error; the lines before it stay shown.
@@ -188,6 +191,8 @@ private:
     int IntervalMin = 6;
     int AccessTypeNo = 1;
     bool Placed = false;  // centred on the screen at its first showing
+    // The creation's survey has not been made yet: made by the first showing or the first start.
+    bool SurveyOwed = false;
 };
 
 // The one sleep-prevention window, or nullptr before it is made and after it is gone.

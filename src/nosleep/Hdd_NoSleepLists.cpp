@@ -25,6 +25,7 @@ QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 void TF_Hdd_NoSleep::ShowDriveList()
 {
+    SurveyOwed = false;
     CheckListBox_DriveList->clear();
     NowPCDrives.SurveyHdd();
     NowPCDrives.MarkNoSleep(NoSleepHddDrives.DriveL.Text());

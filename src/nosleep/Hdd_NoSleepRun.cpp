@@ -53,6 +53,9 @@ void TF_Hdd_NoSleep::Start()
     StaticText_State->setColor(platform::colors::Aqua);
 
     try {
+        // A start before the window was ever shown (the automatic start) surveys here, so the
+        // saved drives are checked exactly as they would be in the window.
+        if (SurveyOwed) ShowDriveList();
         // The check marks choose the drives of this run.
         auto& drives = NowPCDrives.DriveL;
         for (int i = 0; i < drives.Count(); ++i) {

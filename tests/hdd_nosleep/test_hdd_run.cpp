@@ -35,7 +35,7 @@ protected:
     void openWithType(int type)
     {
         writeSettings("[Hdd_NoSleep]\r\nAccessType=" + std::to_string(type) + "\r\n");
-        open();
+        openShown();
         check(0, true);
         check(2, true);
     }
@@ -470,6 +470,20 @@ TEST_F(Run, AutomaticStartRunsFromProgramStartWithTheWindowHidden)
     EXPECT_EQ(noSleepLog(), QStringList{QString::fromStdString(logLine("C", "2026/03/14 09:26:53", 15 * 60000))});
     EXPECT_TRUE(menuChecked);
     EXPECT_EQ(mainStatus, QStringLiteral(" NoSleep[ON]: ") + QString::fromStdString(root("C")).chopped(1) + ' ');
+    EXPECT_EQ(drives.volumeQueries(), 3);  // one survey, for the start
+
+    // Every interval, still never shown.
+    clock.advance(15 * 60);
+    w().Timer1->timer();
+    EXPECT_FALSE(w().isVisible());
+    EXPECT_EQ(dummyFile("C"), "2026/03/14 09:41:53\r\nPlovenix NoSleep dummy file\r\n");
+    EXPECT_EQ(noSleepLog().size(), 2);
+
+    // Opened later: the list of that start, locked while running, and no second survey.
+    w().ShowWindow();
+    EXPECT_EQ(checks(), (QList<bool>{false, false, true}));
+    EXPECT_FALSE(w().CheckListBox_DriveList->isEnabled());
+    EXPECT_EQ(drives.volumeQueries(), 3);
     EXPECT_TRUE(seam.shown().empty());
 }
 
