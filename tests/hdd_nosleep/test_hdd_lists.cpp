@@ -53,16 +53,16 @@ TEST_F(Lists, CreationChecksTheSavedDrivesWhateverTheirRootIsNow)
     open();
 
     EXPECT_FALSE(w().isVisible());
-    EXPECT_EQ(w().PageControl1->currentWidget(), w().TabSheet_NowPC);
     // Stopped, in both windows.
     EXPECT_FALSE(w().Running());
-    EXPECT_EQ(w().StaticText_State->caption(), QStringLiteral("停止"));
-    EXPECT_EQ(w().StatusBar1->panelText(0), QStringLiteral(" No Sleep [OFF]"));
     EXPECT_FALSE(menuChecked);
     EXPECT_EQ(mainStatus, QStringLiteral(" NoSleep[OFF]"));
 
-    w().ShowWindow();  // the drives are surveyed when the list is first looked at
+    w().ShowWindow();  // the controls are made, and the drives surveyed, when first looked at
 
+    EXPECT_EQ(w().PageControl1->currentWidget(), w().TabSheet_NowPC);
+    EXPECT_EQ(w().StaticText_State->caption(), QStringLiteral("停止"));
+    EXPECT_EQ(w().StatusBar1->panelText(0), QStringLiteral(" No Sleep [OFF]"));
     ASSERT_EQ(w().CheckListBox_DriveList->count(), 3);
     EXPECT_EQ(checks(), (QList<bool>{false, true, false}));
     w().NowPCDrives.DriveL.SelectRec(1);
@@ -77,14 +77,16 @@ TEST_F(Lists, CreationChecksTheSavedDrivesWhateverTheirRootIsNow)
     EXPECT_TRUE(seam.shown().empty());
 }
 
-// Most runs never open this window: the drives are surveyed when it is first shown, not when it
-// is made, and what is drawn then is the machine as it is at that moment.
+// Most runs never open this window: its controls are made and the drives surveyed when it is
+// first shown, not when it is made, and what is drawn then is the machine as it is at that moment.
 TEST_F(Lists, TheDrivesAreSurveyedWhenTheWindowIsFirstShown)
 {
     addDrive("A", 0xA1);
     const auto b = addDrive("B", 0xB2);
     writeSavedList({b});
     open();
+    EXPECT_FALSE(w().ControlsBuilt());
+    EXPECT_EQ(w().findChildren<QWidget*>().size(), 0);
     EXPECT_EQ(drives.volumeQueries(), 0);
     EXPECT_EQ(drives.spaceQueries(), 0);
     EXPECT_EQ(w().NowPCDrives.DriveL.Count(), 0);
@@ -197,7 +199,7 @@ TEST_F(Lists, DeleteRemovesTheSelectedSavedDriveWithoutWritingTheFile)
         for (int i = 0; i < c.lines; ++i) recs.push_back(addDrive(std::string(1, char('A' + i)), 0x200u + i));
         writeSavedList(recs);
         const std::string file = dir.read(TF_Hdd_NoSleep::ListFileName);
-        open();
+        openShown();
         w().ListBox_NoSleepHddList->setCurrentRow(c.selected);
 
         w().SpeedButton1->click();
@@ -336,7 +338,7 @@ TEST_F(Lists, AListFileThatCannotBeWrittenIsReportedAndTheListKept)
 {
     const auto a = addDrive("A", 0xA1);
     writeSavedList({a});
-    open();
+    openShown();
     std::filesystem::remove(dir.file(TF_Hdd_NoSleep::ListFileName));
     std::filesystem::create_directories(dir.file(TF_Hdd_NoSleep::ListFileName) + "/x");
 
@@ -361,12 +363,19 @@ TEST_F(Lists, ADamagedListLineStopsTheCreationAfterTheLoad)
 
     open();
 
-    EXPECT_EQ(w().ListBox_NoSleepHddList->count(), 1);
     ASSERT_EQ(boxTexts().size(), 1);
-    EXPECT_EQ(w().CheckListBox_DriveList->count(), 0);
     EXPECT_EQ(w().Interval(), 6);
-    EXPECT_FALSE(w().SpB_StartUp_NoSleep->down());
     EXPECT_FALSE(w().Running());
+    EXPECT_FALSE(menuChecked);
+
+    // Opened, it shows what the creation got to; the survey waits for "ドライブ情報を更新".
+    w().ShowWindow();
+    EXPECT_EQ(w().ListBox_NoSleepHddList->count(), 1);
+    EXPECT_EQ(w().CheckListBox_DriveList->count(), 0);
+    EXPECT_EQ(drives.volumeQueries(), 0);
+    EXPECT_FALSE(w().SpB_StartUp_NoSleep->down());
+    EXPECT_EQ(w().St_Time->caption(), QStringLiteral("06"));
+    EXPECT_EQ(boxTexts().size(), 1);
 }
 
 TEST_F(Lists, CloseButtonSavesSettingsAndListAndHides)
@@ -463,13 +472,16 @@ TEST_F(Lists, DamagedListFilesAreReportedAndLeftAlone)
         dir.write(TF_Hdd_NoSleep::ListFileName, c.bytes);
         seam.clear();
         open();
-        EXPECT_EQ(w().ListBox_NoSleepHddList->count(), c.shown);
         if (c.box.empty()) {
             EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join("|").toStdString();
         } else {
             ASSERT_FALSE(boxTexts().isEmpty());
             EXPECT_EQ(boxTexts()[0].toStdString(), c.box);
         }
+        const int boxes = boxTexts().size();
+        w().ShowWindow();
+        EXPECT_EQ(w().ListBox_NoSleepHddList->count(), c.shown);
+        EXPECT_EQ(boxTexts().size(), boxes);  // reported once, when read
         EXPECT_EQ(dir.read(TF_Hdd_NoSleep::ListFileName), c.bytes);
         window.reset();
     }
@@ -481,21 +493,21 @@ TEST_F(Lists, ListPathsThatAreNoFile)
     const auto a = addDrive("A", 0xA1);
     const std::string file = dir.file(TF_Hdd_NoSleep::ListFileName);
     std::filesystem::create_directory(file);
-    open();
+    openShown();
     EXPECT_EQ(w().ListBox_NoSleepHddList->count(), 0);
     EXPECT_TRUE(boxTexts().isEmpty());
     window.reset();
     std::filesystem::remove(file);
 
     ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
-    open();  // must not wait for a writer
+    openShown();  // must not wait for a writer
     EXPECT_EQ(w().ListBox_NoSleepHddList->count(), 0);
     window.reset();
     std::filesystem::remove(file);
 
     dir.write("elsewhere.dat", nosleep::EncodeDriveLine(a) + "\r\n");
     std::filesystem::create_symlink("elsewhere.dat", file);
-    open();
+    openShown();
     EXPECT_EQ(w().ListBox_NoSleepHddList->count(), 1);
     w().SpB_NoSleepList_Save->click();
     EXPECT_TRUE(std::filesystem::is_symlink(file));
