@@ -56,7 +56,7 @@ public:
     // reads the settings and starts the sleep prevention when automatic start is on (otherwise
     // shows the stopped state in both windows). The window stays hidden. The drives are surveyed
     // when the window is first shown or a start needs them, whichever comes first; until then
-    // the check list is empty. Errors on the way are shown in the general error box and end
+    // NowPCDrives is empty. Errors on the way are shown in the general error box and end
     // FormCreate there (and then nothing is surveyed until "ドライブ情報を更新").
     explicit TF_Hdd_NoSleep(THddNoSleepMainView mainView = {}, QWidget* parent = nullptr);
     // Writes nothing; a running sleep prevention simply ends.
