@@ -213,7 +213,19 @@ TF_Hdd_NoSleep::TF_Hdd_NoSleep(THddNoSleepMainView mainView, QWidget* parent)
     setObjectName(QStringLiteral("F_Hdd_NoSleep"));
     setWindowTitle(QStringLiteral("Hdd Sleep防止"));
     setFont(platform::proportionalFont(12));
+    setMinimumSize(DesignedWidth, DesignedHeight);
+    resize(DesignedWidth, DesignedHeight);
 
+    // The sleep prevention runs from here whether or not the controls are ever made.
+    Timer1 = named(new platform::WindowTimer(this, 6 * MinuteMs, false), "Timer1");
+    connect(Timer1, &platform::WindowTimer::timer, this, &TF_Hdd_NoSleep::Timer1Timer);
+
+    FormCreate();
+}
+
+void TF_Hdd_NoSleep::BuildControls()
+{
+    if (ControlsBuilt()) return;
     PageControl1 = named(new QTabWidget(this), "PageControl1");
     createNowPCPage();
     createHddListPage();
@@ -229,13 +241,36 @@ TF_Hdd_NoSleep::TF_Hdd_NoSleep(THddNoSleepMainView mainView, QWidget* parent)
     layout->addWidget(PageControl1, 1);
     layout->addWidget(StatusBar1);
 
-    Timer1 = named(new platform::WindowTimer(this, 6 * MinuteMs, false), "Timer1");
-
-    setMinimumSize(DesignedWidth, DesignedHeight);
-    resize(DesignedWidth, DesignedHeight);
-
     connectHandlers();
-    FormCreate();
+    syncControls();
+}
+
+void TF_Hdd_NoSleep::syncControls()
+{
+    PageControl1->setCurrentIndex(0);
+    SpB_StartUp_NoSleep->setDown(AutoStartOn);
+    SpB_StartUp_NoSleepClick();
+    SpB_HddNoSleepRun->setDown(RunOn);
+    applyRunLook(RunOn);
+    setIntervalMin(IntervalMin);
+    setAccessType(AccessTypeNo);
+    StatusBar1->setPanelText(0, StatusText);
+    fillDriveList();
+    // A damaged line was reported when the list was read; the lines before it are shown, as then.
+    try {
+        ShowNoSleepHddList();
+    } catch (const std::exception&) {
+    }
+}
+
+void TF_Hdd_NoSleep::setVisible(bool visible)
+{
+    if (visible && !isVisible()) {
+        BuildControls();
+        // Filled before the first paint, so the list is never seen empty or stale.
+        if (SurveyOwed) reporting([this] { ShowDriveList(); });
+    }
+    QWidget::setVisible(visible);
 }
 
 TF_Hdd_NoSleep::~TF_Hdd_NoSleep()
@@ -384,25 +419,30 @@ void TF_Hdd_NoSleep::connectHandlers()
     connect(PM_NoSleepAccessType3, &QAction::triggered, this, &TF_Hdd_NoSleep::PM_NoSleepAccessType3Click);
     connect(St_Time, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { PopupMenu_HddNoSleep->popup(St_Time->mapToGlobal(pos)); });
-    connect(Timer1, &platform::WindowTimer::timer, this, &TF_Hdd_NoSleep::Timer1Timer);
 }
 
 void TF_Hdd_NoSleep::FormCreate()
 {
-    PageControl1->setCurrentIndex(0);
+    FormShow();
     DummyFileLines.clear();
     // A saved list that cannot be read or decoded stops here, before the survey, the settings
     // and the automatic start; the error box says why.
     reporting([this] {
         LoadNoSleepList();
-        ShowDriveList();
+        // The survey waits until the drive list is looked at (the window shown) or needed (a
+        // start): most runs never open this window, and the survey reads the mount table and
+        // probes every disk.
+        SurveyOwed = true;
         LoadNoSleepSettings();
-        if (SpB_StartUp_NoSleep->down()) SpB_HddNoSleepRun->setDown(true);
+        if (autoStartDown()) setRunDown(true);
         SpB_HddNoSleepRunClick();
     });
 }
 
-void TF_Hdd_NoSleep::FormShow() { PageControl1->setCurrentIndex(0); }
+void TF_Hdd_NoSleep::FormShow()
+{
+    if (ControlsBuilt()) PageControl1->setCurrentIndex(0);
+}
 
 void TF_Hdd_NoSleep::showEvent(QShowEvent* event)
 {

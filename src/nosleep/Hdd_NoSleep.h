@@ -7,6 +7,9 @@
 // The window is made once at program start, after the main window, the debug window and the
 // memo window, and lives hidden until the main window's menu shows it. Closing it only hides
 // it; a running sleep prevention goes on. Its captions are the same in both languages.
+//
+// Most runs never open it, so its controls are made when it is first shown (or BuildControls is
+// called); until then its state lives in plain members and the controls, once made, take it over.
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -49,10 +52,12 @@ public:
     static constexpr const char* ListFileName = "NoSleep_HddList.dat";
     static constexpr const char* Section = "Hdd_NoSleep";
 
-    // Builds the controls, sets F_Hdd_NoSleep, then runs FormCreate: loads the saved list,
-    // surveys the drives, reads the settings and starts the sleep prevention when automatic
-    // start is on (otherwise shows the stopped state in both windows). The window stays hidden.
-    // Errors on the way are shown in the general error box and end FormCreate there.
+    // Sets F_Hdd_NoSleep, then runs FormCreate without making the controls: loads the saved list,
+    // reads the settings and starts the sleep prevention when automatic start is on (otherwise
+    // shows the stopped state in both windows). The window stays hidden. The drives are surveyed
+    // when the window is first shown or a start needs them, whichever comes first; until then
+    // NowPCDrives is empty. Errors on the way are shown in the general error box and end
+    // FormCreate there (and then nothing is surveyed until "ドライブ情報を更新").
     explicit TF_Hdd_NoSleep(THddNoSleepMainView mainView = {}, QWidget* parent = nullptr);
     // Writes nothing; a running sleep prevention simply ends.
     ~TF_Hdd_NoSleep() override;
@@ -62,6 +67,10 @@ public:
     bool Running() const;
     // "HDDのSleep防止": shows the window with its first page in front.
     void ShowWindow();
+    // Makes the controls below and puts the window's state into them; nothing when they exist.
+    // Showing the window calls it; until then the control members are null.
+    void BuildControls();
+    bool ControlsBuilt() const { return PageControl1 != nullptr; }
 
     // --- state ---
     nosleep::TDiskDriveList NowPCDrives;       // the last survey; record i is line i of the check list
@@ -76,7 +85,8 @@ public:
 
     // --- operations ---
     // Empties the check list, surveys the fixed disks, checks those in the saved list, shows
-    // them and selects the first line. Decoding errors of the saved list are raised.
+    // them and selects the first line. Decoding errors of the saved list are raised. Also what
+    // the first showing and the first start run when the window's creation left the survey to them.
     void ShowDriveList();
     // Shows the saved list and selects the first line. A line that cannot be decoded raises its
     // error; the lines before it stay shown.
@@ -132,30 +142,35 @@ public:
 
     platform::Panel* Panel2 = nullptr;
     platform::Bevel* Bevel1 = nullptr;
-    platform::Label *Label1, *Label4, *Label14;
+    platform::Label *Label1 = nullptr, *Label4 = nullptr, *Label14 = nullptr;
     platform::StaticText* St_Time = nullptr;
-    platform::SpeedButton *SpB_TimeUp, *SpB_TimeDown;
-    platform::SpeedButton *SpB_DriveUpdate, *SpB_StartUp_NoSleep, *SpB_HddNoSleepRun;
+    platform::SpeedButton *SpB_TimeUp = nullptr, *SpB_TimeDown = nullptr;
+    platform::SpeedButton *SpB_DriveUpdate = nullptr, *SpB_StartUp_NoSleep = nullptr, *SpB_HddNoSleepRun = nullptr;
     platform::StaticText* StaticText_State = nullptr;
     QPushButton* Button1 = nullptr;
     platform::Panel* Panel4 = nullptr;
-    platform::Label *Label2, *Label3, *Label7, *Label13, *Label5, *Label6;
+    platform::Label *Label2 = nullptr, *Label3 = nullptr, *Label7 = nullptr, *Label13 = nullptr, *Label5 = nullptr,
+                    *Label6 = nullptr;
     QListWidget* CheckListBox_DriveList = nullptr;
     platform::Panel* Panel7 = nullptr;
-    platform::SpeedButton *SpB_DriveList_Up, *SpB_DriveList_Down, *SpB_DriveList_Chreck;
+    platform::SpeedButton *SpB_DriveList_Up = nullptr, *SpB_DriveList_Down = nullptr, *SpB_DriveList_Chreck = nullptr;
 
     platform::Panel* Panel3 = nullptr;
     platform::Panel* Panel5 = nullptr;
-    platform::Label *Label9, *Label8, *Label11, *Label10, *Label12;
+    platform::Label *Label9 = nullptr, *Label8 = nullptr, *Label11 = nullptr, *Label10 = nullptr, *Label12 = nullptr;
     QListWidget* ListBox_NoSleepHddList = nullptr;
     platform::Panel* Panel6 = nullptr;
-    platform::SpeedButton *SpB_NoSleepHddList_Up, *SpB_NoSleepHddList_Down, *SpeedButton1;
-    platform::SpeedButton *SpB_NoSleepList_Save, *SpB_NoSleepList_Load;
+    platform::SpeedButton *SpB_NoSleepHddList_Up = nullptr, *SpB_NoSleepHddList_Down = nullptr, *SpeedButton1 = nullptr;
+    platform::SpeedButton *SpB_NoSleepList_Save = nullptr, *SpB_NoSleepList_Load = nullptr;
 
     QMenu* PopupMenu_HddNoSleep = nullptr;
-    platform::MenuItem *PM_NoSleepAccessType1, *PM_NoSleepAccessType2, *PM_NoSleepAccessType3;
+    platform::MenuItem *PM_NoSleepAccessType1 = nullptr, *PM_NoSleepAccessType2 = nullptr,
+                       *PM_NoSleepAccessType3 = nullptr;
 
     platform::WindowTimer* Timer1 = nullptr;
+
+    // Makes the controls and makes the survey the creation left, before the window appears.
+    void setVisible(bool visible) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -165,6 +180,10 @@ private:
     void createHddListPage();
     void createPopupMenu();
     void connectHandlers();
+    // The state kept while there were no controls, put into them.
+    void syncControls();
+    // The check list from NowPCDrives, each line checked as its record's NoSleep.
+    void fillDriveList();
 
     void Start();
     void Stop();
@@ -173,6 +192,14 @@ private:
     void setRunLocked(bool locked);
     void setIntervalMin(int minutes);
     void setAccessType(int type);
+    // The look of a run in the window: the button's colour, the locked controls, the state text.
+    void applyRunLook(bool running);
+    void setStatusText(const QString& text);
+    // The down states of SpB_StartUp_NoSleep and SpB_HddNoSleepRun, with or without the controls.
+    bool autoStartDown() const;
+    void setAutoStartDown(bool down);
+    bool runDown() const;
+    void setRunDown(bool down);
     void setMainMenuChecked(bool checked);
     void setMainStatusText(const QString& text);
     // Moves the selection of a list by one line as the arrow buttons do.
@@ -188,6 +215,12 @@ private:
     int IntervalMin = 6;
     int AccessTypeNo = 1;
     bool Placed = false;  // centred on the screen at its first showing
+    // The creation's survey has not been made yet: made by the first showing or the first start.
+    bool SurveyOwed = false;
+    // What the controls show, kept here until they are made.
+    bool AutoStartOn = false;
+    bool RunOn = false;
+    QString StatusText;
 };
 
 // The one sleep-prevention window, or nullptr before it is made and after it is gone.

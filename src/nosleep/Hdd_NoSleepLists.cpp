@@ -25,9 +25,18 @@ QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 void TF_Hdd_NoSleep::ShowDriveList()
 {
-    CheckListBox_DriveList->clear();
+    SurveyOwed = false;
+    if (ControlsBuilt()) CheckListBox_DriveList->clear();
     NowPCDrives.SurveyHdd();
     NowPCDrives.MarkNoSleep(NoSleepHddDrives.DriveL.Text());
+    fillDriveList();
+}
+
+void TF_Hdd_NoSleep::fillDriveList()
+{
+    // Without the controls the marks stay in the records, where MarkNoSleep put them.
+    if (!ControlsBuilt()) return;
+    CheckListBox_DriveList->clear();
     auto& drives = NowPCDrives.DriveL;
     for (int i = 0; i < drives.Count(); ++i) {
         drives.SelectRec(i);
@@ -41,7 +50,9 @@ void TF_Hdd_NoSleep::ShowDriveList()
 
 void TF_Hdd_NoSleep::ShowNoSleepHddList()
 {
-    ListBox_NoSleepHddList->clear();
+    // Decoded even without the controls: a damaged list is reported when it is read.
+    const bool shown = ControlsBuilt();
+    if (shown) ListBox_NoSleepHddList->clear();
     auto& saved = NoSleepHddDrives.DriveL;
     for (int i = 0; i < saved.Count(); ++i) {
         // A line that cannot be decoded ends the list here; the error names the file and line.
@@ -51,14 +62,14 @@ void TF_Hdd_NoSleep::ShowNoSleepHddList()
             throw platform::Error("ファイル " + listFile() + " の " + std::to_string(i + 1) +
                                   " 行目はドライブの行として読めません。\n" + e.what());
         }
-        ListBox_NoSleepHddList->addItem(qs(nosleep::TDiskDriveList::SavedDriveLine(saved.Current)));
+        if (shown) ListBox_NoSleepHddList->addItem(qs(nosleep::TDiskDriveList::SavedDriveLine(saved.Current)));
     }
-    if (ListBox_NoSleepHddList->count() > 0) ListBox_NoSleepHddList->setCurrentRow(0);
+    if (shown && ListBox_NoSleepHddList->count() > 0) ListBox_NoSleepHddList->setCurrentRow(0);
 }
 
 void TF_Hdd_NoSleep::LoadNoSleepList()
 {
-    ListBox_NoSleepHddList->clear();
+    if (ControlsBuilt()) ListBox_NoSleepHddList->clear();
     files::TFileNameEx fn;
     fn.SetProgramFolder();
     fn.SetFileName(ListFileName);
@@ -91,6 +102,7 @@ void TF_Hdd_NoSleep::SpB_NoSleepList_SaveClick()
 
 void TF_Hdd_NoSleep::SpeedButton1Click()
 {
+    if (!ControlsBuilt()) return;  // nothing can be selected yet
     const int row = ListBox_NoSleepHddList->currentRow();
     if (row < 0) return;
     // The list box shows the first lines of the saved list, so its rows are the list's indexes.
@@ -102,6 +114,7 @@ void TF_Hdd_NoSleep::SpeedButton1Click()
 
 void TF_Hdd_NoSleep::moveSelection(QListWidget* list, int step)
 {
+    if (list == nullptr) return;
     const int count = list->count();
     if (count < 2) return;
     const int row = list->currentRow();
@@ -121,6 +134,7 @@ void TF_Hdd_NoSleep::SpB_NoSleepHddList_DownClick() { moveSelection(ListBox_NoSl
 
 void TF_Hdd_NoSleep::SpB_DriveList_ChreckClick()
 {
+    if (!ControlsBuilt()) return;
     QListWidgetItem* item = CheckListBox_DriveList->currentItem();
     if (item == nullptr) return;
     item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);

@@ -36,26 +36,59 @@ void debugLog(const std::string& line)
 
 bool TF_Hdd_NoSleep::Running() const { return Timer1->enabled(); }
 
+bool TF_Hdd_NoSleep::autoStartDown() const { return ControlsBuilt() ? SpB_StartUp_NoSleep->down() : AutoStartOn; }
+
+void TF_Hdd_NoSleep::setAutoStartDown(bool down)
+{
+    AutoStartOn = down;
+    if (ControlsBuilt()) SpB_StartUp_NoSleep->setDown(down);
+}
+
+bool TF_Hdd_NoSleep::runDown() const { return ControlsBuilt() ? SpB_HddNoSleepRun->down() : RunOn; }
+
+void TF_Hdd_NoSleep::setRunDown(bool down)
+{
+    RunOn = down;
+    if (ControlsBuilt()) SpB_HddNoSleepRun->setDown(down);
+}
+
 void TF_Hdd_NoSleep::SpB_HddNoSleepRunClick()
 {
-    if (SpB_HddNoSleepRun->down())
+    RunOn = runDown();
+    if (RunOn)
         Start();
     else
         Stop();
 }
 
+void TF_Hdd_NoSleep::applyRunLook(bool running)
+{
+    if (!ControlsBuilt()) return;
+    SpB_HddNoSleepRun->setFontColor(running ? platform::colors::Blue : platform::colors::Red);
+    setRunLocked(running);
+    StaticText_State->setCaption(running ? QStringLiteral("動作中") : QStringLiteral("停止"));
+    StaticText_State->setColor(running ? platform::colors::Aqua : StoppedColor);
+}
+
+void TF_Hdd_NoSleep::setStatusText(const QString& text)
+{
+    StatusText = text;
+    if (ControlsBuilt()) StatusBar1->setPanelText(0, text);
+}
+
 void TF_Hdd_NoSleep::Start()
 {
-    SpB_HddNoSleepRun->setFontColor(platform::colors::Blue);
+    applyRunLook(true);
     setMainMenuChecked(true);
-    setRunLocked(true);
-    StaticText_State->setCaption(QStringLiteral("動作中"));
-    StaticText_State->setColor(platform::colors::Aqua);
 
     try {
-        // The check marks choose the drives of this run.
+        // A start before the window was ever shown (the automatic start) surveys here, so the
+        // saved drives are checked exactly as they would be in the window.
+        if (SurveyOwed) ShowDriveList();
+        // The check marks choose the drives of this run. Without the controls nobody could
+        // change a mark: the records still carry the survey's.
         auto& drives = NowPCDrives.DriveL;
-        for (int i = 0; i < drives.Count(); ++i) {
+        for (int i = 0; ControlsBuilt() && i < drives.Count(); ++i) {
             drives.SelectRec(i);
             const QListWidgetItem* item = CheckListBox_DriveList->item(i);
             drives.Current.NoSleep = item != nullptr && item->checkState() == Qt::Checked;
@@ -67,7 +100,7 @@ void TF_Hdd_NoSleep::Start()
     } catch (const std::exception& e) {
         // Nothing runs without the saved list, so the window must not say it does: back to the
         // stopped state, then the reason. Pressing the button again repeats the attempt.
-        SpB_HddNoSleepRun->setDown(false);
+        setRunDown(false);
         Stop();
         showError(QString::fromUtf8(e.what()));
         return;
@@ -83,20 +116,17 @@ void TF_Hdd_NoSleep::Start()
     }
     // Running from here on whatever the first pass met, and shown so.
     const QString letters = QString::fromStdString(NowPCDrives.NoSleepLetters());
-    StatusBar1->setPanelText(0, QStringLiteral(" No Sleep [ON] : ") + letters);
+    setStatusText(QStringLiteral(" No Sleep [ON] : ") + letters);
     setMainStatusText(QStringLiteral(" NoSleep[ON]: ") + letters);
     if (!failure.isEmpty()) reportPassError(failure);
 }
 
 void TF_Hdd_NoSleep::Stop()
 {
-    SpB_HddNoSleepRun->setFontColor(platform::colors::Red);
+    applyRunLook(false);
     setMainMenuChecked(false);
-    setRunLocked(false);
-    StaticText_State->setCaption(QStringLiteral("停止"));
-    StaticText_State->setColor(StoppedColor);
     Timer1->setEnabled(false);
-    StatusBar1->setPanelText(0, QStringLiteral(" No Sleep [OFF]"));
+    setStatusText(QStringLiteral(" No Sleep [OFF]"));
     setMainStatusText(QStringLiteral(" NoSleep[OFF]"));
 }
 
@@ -166,7 +196,7 @@ void TF_Hdd_NoSleep::reportPassError(const QString& text)
 void TF_Hdd_NoSleep::setIntervalMin(int minutes)
 {
     IntervalMin = std::clamp(minutes, MinInterval, MaxInterval);
-    St_Time->setCaption(QStringLiteral("%1").arg(IntervalMin, 2, 10, QLatin1Char('0')));
+    if (ControlsBuilt()) St_Time->setCaption(QStringLiteral("%1").arg(IntervalMin, 2, 10, QLatin1Char('0')));
 }
 
 void TF_Hdd_NoSleep::SpB_TimeUpClick() { setIntervalMin(IntervalMin + 1); }
@@ -174,9 +204,10 @@ void TF_Hdd_NoSleep::SpB_TimeDownClick() { setIntervalMin(IntervalMin - 1); }
 
 void TF_Hdd_NoSleep::setAccessType(int type)
 {
+    AccessTypeNo = type;
+    if (!ControlsBuilt()) return;
     platform::MenuItem* items[] = {PM_NoSleepAccessType1, PM_NoSleepAccessType2, PM_NoSleepAccessType3};
     items[type - 1]->setChecked(true);
-    AccessTypeNo = type;
 }
 
 void TF_Hdd_NoSleep::PM_NoSleepAccessType1Click() { setAccessType(1); }
@@ -185,6 +216,7 @@ void TF_Hdd_NoSleep::PM_NoSleepAccessType3Click() { setAccessType(3); }
 
 void TF_Hdd_NoSleep::SpB_StartUp_NoSleepClick()
 {
+    if (!ControlsBuilt()) return;
     SpB_StartUp_NoSleep->setFontColor(SpB_StartUp_NoSleep->down() ? platform::colors::Blue : platform::colors::Red);
 }
 
@@ -192,7 +224,7 @@ void TF_Hdd_NoSleep::LoadNoSleepSettings()
 {
     // The main window read the same file just before: an unreadable one was reported there.
     const files::TIniFile ini = files::ReadSettingsForLoad();
-    SpB_StartUp_NoSleep->setDown(ini.ReadBool(Section, "AutoStart", false));
+    setAutoStartDown(ini.ReadBool(Section, "AutoStart", false));
     SpB_StartUp_NoSleepClick();
     setIntervalMin(ini.ReadInteger(Section, "Interval_min", DefaultInterval));
     switch (ini.ReadInteger(Section, "AccessType", 1)) {
@@ -211,7 +243,7 @@ void TF_Hdd_NoSleep::LoadNoSleepSettings()
 void TF_Hdd_NoSleep::SaveNoSleepSettings()
 {
     files::TIniFile ini(files::SettingsFileName());
-    ini.WriteInteger(Section, "AutoStart", SpB_StartUp_NoSleep->down() ? 1 : 0);
+    ini.WriteInteger(Section, "AutoStart", autoStartDown() ? 1 : 0);
     ini.WriteInteger(Section, "Interval_min", IntervalMin);
     ini.WriteInteger(Section, "AccessType", AccessTypeNo);
     ini.UpdateFile();

@@ -89,6 +89,13 @@ protected:
         window = std::make_unique<TF_Hdd_NoSleep>(THddNoSleepMainView{
             [this](bool checked) { menuChecked = checked; }, [this](const QString& text) { mainStatus = text; }});
     }
+    // The creation, then the user opening the window from the main window's menu: the first
+    // showing is what surveys the drives and fills the check list.
+    void openShown()
+    {
+        open();
+        w().ShowWindow();
+    }
     TF_Hdd_NoSleep& w() { return *window; }
 
     void check(int line, bool on)

@@ -53,7 +53,16 @@ TEST_F(Lists, CreationChecksTheSavedDrivesWhateverTheirRootIsNow)
     open();
 
     EXPECT_FALSE(w().isVisible());
+    // Stopped, in both windows.
+    EXPECT_FALSE(w().Running());
+    EXPECT_FALSE(menuChecked);
+    EXPECT_EQ(mainStatus, QStringLiteral(" NoSleep[OFF]"));
+
+    w().ShowWindow();  // the controls are made, and the drives surveyed, when first looked at
+
     EXPECT_EQ(w().PageControl1->currentWidget(), w().TabSheet_NowPC);
+    EXPECT_EQ(w().StaticText_State->caption(), QStringLiteral("停止"));
+    EXPECT_EQ(w().StatusBar1->panelText(0), QStringLiteral(" No Sleep [OFF]"));
     ASSERT_EQ(w().CheckListBox_DriveList->count(), 3);
     EXPECT_EQ(checks(), (QList<bool>{false, true, false}));
     w().NowPCDrives.DriveL.SelectRec(1);
@@ -64,12 +73,51 @@ TEST_F(Lists, CreationChecksTheSavedDrivesWhateverTheirRootIsNow)
     ASSERT_EQ(saved.size(), 2);
     EXPECT_TRUE(saved[0].startsWith(QStringLiteral(" /old/ ")));
     EXPECT_EQ(w().ListBox_NoSleepHddList->currentRow(), 0);
-    // Stopped, in both windows.
     EXPECT_FALSE(w().Running());
-    EXPECT_EQ(w().StaticText_State->caption(), QStringLiteral("停止"));
-    EXPECT_EQ(w().StatusBar1->panelText(0), QStringLiteral(" No Sleep [OFF]"));
-    EXPECT_FALSE(menuChecked);
-    EXPECT_EQ(mainStatus, QStringLiteral(" NoSleep[OFF]"));
+    EXPECT_TRUE(seam.shown().empty());
+}
+
+// Most runs never open this window: its controls are made and the drives surveyed when it is
+// first shown, not when it is made, and what is drawn then is the machine as it is at that moment.
+TEST_F(Lists, TheDrivesAreSurveyedWhenTheWindowIsFirstShown)
+{
+    addDrive("A", 0xA1);
+    const auto b = addDrive("B", 0xB2);
+    writeSavedList({b});
+    open();
+    EXPECT_FALSE(w().ControlsBuilt());
+    EXPECT_EQ(w().findChildren<QWidget*>().size(), 0);
+    EXPECT_EQ(drives.volumeQueries(), 0);
+    EXPECT_EQ(drives.spaceQueries(), 0);
+    EXPECT_EQ(w().NowPCDrives.DriveL.Count(), 0);
+    addDrive("C", 0xC3);  // plugged in after the program started
+
+    w().ShowWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+
+    EXPECT_EQ(drives.volumeQueries(), 3);
+    EXPECT_EQ(drives.spaceQueries(), 3);
+    EXPECT_EQ(checks(), (QList<bool>{false, true, false}));
+    // Drawn: something on each of the three lines, nothing below them.
+    QListWidget* list = w().CheckListBox_DriveList;
+    const QImage shot = list->viewport()->grab().toImage();
+    const auto inked = [&](const QRect& r) {
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom() && y < shot.height(); ++y)
+            for (int x = r.left(); x <= r.right() && x < shot.width(); ++x)
+                if (shot.pixelColor(x, y) != QColor(Qt::white)) ++n;
+        return n;
+    };
+    for (int i = 0; i < 3; ++i) EXPECT_GT(inked(list->visualItemRect(list->item(i))), 50) << "line " << i;
+    const int below = list->visualItemRect(list->item(2)).bottom() + 1;
+    EXPECT_EQ(inked(QRect(0, below, shot.width(), shot.height() - below)), 0);
+
+    // Once made, the list stays as it is until "ドライブ情報を更新", as it always did.
+    w().hide();
+    w().ShowWindow();
+    EXPECT_EQ(drives.volumeQueries(), 3);
+    w().SpB_DriveUpdate->click();
+    EXPECT_EQ(drives.volumeQueries(), 6);
     EXPECT_TRUE(seam.shown().empty());
 }
 
@@ -81,7 +129,7 @@ TEST_F(Lists, LinesAreDrawnInCellsOfEqualWidth)
     auto rec = addDrive("B", 0xB2);
     rec.VolumeName = "ボリューム";
     writeSavedList({rec});
-    open();
+    openShown();
     for (const QListWidget* list : {w().CheckListBox_DriveList, w().ListBox_NoSleepHddList}) {
         const QFontMetrics fm(list->font());
         const int cell = fm.horizontalAdvance(QLatin1Char('0'));
@@ -108,7 +156,7 @@ TEST_P(ArrowButtons, MoveTheSelectionOneLine)
     std::vector<nosleep::TDiskDriveRec> recs;
     for (int i = 0; i < c.lines; ++i) recs.push_back(addDrive(std::string(1, char('A' + i)), 0x100u + i));
     if (savedList) writeSavedList(recs);
-    open();
+    openShown();
     QListWidget* list = savedList ? w().ListBox_NoSleepHddList : w().CheckListBox_DriveList;
     ASSERT_EQ(list->count(), c.lines);
     const QStringList before = texts(list);
@@ -151,7 +199,7 @@ TEST_F(Lists, DeleteRemovesTheSelectedSavedDriveWithoutWritingTheFile)
         for (int i = 0; i < c.lines; ++i) recs.push_back(addDrive(std::string(1, char('A' + i)), 0x200u + i));
         writeSavedList(recs);
         const std::string file = dir.read(TF_Hdd_NoSleep::ListFileName);
-        open();
+        openShown();
         w().ListBox_NoSleepHddList->setCurrentRow(c.selected);
 
         w().SpeedButton1->click();
@@ -187,7 +235,7 @@ TEST_F(Lists, ADriveDeletedButNotSavedIsCheckedAgainAtTheNextStart)
     EXPECT_FALSE(w().isVisible());
     window.reset();
 
-    open();
+    openShown();
     EXPECT_EQ(checks(), QList<bool>{true});
     EXPECT_EQ(w().ListBox_NoSleepHddList->count(), 1);
 }
@@ -196,7 +244,7 @@ TEST_F(Lists, CheckButtonSwitchesTheSelectedLine)
 {
     addDrive("A", 0xA1);
     addDrive("B", 0xB2);
-    open();
+    openShown();
     w().CheckListBox_DriveList->setCurrentRow(1);
     w().SpB_DriveList_Chreck->click();
     EXPECT_EQ(checks(), (QList<bool>{false, true}));
@@ -237,7 +285,7 @@ TEST_F(Lists, AClickOnTheCheckBoxSwitchesTheMark)
 TEST_F(Lists, WithNoFixedDiskTheListButtonsDoNothing)
 {
     drives.add({root("CD"), platform::DriveCdRom, platform::VolumeInformation{"DISC", "iso9660", 1}, std::nullopt, {}});
-    open();
+    openShown();
     EXPECT_EQ(w().CheckListBox_DriveList->count(), 0);
     for (auto* b : {w().SpB_DriveList_Up, w().SpB_DriveList_Down, w().SpB_DriveList_Chreck}) b->click();
     EXPECT_EQ(w().CheckListBox_DriveList->count(), 0);
@@ -248,8 +296,8 @@ TEST_F(Lists, SaveAndLoadGoThroughTheListFile)
 {
     const auto a = addDrive("A", 0xA1);
     const auto b = addDrive("B", 0xB2);
-    open();
-    EXPECT_FALSE(dir.exists(TF_Hdd_NoSleep::ListFileName));  // creation writes nothing
+    openShown();
+    EXPECT_FALSE(dir.exists(TF_Hdd_NoSleep::ListFileName));  // creation and showing write nothing
 
     // An empty saved list makes an empty file, which reads back as an empty list.
     w().SpB_NoSleepList_Save->click();
@@ -290,7 +338,7 @@ TEST_F(Lists, AListFileThatCannotBeWrittenIsReportedAndTheListKept)
 {
     const auto a = addDrive("A", 0xA1);
     writeSavedList({a});
-    open();
+    openShown();
     std::filesystem::remove(dir.file(TF_Hdd_NoSleep::ListFileName));
     std::filesystem::create_directories(dir.file(TF_Hdd_NoSleep::ListFileName) + "/x");
 
@@ -315,12 +363,19 @@ TEST_F(Lists, ADamagedListLineStopsTheCreationAfterTheLoad)
 
     open();
 
-    EXPECT_EQ(w().ListBox_NoSleepHddList->count(), 1);
     ASSERT_EQ(boxTexts().size(), 1);
-    EXPECT_EQ(w().CheckListBox_DriveList->count(), 0);
     EXPECT_EQ(w().Interval(), 6);
-    EXPECT_FALSE(w().SpB_StartUp_NoSleep->down());
     EXPECT_FALSE(w().Running());
+    EXPECT_FALSE(menuChecked);
+
+    // Opened, it shows what the creation got to; the survey waits for "ドライブ情報を更新".
+    w().ShowWindow();
+    EXPECT_EQ(w().ListBox_NoSleepHddList->count(), 1);
+    EXPECT_EQ(w().CheckListBox_DriveList->count(), 0);
+    EXPECT_EQ(drives.volumeQueries(), 0);
+    EXPECT_FALSE(w().SpB_StartUp_NoSleep->down());
+    EXPECT_EQ(w().St_Time->caption(), QStringLiteral("06"));
+    EXPECT_EQ(boxTexts().size(), 1);
 }
 
 TEST_F(Lists, CloseButtonSavesSettingsAndListAndHides)
@@ -389,16 +444,16 @@ TEST_F(Lists, DamagedListFilesAreReportedAndLeftAlone)
     struct Case {
         const char* what;
         std::string bytes;
-        int shown;          // lines in the saved list box
-        std::string box;    // the one box shown, "" for none
+        int shown;        // lines in the saved list box
+        std::string box;  // the one box shown, "" for none
     };
-    const std::string unreadable2 = "ファイル " + file + " の 2 行目に読めない文字があります。\n読めない文字は " + fffd +
-                                    " として読み込みます。";
+    const std::string unreadable2 =
+        "ファイル " + file + " の 2 行目に読めない文字があります。\n読めない文字は " + fffd + " として読み込みます。";
     const Case cases[] = {
         {"UTF-8 and CP932 lines", lineA + "\r\n" + lineB932 + "\r\n", 2, ""},
         {"CR-only line ends", lineA + "\r" + lineA + "\r", 2, ""},
-        {"NUL inside a label", lineA + "\r\n" + std::string(lineA).replace(lineA.find("DATA_A"), 1, std::string(1, '\0')),
-         2, unreadable2},
+        {"NUL inside a label",
+         lineA + "\r\n" + std::string(lineA).replace(lineA.find("DATA_A"), 1, std::string(1, '\0')), 2, unreadable2},
         {"byte CP932 does not define", lineA + "\r\n" + std::string(lineA).replace(lineA.find("DATA_A"), 1, "\xA0"), 2,
          unreadable2},
         {"NUL where a line should start", lineA + "\r\n" + std::string(1, '\0') + "\r\n", 1,
@@ -407,7 +462,8 @@ TEST_F(Lists, DamagedListFilesAreReportedAndLeftAlone)
          "ファイル " + file +
              " の 2 行目はドライブの行として読めません。\n'-1' is out of range (TotalSize: 0 to 1152921504606846976)"},
         {"not a number", lineA + "\r\n" + std::string(lineA).replace(lineA.find("536870912000"), 12, "\xef\xbe\x98"), 1,
-         "ファイル " + file + " の 2 行目はドライブの行として読めません。\n'ﾘ' is not a valid integer value (TotalSize)"},
+         "ファイル " + file +
+             " の 2 行目はドライブの行として読めません。\n'ﾘ' is not a valid integer value (TotalSize)"},
         {"huge", lineA + "\r\n" + std::string(300 * 1024, ' '), 0,
          "ファイル " + file + " は大きすぎるため読み込みません（上限 256 KiB）。ファイルはそのままです。"},
     };
@@ -416,13 +472,16 @@ TEST_F(Lists, DamagedListFilesAreReportedAndLeftAlone)
         dir.write(TF_Hdd_NoSleep::ListFileName, c.bytes);
         seam.clear();
         open();
-        EXPECT_EQ(w().ListBox_NoSleepHddList->count(), c.shown);
         if (c.box.empty()) {
             EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join("|").toStdString();
         } else {
             ASSERT_FALSE(boxTexts().isEmpty());
             EXPECT_EQ(boxTexts()[0].toStdString(), c.box);
         }
+        const int boxes = boxTexts().size();
+        w().ShowWindow();
+        EXPECT_EQ(w().ListBox_NoSleepHddList->count(), c.shown);
+        EXPECT_EQ(boxTexts().size(), boxes);  // reported once, when read
         EXPECT_EQ(dir.read(TF_Hdd_NoSleep::ListFileName), c.bytes);
         window.reset();
     }
@@ -434,21 +493,21 @@ TEST_F(Lists, ListPathsThatAreNoFile)
     const auto a = addDrive("A", 0xA1);
     const std::string file = dir.file(TF_Hdd_NoSleep::ListFileName);
     std::filesystem::create_directory(file);
-    open();
+    openShown();
     EXPECT_EQ(w().ListBox_NoSleepHddList->count(), 0);
     EXPECT_TRUE(boxTexts().isEmpty());
     window.reset();
     std::filesystem::remove(file);
 
     ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
-    open();  // must not wait for a writer
+    openShown();  // must not wait for a writer
     EXPECT_EQ(w().ListBox_NoSleepHddList->count(), 0);
     window.reset();
     std::filesystem::remove(file);
 
     dir.write("elsewhere.dat", nosleep::EncodeDriveLine(a) + "\r\n");
     std::filesystem::create_symlink("elsewhere.dat", file);
-    open();
+    openShown();
     EXPECT_EQ(w().ListBox_NoSleepHddList->count(), 1);
     w().SpB_NoSleepList_Save->click();
     EXPECT_TRUE(std::filesystem::is_symlink(file));

@@ -35,7 +35,7 @@ protected:
     void openWithType(int type)
     {
         writeSettings("[Hdd_NoSleep]\r\nAccessType=" + std::to_string(type) + "\r\n");
-        open();
+        openShown();
         check(0, true);
         check(2, true);
     }
@@ -183,7 +183,7 @@ TEST_F(Run, AStartWithNoCheckedDriveWritesTheListAndTouchesNothing)
     const auto gone = addDrive("Z", 'Z');
     drives.remove(root("Z"));
     writeSavedList({gone});
-    open();
+    openShown();
 
     start();
 
@@ -404,7 +404,7 @@ TEST_F(Run, SettingsAreReadWithTheirRules)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file ? c.file : "no file");
         if (c.file) writeSettings(c.file);
-        open();
+        openShown();
         EXPECT_EQ(w().SpB_StartUp_NoSleep->down(), c.autoStart);
         EXPECT_EQ(w().SpB_StartUp_NoSleep->fontColor(), c.autoStart ? platform::colors::Blue : platform::colors::Red);
         EXPECT_EQ(w().Running(), c.autoStart);
@@ -428,7 +428,7 @@ TEST_F(Run, IntervalButtonsStayWithinOneToNinetyNine)
     } cases[] = {{"2", false, "01", "01"}, {"98", true, "99", "99"}, {"9", true, "10", "11"}};
     for (const auto& c : cases) {
         writeSettings(std::string("[Hdd_NoSleep]\r\nInterval_min=") + c.from + "\r\n");
-        open();
+        openShown();
         auto* b = c.up ? w().SpB_TimeUp : w().SpB_TimeDown;
         b->click();
         EXPECT_EQ(w().St_Time->caption(), QString::fromLatin1(c.after1));
@@ -440,7 +440,7 @@ TEST_F(Run, IntervalButtonsStayWithinOneToNinetyNine)
 
 TEST_F(Run, AutoStartButtonOnlyChangesColour)
 {
-    open();
+    openShown();
     w().SpB_StartUp_NoSleep->click();
     EXPECT_TRUE(w().SpB_StartUp_NoSleep->down());
     EXPECT_EQ(w().SpB_StartUp_NoSleep->fontColor(), platform::colors::Blue);
@@ -461,8 +461,7 @@ TEST_F(Run, AutomaticStartRunsFromProgramStartWithTheWindowHidden)
     open();
 
     EXPECT_FALSE(w().isVisible());
-    EXPECT_TRUE(w().SpB_StartUp_NoSleep->down());
-    EXPECT_EQ(w().SpB_StartUp_NoSleep->fontColor(), platform::colors::Blue);
+    EXPECT_FALSE(w().ControlsBuilt());
     EXPECT_TRUE(w().Running());
     EXPECT_EQ(w().Timer1->interval(), 15 * 60000);
     EXPECT_EQ(dummyFile("C"), "2026/03/14 09:26:53\r\nPlovenix NoSleep dummy file\r\n");
@@ -470,6 +469,29 @@ TEST_F(Run, AutomaticStartRunsFromProgramStartWithTheWindowHidden)
     EXPECT_EQ(noSleepLog(), QStringList{QString::fromStdString(logLine("C", "2026/03/14 09:26:53", 15 * 60000))});
     EXPECT_TRUE(menuChecked);
     EXPECT_EQ(mainStatus, QStringLiteral(" NoSleep[ON]: ") + QString::fromStdString(root("C")).chopped(1) + ' ');
+    EXPECT_EQ(drives.volumeQueries(), 3);  // one survey, for the start
+
+    // Every interval, still never shown.
+    clock.advance(15 * 60);
+    w().Timer1->timer();
+    EXPECT_FALSE(w().isVisible());
+    EXPECT_EQ(dummyFile("C"), "2026/03/14 09:41:53\r\nPlovenix NoSleep dummy file\r\n");
+    EXPECT_EQ(noSleepLog().size(), 2);
+
+    // Opened later: the run as the window shows it, the list of that start locked, and no second survey.
+    w().ShowWindow();
+    EXPECT_TRUE(w().SpB_StartUp_NoSleep->down());
+    EXPECT_EQ(w().SpB_StartUp_NoSleep->fontColor(), platform::colors::Blue);
+    EXPECT_TRUE(w().SpB_HddNoSleepRun->down());
+    EXPECT_EQ(w().SpB_HddNoSleepRun->fontColor(), platform::colors::Blue);
+    EXPECT_EQ(w().StaticText_State->caption(), QStringLiteral("動作中"));
+    EXPECT_EQ(w().St_Time->caption(), QStringLiteral("15"));
+    EXPECT_TRUE(w().PM_NoSleepAccessType3->isChecked());
+    EXPECT_EQ(w().StatusBar1->panelText(0),
+              QStringLiteral(" No Sleep [ON] : ") + QString::fromStdString(root("C")).chopped(1) + ' ');
+    EXPECT_EQ(checks(), (QList<bool>{false, false, true}));
+    EXPECT_FALSE(w().CheckListBox_DriveList->isEnabled());
+    EXPECT_EQ(drives.volumeQueries(), 3);
     EXPECT_TRUE(seam.shown().empty());
 }
 
