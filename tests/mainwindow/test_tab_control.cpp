@@ -264,3 +264,43 @@ TEST_F(TabControlTest, HotTrackingFollowsThePointer)
     QTest::mouseMove(&tabs, tabs.displayRect().center());
     EXPECT_TRUE(QTest::qWaitFor([&] { return tabs.hotIndex() == -1; }, 1000));
 }
+
+// Each look of a tab (selected or not, under the pointer, in the desktop's colours) is drawn once
+// and kept: the kept pictures must follow the tab's state and the colours, in both styles.
+TEST_F(TabControlTest, TabLooksFollowTheStateAndTheColours)
+{
+    for (const TabControl::Style style : {TabControl::Style::Tabs, TabControl::Style::Buttons}) {
+        SCOPED_TRACE(style == TabControl::Style::Tabs ? "tabs" : "buttons");
+        tabs.setTabStyle(style);
+        // No captions: only the shapes tell the tabs apart.
+        tabs.setTabWidth(60);
+        tabs.setTabs({QString(), QString(), QString()});
+        tabs.setTabIndex(0);
+        tabs.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&tabs));
+        const auto look = [&](int i) { return tabs.grab(tabs.tabRect(i)).toImage(); };
+        const QImage selected = look(0), plain = look(1);
+        ASSERT_NE(selected, plain) << "a selected tab looks different";
+
+        tabs.setTabIndex(1);
+        EXPECT_EQ(look(1), selected) << "the newly selected tab takes the selected look";
+        EXPECT_EQ(look(2), plain);
+
+        const QPalette before = tabs.palette();
+        QPalette green = before;
+        green.setColor(QPalette::Button, QColor(0, 200, 0));
+        green.setColor(QPalette::Window, QColor(0, 200, 0));
+        tabs.setPalette(green);
+        const QImage recoloured = look(2);
+        int greenish = 0;
+        for (int y = 0; y < recoloured.height(); ++y)
+            for (int x = 0; x < recoloured.width(); ++x) {
+                const QColor c = recoloured.pixelColor(x, y);
+                if (c.green() > c.red() + 60 && c.green() > c.blue() + 60) ++greenish;
+            }
+        EXPECT_GT(greenish, recoloured.width() * recoloured.height() / 4) << "drawn again in the new colours";
+        tabs.setPalette(before);
+        EXPECT_EQ(look(2), plain) << "and back";
+        tabs.hide();
+    }
+}

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QRegion>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -19,6 +20,7 @@ constexpr int FrameWidth = 2;    // border of the display area in the ordinary s
 constexpr int TextPadding = 6;   // left and right of a caption inside its tab
 constexpr int ButtonGap = 3;     // between tabs drawn as buttons, across and down
 constexpr int SelectedGrow = 2;  // the selected tab stands out by this much in the ordinary style
+constexpr int ShapeMargin = 4;   // around a kept picture of a tab's shape
 }  // namespace
 
 TabControl::TabControl(QWidget* parent) : QWidget(parent)
@@ -244,6 +246,37 @@ int TabControl::tabAt(const QPoint& pos) const
     return -1;
 }
 
+void TabControl::drawShape(QPainter& p, QStyle::ControlElement element, QStyleOption& opt) const
+{
+    // The style draws each tab with gradients and rounded outlines; every tab of a size and
+    // state looks the same, so each look is drawn once and kept as a picture.
+    const QRect at = opt.rect;
+    const qreal ratio = devicePixelRatioF();
+    const QString key = QStringLiteral("%1/%2/%3x%4/%5/%6/%7")
+                            .arg(int(element))
+                            .arg(quintptr(style()))
+                            .arg(at.width())
+                            .arg(at.height())
+                            .arg(int(opt.state))
+                            .arg(palette().cacheKey())
+                            .arg(ratio);
+    auto it = shapes_.constFind(key);
+    if (it == shapes_.constEnd()) {
+        if (shapes_.size() > 64) shapes_.clear();
+        // With a margin: the style draws a little beyond the tab's rectangle at the corners.
+        QPixmap picture((QSizeF(at.size() + QSize(2 * ShapeMargin, 2 * ShapeMargin)) * ratio).toSize());
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        QPainter shape(&picture);
+        opt.rect = QRect(QPoint(ShapeMargin, ShapeMargin), at.size());
+        style()->drawControl(element, &opt, &shape, this);
+        opt.rect = at;
+        shape.end();
+        it = shapes_.insert(key, picture);
+    }
+    p.drawPixmap(at.topLeft() - QPoint(ShapeMargin, ShapeMargin), *it);
+}
+
 void TabControl::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
@@ -273,7 +306,7 @@ void TabControl::paintEvent(QPaintEvent* event)
             opt.state &= ~(QStyle::State_Selected | QStyle::State_MouseOver | QStyle::State_HasFocus);
             if (selected) opt.state |= QStyle::State_Selected;
             if (hotTrack_ && i == hot_) opt.state |= QStyle::State_MouseOver;
-            style()->drawControl(QStyle::CE_TabBarTabShape, &opt, &p, this);
+            drawShape(p, QStyle::CE_TabBarTabShape, opt);
         } else {
             QStyleOptionButton opt;
             opt.initFrom(this);
@@ -281,7 +314,7 @@ void TabControl::paintEvent(QPaintEvent* event)
             opt.state &= ~(QStyle::State_MouseOver | QStyle::State_HasFocus);
             opt.state |= selected ? (QStyle::State_Sunken | QStyle::State_On) : QStyle::State_Raised;
             if (hotTrack_ && i == hot_) opt.state |= QStyle::State_MouseOver;
-            style()->drawControl(QStyle::CE_PushButtonBevel, &opt, &p, this);
+            drawShape(p, QStyle::CE_PushButtonBevel, opt);
         }
         QColor color = palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText);
         if (hotTrack_ && i == hot_ && isEnabled()) color = palette().color(QPalette::Highlight);

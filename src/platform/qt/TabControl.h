@@ -7,9 +7,11 @@
 // Changing runs before the user selects another tab and may refuse it; Change runs after.
 // Selecting a tab from code raises neither.
 #include <QHash>
+#include <QPixmap>
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QStyle>
 #include <QVector>
 #include <QWidget>
 
@@ -91,6 +93,8 @@ private:
     };
     Layout layoutFor(int width) const;
     int naturalWidth(const QString& text) const;
+    // Draws a tab's shape or button bevel for opt, from a kept picture of that look.
+    void drawShape(QPainter& p, QStyle::ControlElement element, QStyleOption& opt) const;
     // Whether every caption of texts takes as much room as the present one at its place.
     bool sameWidths(const QStringList& texts) const;
     int rowPitch() const;
@@ -101,6 +105,7 @@ private:
     // The captions of running timers change every second, only in their digits; the layout,
     // the repaint and the width check would each shape every caption again.
     mutable TickingText captions_;
+    mutable QHash<QString, QPixmap> shapes_;
     int index_ = -1;
     int tabHeight_ = 18;
     int tabWidth_ = 0;
