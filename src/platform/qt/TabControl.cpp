@@ -252,16 +252,11 @@ void TabControl::drawShape(QPainter& p, QStyle::ControlElement element, QStyleOp
     // state looks the same, so each look is drawn once and kept as a picture.
     const QRect at = opt.rect;
     const qreal ratio = devicePixelRatioF();
-    const QString key = QStringLiteral("%1/%2/%3x%4/%5/%6/%7")
-                            .arg(int(element))
-                            .arg(quintptr(style()))
-                            .arg(at.width())
-                            .arg(at.height())
-                            .arg(int(opt.state))
-                            .arg(palette().cacheKey())
-                            .arg(ratio);
+    const size_t key = qHashMulti(0, int(element), quintptr(style()), at.width(), at.height(), int(opt.state),
+                                  palette().cacheKey(), ratio);
+    const Shape look{int(element), quintptr(style()), at.size(), int(opt.state), palette().cacheKey(), ratio, {}};
     auto it = shapes_.constFind(key);
-    if (it == shapes_.constEnd()) {
+    if (it == shapes_.constEnd() || !it->sameLook(look)) {
         if (shapes_.size() > 64) shapes_.clear();
         // With a margin: the style draws a little beyond the tab's rectangle at the corners.
         QPixmap picture((QSizeF(at.size() + QSize(2 * ShapeMargin, 2 * ShapeMargin)) * ratio).toSize());
@@ -272,9 +267,11 @@ void TabControl::drawShape(QPainter& p, QStyle::ControlElement element, QStyleOp
         style()->drawControl(element, &opt, &shape, this);
         opt.rect = at;
         shape.end();
-        it = shapes_.insert(key, picture);
+        Shape kept = look;
+        kept.picture = picture;
+        it = shapes_.insert(key, kept);
     }
-    p.drawPixmap(at.topLeft() - QPoint(ShapeMargin, ShapeMargin), *it);
+    p.drawPixmap(at.topLeft() - QPoint(ShapeMargin, ShapeMargin), it->picture);
 }
 
 void TabControl::paintEvent(QPaintEvent* event)

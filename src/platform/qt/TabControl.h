@@ -105,7 +105,22 @@ private:
     // The captions of running timers change every second, only in their digits; the layout,
     // the repaint and the width check would each shape every caption again.
     mutable TickingText captions_;
-    mutable QHash<QString, QPixmap> shapes_;
+    // A kept look, by the hash of what it was drawn for.
+    struct Shape {
+        int element;
+        quintptr style;
+        QSize size;
+        int state;
+        qint64 palette;
+        qreal ratio;
+        QPixmap picture;
+        bool sameLook(const Shape& o) const
+        {
+            return element == o.element && style == o.style && size == o.size && state == o.state &&
+                   palette == o.palette && ratio == o.ratio;
+        }
+    };
+    mutable QHash<size_t, Shape> shapes_;
     int index_ = -1;
     int tabHeight_ = 18;
     int tabWidth_ = 0;

@@ -60,12 +60,12 @@ void TickingText::ensureFont()
     }
 }
 
-QVector<TickingText::Piece> TickingText::split(const QString& text)
+TickingText::Pieces TickingText::split(QStringView text)
 {
-    QVector<Piece> pieces;
-    for (int i = 0; i < text.size();) {
+    Pieces pieces;
+    for (qsizetype i = 0; i < text.size();) {
         const bool digits = isTicking(text[i]);
-        int end = i + 1;
+        qsizetype end = i + 1;
         while (end < text.size() && isTicking(text[end]) == digits) ++end;
         pieces.append(Piece{text.mid(i, end - i), digits});
         i = end;
@@ -73,17 +73,19 @@ QVector<TickingText::Piece> TickingText::split(const QString& text)
     return pieces;
 }
 
-const TickingText::LaidOut& TickingText::laidOut(const QString& piece)
+const TickingText::LaidOut& TickingText::laidOut(QStringView piece)
 {
-    if (const auto it = pieces_.constFind(piece); it != pieces_.constEnd()) return *it;
+    const size_t key = qHash(piece);
+    if (const auto it = pieces_.constFind(key); it != pieces_.constEnd() && it->text == piece) return *it;
     // Only the parts between the digits are kept: a few per caption, whatever the time.
     if (pieces_.size() > 256) pieces_.clear();
     LaidOut laid;
-    laid.runs = shapeLine(piece, font_, &laid.advance);
-    return *pieces_.insert(piece, laid);
+    laid.text = piece.toString();
+    laid.runs = shapeLine(laid.text, font_, &laid.advance);
+    return *pieces_.insert(key, laid);
 }
 
-qreal TickingText::digitsWidth(const QString& piece)
+qreal TickingText::digitsWidth(QStringView piece) const
 {
     qreal w = 0;
     for (QChar c : piece) w += advance_[slot(c)];

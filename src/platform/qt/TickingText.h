@@ -11,7 +11,8 @@
 #include <QPointF>
 #include <QRawFont>
 #include <QString>
-#include <QVector>
+#include <QStringView>
+#include <QVarLengthArray>
 
 class QPainter;
 
@@ -31,19 +32,21 @@ public:
 
 private:
     struct Piece {
-        QString text;
+        QStringView text;
         bool digits = false;
     };
+    using Pieces = QVarLengthArray<Piece, 8>;
     // A piece laid out on its own: its glyphs with their places from the top-left of its line,
     // and how far the pen moves over it (trailing blanks included).
     struct LaidOut {
+        QString text;
         QList<QGlyphRun> runs;
         qreal advance = 0;
     };
     void ensureFont();
-    static QVector<Piece> split(const QString& text);
-    const LaidOut& laidOut(const QString& piece);
-    qreal digitsWidth(const QString& piece);
+    static Pieces split(QStringView text);
+    const LaidOut& laidOut(QStringView piece);
+    qreal digitsWidth(QStringView piece) const;
 
     QFont font_;
     bool ready_ = false;
@@ -53,7 +56,8 @@ private:
     qreal advance_[11] = {};
     qreal baseline_ = 0;  // of the digits, from the top of the line
     qreal height_ = 0;
-    QHash<QString, LaidOut> pieces_;
+    // By the hash of their text, so that looking a piece up makes no copy of it.
+    QHash<size_t, LaidOut> pieces_;
 };
 
 }  // namespace platform
