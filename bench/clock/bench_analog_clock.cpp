@@ -2,7 +2,6 @@
 // on a recording canvas (the painter alone) and into the toolkit's image control.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 
 #include "clock/AnalogClock.h"
 #include "platform/qt/QtCanvas.h"
@@ -42,13 +41,3 @@ void BM_PaintOnImage(benchmark::State& state)
 BENCHMARK(BM_PaintOnImage);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -2,7 +2,6 @@
 // grows until "Clear", so an entry must stay cheap however long it has run.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QPlainTextEdit>
 
@@ -40,13 +39,3 @@ void BM_Stamp(benchmark::State& state)
 BENCHMARK(BM_Stamp);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -9,7 +9,6 @@
 #include "files/TempDir.h"
 #include "files/TimerFile.h"
 #include "mainwindow/Timer.h"
-#include "platform/qt/Application.h"
 #include "platform/qt/TabControl.h"
 #include "timer/TimerL.h"
 
@@ -68,13 +67,3 @@ void BM_SetLanguage(benchmark::State& state)
 BENCHMARK(BM_SetLanguage)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    platform::Application app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

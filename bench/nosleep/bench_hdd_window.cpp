@@ -9,7 +9,6 @@
 #include "files/TempDir.h"
 #include "nosleep/DiskDriveL.h"
 #include "nosleep/Hdd_NoSleep.h"
-#include "platform/qt/Application.h"
 
 namespace {
 
@@ -56,13 +55,3 @@ void BM_HddWindowFirstOpening(benchmark::State& state)
 BENCHMARK(BM_HddWindowFirstOpening)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    platform::Application app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

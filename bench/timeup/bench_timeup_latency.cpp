@@ -16,7 +16,6 @@
 #include "files/TempDir.h"
 #include "mainwindow/Timer.h"
 #include "platform/ToneOutput.h"
-#include "platform/qt/Application.h"
 #include "platform/qt/TabControl.h"
 #include "sound/BeepAlarm.h"
 #include "timer/CTime.h"
@@ -117,13 +116,3 @@ void BM_DueSecondToFirstAudioStep(benchmark::State& state)
 BENCHMARK(BM_DueSecondToFirstAudioStep)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    platform::Application app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
