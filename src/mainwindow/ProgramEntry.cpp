@@ -49,14 +49,14 @@ int RunPlovenix(int& argc, char** argv, const EntryHooks& hooks)
     // The main window decides when the program ends, not the last visible window.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    // The windows in their order; the main window's creation touches none of the others.
+    // The windows in their order; the main window's creation touches none of the others, and
+    // the debug window comes right after it so that it logs from the start.
     auto timerWindow = std::make_unique<TF_Timer>();
     auto debugWindow = std::make_unique<TF_Debug>();
     // Errors raised while the general error box is open go to the debug log instead.
     app.setErrorLog([](const QString& text) {
         if (F_Debug != nullptr) F_Debug->DebugLog(LogStamp() + text);
     });
-    auto memoWindow = std::make_unique<TF_Memo>();
     // It shows its state in the main window: the check mark of its menu item, status panel 2.
     THddNoSleepMainView hddView;
     hddView.SetMenuChecked = [window = timerWindow.get()](bool checked) {
@@ -66,16 +66,20 @@ int RunPlovenix(int& argc, char** argv, const EntryHooks& hooks)
         window->StatusBar1->setPanelText(2, text);
     };
     auto hddWindow = std::make_unique<TF_Hdd_NoSleep>(std::move(hddView));
-    auto helpWindow = std::make_unique<TF_Help>();
 
     timerWindow->show();
+    // The main window goes to the screen now; the memo and help windows, shown only when asked
+    // for, are made while it does (a memo that cannot be read is reported over it).
+    QGuiApplication::sync();
+    auto memoWindow = std::make_unique<TF_Memo>();
+    auto helpWindow = std::make_unique<TF_Help>();
     if (hooks.afterShow) hooks.afterShow(*timerWindow);
     const int code = QApplication::exec();
 
     // The last made goes first, the main window last.
     helpWindow.reset();
-    hddWindow.reset();
     memoWindow.reset();
+    hddWindow.reset();
     app.setErrorLog({});
     debugWindow.reset();
     timerWindow.reset();

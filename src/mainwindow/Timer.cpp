@@ -3,9 +3,12 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QResizeEvent>
+#include <QTimer>
 
 #include "mainwindow/Captions.h"
+#include "platform/qt/AppIcon.h"
 #include "platform/qt/DropDownList.h"
 #include "platform/qt/Fonts.h"
 #include "platform/qt/MenuItem.h"
@@ -99,8 +102,15 @@ void TF_Timer::FormCreate()
     AnalogClock = std::make_unique<analogclock::TAnalogClock>(*Image_AnalogClock);
     // 8. Tab 0 gets its defaults; this is the first display.
     InitializeTimer();
-    // 9. The task-tray icon.
-    AddTrayIcon();
+    // 9. The task-tray icon. The window's own icon now; the tray icon at the event loop's first
+    //    turn, once the window has been sent to the screen: docking it asks the tray host and the
+    //    session bus, some milliseconds the window's appearing need not wait for.
+    setWindowIcon(platform::appIcon());
+    QTimer::singleShot(0, this, [this] {
+        if (TrayIcon != nullptr) return;
+        QGuiApplication::sync();
+        AddTrayIcon();
+    });
     // 10. The time-signal menu table, by the items' names.
     for (int n = 1; n <= 9; ++n) JihouMenu[n] = findChild<platform::MenuItem*>(QStringLiteral("MM_Jihou%1").arg(n));
     // 11. Window place, tab look, time-signal interval and tones, and last the language.

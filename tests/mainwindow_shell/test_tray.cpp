@@ -69,7 +69,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ShellTest, TrayTipFollowsEveryProcessedSecondAlsoWhileHidden)
 {
-    ASSERT_NE(w().TrayIcon, nullptr);
+    // The icon is docked once the window is up, at the event loop's first turn.
+    EXPECT_FALSE(w().windowIcon().isNull()) << "the window's own icon comes first";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w().TrayIcon != nullptr; }, 1000));
+    EXPECT_TRUE(w().TrayIcon->isVisible());
     EXPECT_EQ(w().TrayIcon->toolTip(), QStringLiteral("Plovenix"));
     EXPECT_FALSE(w().windowIcon().isNull());
 
@@ -215,10 +218,13 @@ TEST_F(ShellTest, ATimerEndingWhileHiddenBringsTheWindowBackOnItsTab)
 
 TEST_F(ShellTest, AddingTheTrayIconIsLogged)
 {
-    EXPECT_EQ(logged(QStringLiteral("TaskTray_Add")), 0) << "the first add came before the log window";
+    // The icon at start is added once the window is up, when the log window is there to say so.
+    EXPECT_EQ(logged(QStringLiteral("TaskTray_Add")), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w().TrayIcon != nullptr; }, 1000));
+    EXPECT_EQ(logged(QStringLiteral("TaskTray_Add")), 1);
     w().RemoveTrayIcon();
     w().AddTrayIcon();
-    EXPECT_EQ(logged(QStringLiteral("TaskTray_Add")), 1);
+    EXPECT_EQ(logged(QStringLiteral("TaskTray_Add")), 2);
     ASSERT_NE(w().TrayIcon, nullptr);
     EXPECT_TRUE(w().TrayIcon->isVisible());
 }
