@@ -252,11 +252,9 @@ void TabControl::drawShape(QPainter& p, QStyle::ControlElement element, QStyleOp
     // state looks the same, so each look is drawn once and kept as a picture.
     const QRect at = opt.rect;
     const qreal ratio = devicePixelRatioF();
-    const size_t key = qHashMulti(0, int(element), quintptr(style()), at.width(), at.height(), int(opt.state),
-                                  palette().cacheKey(), ratio);
-    const Shape look{int(element), quintptr(style()), at.size(), int(opt.state), palette().cacheKey(), ratio, {}};
+    const ShapeKey key{int(element), quintptr(style()), at.size(), int(opt.state), palette().cacheKey(), ratio};
     auto it = shapes_.constFind(key);
-    if (it == shapes_.constEnd() || !it->sameLook(look)) {
+    if (it == shapes_.constEnd()) {
         if (shapes_.size() > 64) shapes_.clear();
         // With a margin: the style draws a little beyond the tab's rectangle at the corners.
         QPixmap picture((QSizeF(at.size() + QSize(2 * ShapeMargin, 2 * ShapeMargin)) * ratio).toSize());
@@ -267,11 +265,9 @@ void TabControl::drawShape(QPainter& p, QStyle::ControlElement element, QStyleOp
         style()->drawControl(element, &opt, &shape, this);
         opt.rect = at;
         shape.end();
-        Shape kept = look;
-        kept.picture = picture;
-        it = shapes_.insert(key, kept);
+        it = shapes_.insert(key, picture);
     }
-    p.drawPixmap(at.topLeft() - QPoint(ShapeMargin, ShapeMargin), it->picture);
+    p.drawPixmap(at.topLeft() - QPoint(ShapeMargin, ShapeMargin), *it);
 }
 
 void TabControl::paintEvent(QPaintEvent* event)
@@ -391,9 +387,7 @@ void TabControl::keyPressEvent(QKeyEvent* event)
 
 void TabControl::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::FontChange) {
-        tabsChanged();
-    }
+    if (event->type() == QEvent::FontChange) tabsChanged();
     QWidget::changeEvent(event);
 }
 

@@ -105,22 +105,21 @@ private:
     // The captions of running timers change every second, only in their digits; the layout,
     // the repaint and the width check would each shape every caption again.
     mutable TickingText captions_;
-    // A kept look, by the hash of what it was drawn for.
-    struct Shape {
+    // What a kept tab look was drawn for.
+    struct ShapeKey {
         int element;
         quintptr style;
         QSize size;
         int state;
         qint64 palette;
         qreal ratio;
-        QPixmap picture;
-        bool sameLook(const Shape& o) const
+        friend bool operator==(const ShapeKey&, const ShapeKey&) = default;
+        friend size_t qHash(const ShapeKey& k, size_t seed = 0)
         {
-            return element == o.element && style == o.style && size == o.size && state == o.state &&
-                   palette == o.palette && ratio == o.ratio;
+            return qHashMulti(seed, k.element, k.style, k.size.width(), k.size.height(), k.state, k.palette, k.ratio);
         }
     };
-    mutable QHash<size_t, Shape> shapes_;
+    mutable QHash<ShapeKey, QPixmap> shapes_;
     int index_ = -1;
     int tabHeight_ = 18;
     int tabWidth_ = 0;
