@@ -11,7 +11,11 @@ constexpr int PanelGap = 2;
 constexpr int TextMargin = 2;
 }  // namespace
 
-StatusBar::StatusBar(QWidget* parent) : QWidget(parent) { setAutoFillBackground(true); }
+StatusBar::StatusBar(QWidget* parent) : QWidget(parent)
+{
+    setAutoFillBackground(true);
+    texts_.setFont(font());
+}
 
 void StatusBar::addPanel(int width, const QString& text)
 {
@@ -62,10 +66,7 @@ qreal StatusBar::advanceOf(int index) const
 {
     // Every panel's place depends on the widths before it: each text is measured once.
     const Part& part = panels_[index];
-    if (part.advance < 0) {
-        texts_.setFont(font());
-        part.advance = texts_.width(part.text);
-    }
+    if (part.advance < 0) part.advance = texts_.width(part.text);
     return part.advance;
 }
 
@@ -81,8 +82,10 @@ QRect StatusBar::panelRect(int index) const
 void StatusBar::changeEvent(QEvent* event)
 {
     // Another font: every text is measured again.
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
+        texts_.setFont(font());
         for (Part& part : panels_) part.advance = -1;
+    }
     QWidget::changeEvent(event);
 }
 
@@ -103,7 +106,6 @@ void StatusBar::paintEvent(QPaintEvent* event)
         p.fillRect(r.right(), r.top(), 1, r.height(), light);
         // Left-aligned and centred upright in the panel inside its margins, cut at them.
         const QRect inside = r.adjusted(TextMargin, 1, -TextMargin, -1);
-        texts_.setFont(font());
         const qreal height = texts_.lineHeight();
         const bool cut = advanceOf(i) > inside.width() || height > inside.height();
         if (cut) p.setClipRect(inside);

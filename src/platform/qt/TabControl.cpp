@@ -25,6 +25,7 @@ constexpr int ShapeMargin = 4;   // around a kept picture of a tab's shape
 
 TabControl::TabControl(QWidget* parent) : QWidget(parent)
 {
+    captions_.setFont(font());
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
 }
@@ -146,7 +147,6 @@ bool TabControl::sameWidths(const QStringList& texts) const
 
 int TabControl::naturalWidth(const QString& text) const
 {
-    captions_.setFont(font());
     return qRound(captions_.width(text)) + 2 * TextPadding;
 }
 
@@ -314,7 +314,6 @@ void TabControl::paintEvent(QPaintEvent* event)
         p.setPen(color);
         QRect textRect = r.adjusted(2, 0, -2, 0);
         if (style_ == Style::Buttons && selected) textRect.translate(1, 1);
-        captions_.setFont(font());
         const qreal textWidth = captions_.width(tabs_[i]);
         if (textWidth <= textRect.width()) {
             captions_.draw(p,
@@ -387,7 +386,10 @@ void TabControl::keyPressEvent(QKeyEvent* event)
 
 void TabControl::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::FontChange) tabsChanged();
+    if (event->type() == QEvent::FontChange) {
+        captions_.setFont(font());
+        tabsChanged();
+    }
     QWidget::changeEvent(event);
 }
 

@@ -20,7 +20,8 @@ namespace platform {
 
 class TickingText {
 public:
-    // Follows the font given last; a new font lays everything out again.
+    // The font to draw in, given by the owner at its creation and at each change of its font;
+    // a new font lays everything out again.
     void setFont(const QFont& font);
 
     // The advance of text in the font, as far as the pen moves when it is drawn.
