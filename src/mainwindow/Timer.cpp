@@ -3,7 +3,6 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QResizeEvent>
 #include <QTimer>
 
@@ -107,9 +106,7 @@ void TF_Timer::FormCreate()
     //    session bus, some milliseconds the window's appearing need not wait for.
     setWindowIcon(platform::appIcon());
     QTimer::singleShot(0, this, [this] {
-        if (TrayIcon != nullptr) return;
-        QGuiApplication::sync();
-        AddTrayIcon();
+        if (TrayIcon == nullptr) AddTrayIcon();
     });
     // 10. The time-signal menu table, by the items' names.
     for (int n = 1; n <= 9; ++n) JihouMenu[n] = findChild<platform::MenuItem*>(QStringLiteral("MM_Jihou%1").arg(n));

@@ -31,10 +31,9 @@ constexpr timer::Sec OneDay = 86400;
 
 void TF_Timer::AddTrayIcon()
 {
-    const QIcon icon = platform::appIcon();
-    setWindowIcon(icon);
+    // The window's own icon is set when the window is made.
     if (TrayIcon == nullptr) {
-        TrayIcon = new QSystemTrayIcon(icon, this);
+        TrayIcon = new QSystemTrayIcon(platform::appIcon(), this);
         TrayIcon->setObjectName(QStringLiteral("TrayIcon"));
         connect(TrayIcon, &QSystemTrayIcon::activated, this, &TF_Timer::TrayIconMessage);
     }
