@@ -39,6 +39,9 @@ enum class DateStyle {
 // it stays literal): "G|yy|EEE" for the era style, "<short date>|EEE" for the local style.
 struct LocaleParts {
     std::string localeId;
+    // The style and the formatter are made when a day first needs them: most Japanese days are
+    // written from the table of eras without either.
+    bool resolved = false;
     DateStyle style = DateStyle::Iso;
     std::unique_ptr<icu::SimpleDateFormat> format;
     // The parts of the last day formatted: the status bar asks every second, and they change
@@ -169,6 +172,32 @@ std::string utf8(const icu::UnicodeString& s)
     return out;
 }
 
+// The date part in the formatter's style, and the weekday into weekday; "" when the formatter
+// gave nothing usable.
+std::string formattedDate(const icu::SimpleDateFormat& format, DateStyle style, std::int64_t day,
+                          const LocalDateTime& t, std::string& weekday)
+{
+    const double ms =
+        (static_cast<double>(day - 25569) * 86400.0 + t.hour * 3600.0 + t.minute * 60.0 + t.second) * 1000.0;
+    icu::UnicodeString out;
+    format.format(ms, out);
+    const int32_t lastBar = out.lastIndexOf(u'|');
+    if (lastBar < 0) return {};
+    weekday = utf8(out.tempSubString(lastBar + 1));
+    const icu::UnicodeString front = out.tempSubString(0, lastBar);
+    if (style != DateStyle::Era) return utf8(front);
+    // The era's first character (one code point) and the era year, then the Gregorian date in
+    // digits.
+    const int32_t bar = front.indexOf(u'|');
+    if (bar < 0) return {};
+    const icu::UnicodeString era = front.tempSubString(0, bar);
+    std::string eraChar;
+    if (!era.isEmpty()) eraChar = utf8(era.tempSubString(0, U16_LENGTH(era.char32At(0))));
+    char ymd[48];
+    std::snprintf(ymd, sizeof ymd, "%04d/%02d/%02d", t.year, t.month, t.day);
+    return eraChar + utf8(front.tempSubString(bar + 1)) + "  " + ymd;
+}
+
 }  // namespace
 
 std::string userDateLocale()
@@ -187,45 +216,32 @@ std::string StatusDateTimeText(const LocalDateTime& t, const std::string& locale
     const std::int64_t day = daysFromCivil(t.year, t.month, t.day);
 
     // Filled from the locale; whatever stays empty falls back to ISO 8601 and English.
-    std::string date = modernEraDate(id, t), weekday;
-    if (!date.empty()) {
-        weekday = JapaneseWeekdays[floorMod(day + 6, 7)];
-    } else {
+    std::string date, weekday;
+    {
         std::lock_guard lock(partsMutex);
         if (parts.localeId != id) {
-            const icu::Locale loc = calendarLocale(id);
             parts.localeId = id;
-            parts.style = isPosix(id, loc) ? DateStyle::Iso : isJapanese(loc) ? DateStyle::Era : DateStyle::Local;
-            parts.format = parts.style == DateStyle::Iso ? nullptr : makeFormat(parts.style, loc);
+            parts.resolved = false;
+            parts.format.reset();
             parts.day = INT64_MIN;
         }
         if (parts.day == day) {
             date = parts.date;
             weekday = parts.weekday;
-        } else if (parts.format) {
-            const double ms =
-                (static_cast<double>(day - 25569) * 86400.0 + t.hour * 3600.0 + t.minute * 60.0 + t.second) * 1000.0;
-            icu::UnicodeString out;
-            parts.format->format(ms, out);
-            const int32_t lastBar = out.lastIndexOf(u'|');
-            if (lastBar >= 0) {
-                weekday = utf8(out.tempSubString(lastBar + 1));
-                const icu::UnicodeString front = out.tempSubString(0, lastBar);
-                if (parts.style == DateStyle::Era) {
-                    // The era's first character (one code point) and the era year, then the
-                    // Gregorian date in digits.
-                    const int32_t bar = front.indexOf(u'|');
-                    if (bar >= 0) {
-                        const icu::UnicodeString era = front.tempSubString(0, bar);
-                        std::string eraChar;
-                        if (!era.isEmpty()) eraChar = utf8(era.tempSubString(0, U16_LENGTH(era.char32At(0))));
-                        char ymd[48];
-                        std::snprintf(ymd, sizeof ymd, "%04d/%02d/%02d", t.year, t.month, t.day);
-                        date = eraChar + utf8(front.tempSubString(bar + 1)) + "  " + ymd;
-                    }
-                } else {
-                    date = utf8(front);
+        } else {
+            date = modernEraDate(id, t);
+            if (!date.empty()) {
+                weekday = JapaneseWeekdays[floorMod(day + 6, 7)];
+            } else {
+                if (!parts.resolved) {
+                    const icu::Locale loc = calendarLocale(id);
+                    parts.style = isPosix(id, loc) ? DateStyle::Iso
+                                  : isJapanese(loc) ? DateStyle::Era
+                                                    : DateStyle::Local;
+                    parts.format = parts.style == DateStyle::Iso ? nullptr : makeFormat(parts.style, loc);
+                    parts.resolved = true;
                 }
+                if (parts.format) date = formattedDate(*parts.format, parts.style, day, t, weekday);
             }
             if (date.empty()) weekday.clear();
             parts.day = day;
