@@ -5,6 +5,8 @@ ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 # Seconds each fuzz target runs in `make fuzz`.
 FUZZ_SECONDS ?= 60
+# Seconds each fuzz target runs in `make test`: enough to catch a target out of step with its decoder.
+FUZZ_CHECK_SECONDS ?= 5
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # A compiler cache, where installed, makes rebuilds after a pull quick.
@@ -34,11 +36,13 @@ run: configure
 package: build
 	cd $(BUILD) && cpack -G DEB
 
-# Every test, headless, then the threaded code again under ThreadSanitizer.
+# Every test, headless, then the threaded code again under ThreadSanitizer, the rest under
+# AddressSanitizer, and each decoder's fuzz target for a few seconds.
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory tsan
 	$(MAKE) --no-print-directory asan
+	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(FUZZ_CHECK_SECONDS)
 
 # Only the tests labelled "tsan" (the threaded code), in a separate ThreadSanitizer build.
 tsan: deps
@@ -56,16 +60,19 @@ asan: deps
 		ctest --output-on-failure -LE e2e -j $(JOBS)
 
 # Each decoder's fuzz target for FUZZ_SECONDS, from the seeds in tests/fuzz/seeds; the corpus
-# grows in $(FUZZ_BUILD)/corpus. Not part of `make test`.
+# grows in $(FUZZ_BUILD)/corpus. Every target runs; the end names each one that failed.
+FUZZ_TARGETS = timer_line drive_line ini text_decoding string_ex
 fuzz: deps
 	@command -v clang++ >/dev/null || { echo "make fuzz needs clang (scripts/install-deps)"; exit 1; }
 	cmake -S . -B $(FUZZ_BUILD) $(CMAKE_ARGS) -DCMAKE_CXX_COMPILER=clang++ \
 		-DPLOVENIX_FUZZ=ON -DPLOVENIX_BENCH=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
-	@set -e; for t in timer_line drive_line ini text_decoding string_ex; do \
+	@failed=""; for t in $(FUZZ_TARGETS); do \
 		mkdir -p $(FUZZ_BUILD)/corpus/$$t; echo "== fuzz_$$t ($(FUZZ_SECONDS) s)"; \
 		$(FUZZ_BUILD)/tests/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
-			-artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_BUILD)/corpus/$$t tests/fuzz/seeds/$$t; done
+			-artifact_prefix=$(FUZZ_BUILD)/$$t- $(FUZZ_BUILD)/corpus/$$t tests/fuzz/seeds/$$t \
+			|| failed="$$failed fuzz_$$t"; done; \
+	if [ -n "$$failed" ]; then echo "fuzz targets that failed:$$failed (inputs in $(FUZZ_BUILD)/)"; exit 1; fi
 
 bench: build
 	@set -e; for b in $(BUILD)/bench/bench_*; do \

@@ -1,9 +1,11 @@
 #include "files/FileNameEx.h"
 
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include "files/Limits.h"
+#include "platform/FileAside.h"
 #include "platform/TextFile.h"
 #include "platform/UserFolders.h"
 
@@ -23,6 +25,12 @@ std::string& helpFolderOverride()
     return folder;
 }
 
+std::vector<std::string>& folderNotes()
+{
+    static std::vector<std::string> notes;
+    return notes;
+}
+
 // "/" is this system's separator; "\" is accepted too so paths written the Windows way split alike.
 bool isSeparator(char c) { return c == '/' || c == '\\'; }
 
@@ -37,8 +45,8 @@ const TProgramFolders& folders()
         facts.Installed = !share.empty() && platform::pathKind(share) == platform::PathKind::Folder;
         facts.ConfigFolder = platform::userConfigFolder();
         TProgramFolders f = ChooseProgramFolders(facts);
-        // Made on first use; when it cannot be made, the first save reports the folder it tried.
-        if (f.Data != facts.ExeFolder) platform::makeFolders(f.Data);
+        // Made on first use; what went wrong is told once, at start (TakeDataFolderNotes).
+        folderNotes() = PrepareDataFolder(facts, f);
         return f;
     }();
     return chosen;
@@ -53,6 +61,41 @@ TProgramFolders ChooseProgramFolders(const TFolderFacts& facts)
     if ((facts.Installed || !facts.ExeWritable) && !facts.ConfigFolder.empty())
         f.Data = facts.ConfigFolder + "plovenix/";
     return f;
+}
+
+std::vector<std::string> PrepareDataFolder(const TFolderFacts& facts, const TProgramFolders& f)
+{
+    if (f.Data == facts.ExeFolder) return {};
+    const bool isNew = platform::pathKind(f.Data) != platform::PathKind::Folder;
+    std::string why;
+    if (!platform::makeFolders(f.Data, why))
+        return {"フォルダ " + f.Data + " を作成できません — " + why + "\n設定とタイマーは保存できません。"};
+    // An installed copy never had files of its own beside it; an existing data folder holds the
+    // user's newer files already.
+    if (facts.Installed || !isNew) return {};
+    std::string copied;
+    std::vector<std::string> notes;
+    for (const char* name : SavedFileNames) {
+        const std::string from = facts.ExeFolder + name;
+        if (platform::pathKind(from) != platform::PathKind::File) continue;
+        try {
+            platform::copyFile(from, f.Data + name);
+            copied += std::string(copied.empty() ? "" : ", ") + name;
+        } catch (const std::exception& e) {
+            notes.push_back(e.what());
+        }
+    }
+    if (!copied.empty())
+        notes.insert(notes.begin(), "フォルダ " + facts.ExeFolder + " には書き込めないため、" + copied + " を " +
+                                        f.Data + " にコピーしました。\nこれからはこちらに保存します。");
+    return notes;
+}
+
+std::vector<std::string> TakeDataFolderNotes()
+{
+    if (!folderOverride().empty()) return {};
+    (void)folders();
+    return std::exchange(folderNotes(), {});
 }
 
 std::string InstalledShareFolder(const std::string& exeFolder)

@@ -11,6 +11,7 @@
 //     fn.SetFileName("Timer.dat");
 //     if (fn.ExistsKind() == 1) ... fn.FullName() ...
 #include <string>
+#include <vector>
 
 namespace files {
 
@@ -32,6 +33,17 @@ struct TProgramFolders {
 // from <prefix>/share/plovenix/. Everything else stays beside the executable, as does
 // everything when there is no configuration folder at all.
 TProgramFolders ChooseProgramFolders(const TFolderFacts& facts);
+// Sets up the data folder chosen for facts: a folder other than the executable's is made (with
+// its parents). A copy that keeps its data elsewhere only because its own folder cannot be
+// written takes the data files found beside the executable into a data folder it has just made,
+// once, so the user's settings and timers carry over. Returns what the user should be told: the
+// folder that could not be made and why, or which files were copied from where; empty when
+// there is nothing to tell.
+std::vector<std::string> PrepareDataFolder(const TFolderFacts& facts, const TProgramFolders& f);
+// The notes of PrepareDataFolder for the program folder of this run, once: later calls give none.
+// Nothing when a test chose the folder (TFileNameEx::OverrideProgramFolder).
+std::vector<std::string> TakeDataFolderNotes();
+
 // "<prefix>/share/plovenix/" for the executable folder "<prefix>/bin/"; empty for a folder not
 // named bin.
 std::string InstalledShareFolder(const std::string& exeFolder);

@@ -158,6 +158,7 @@ constexpr TPair Texts[] = {
     {"閉じる", "Close"},
     {" [Ctrl]＋[Alt] キーで画面を表示", " [Ctrl]＋[Alt] = Show"},
     {"音を鳴らせません: ", "No sound: "},
+    {"ファイル %1 は読み込めなかったファイルです。上書きしますか？", "File %1 could not be read. Overwrite it?"},
 };
 static_assert(std::size(Texts) == static_cast<size_t>(TText::Count));
 

@@ -59,6 +59,7 @@ enum class TText {
     MemoClose,
     StatusKeyHint,  // status panel 3
     NoSoundPrefix,  // a sound could not be played: before the reason
+    OverwriteUnread,  // "保存" over a timer list file that this run could not read (%1: its path)
     Count
 };
 

@@ -51,7 +51,10 @@ int RunPlovenix(int& argc, char** argv, const EntryHooks& hooks)
 
     // The windows in their order; the main window's creation touches none of the others, and
     // the debug window comes right after it so that it logs from the start.
+    // The tick waits until every window has read its files: nothing is written before that.
+    TF_Timer::HoldTickAtStart = true;
     auto timerWindow = std::make_unique<TF_Timer>();
+    TF_Timer::HoldTickAtStart = false;
     auto debugWindow = std::make_unique<TF_Debug>();
     // Errors raised while the general error box is open go to the debug log instead.
     app.setErrorLog([](const QString& text) {
@@ -73,6 +76,7 @@ int RunPlovenix(int& argc, char** argv, const EntryHooks& hooks)
     QGuiApplication::sync();
     auto memoWindow = std::make_unique<TF_Memo>();
     auto helpWindow = std::make_unique<TF_Help>();
+    timerWindow->EndStartUp();
     if (hooks.afterShow) hooks.afterShow(*timerWindow);
     const int code = QApplication::exec();
 

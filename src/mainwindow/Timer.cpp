@@ -6,11 +6,13 @@
 #include <QResizeEvent>
 #include <QTimer>
 
+#include "files/FileNameEx.h"
 #include "mainwindow/Captions.h"
 #include "platform/qt/AppIcon.h"
 #include "platform/qt/DropDownList.h"
 #include "platform/qt/Fonts.h"
 #include "platform/qt/MenuItem.h"
+#include "platform/qt/MessageBox.h"
 #include "platform/qt/QtCanvas.h"
 #include "platform/qt/SpeedButton.h"
 #include "platform/qt/TabControl.h"
@@ -80,6 +82,8 @@ void TF_Timer::connectHandlers()
 
 void TF_Timer::FormCreate()
 {
+    // Nothing ticks until the start's reading is over (see EndStartUp).
+    Timer1->setHeld(true);
     // 1. The caption. 2. Double buffering: every Qt widget paints through a back buffer already.
     setWindowTitle(QString::fromLatin1(WindowCaption));
     // 3.
@@ -110,9 +114,17 @@ void TF_Timer::FormCreate()
     });
     // 10. The time-signal menu table, by the items' names.
     for (int n = 1; n <= 9; ++n) JihouMenu[n] = findChild<platform::MenuItem*>(QStringLiteral("MM_Jihou%1").arg(n));
+    // Where the files are kept could not be set up, or a copy's files moved there: told once.
+    for (const std::string& note : files::TakeDataFolderNotes())
+        platform::messageBox(this, platform::BoxKind::Warning, QString::fromStdString(note));
     // 11. Window place, tab look, time-signal interval and tones, and last the language.
     LoadSettings();
+    if (!HoldTickAtStart) EndStartUp();
 }
+
+bool TF_Timer::HoldTickAtStart = false;
+
+void TF_Timer::EndStartUp() { Timer1->setHeld(false); }
 
 void TF_Timer::FormDestroy()
 {
@@ -134,7 +146,7 @@ void TF_Timer::Timer1Timer()
     platform::SpeedButton* watches[4] = {nullptr, SpB_StopWatch1, SpB_StopWatch2, SpB_StopWatch3};
     for (int n = 1; n <= 3; ++n)
         if (StopWatchStart[n] != 0)
-            watches[n]->setCaption(QString::fromStdString(timer::TimeText(TimerList->Elapsed(StopWatchStart[n]))));
+            watches[n]->setCaption(QString::fromStdString(timer::TimeText(TimerList->ElapsedSoFar(StopWatchStart[n]))));
 }
 
 bool TF_Timer::IsEnglish() const { return MM_Language->tag() != 0; }

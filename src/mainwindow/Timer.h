@@ -2,10 +2,13 @@
 // The main window: the tabs of the timers, the panel of the selected timer, the status bar
 // and the per-second tick that drives the timer engine. One instance, F_Timer, lives from
 // program start to end; it owns the engine, the alarm player and the analog clock.
+#include <QMessageBox>
+#include <QPointer>
 #include <QSystemTrayIcon>
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "timer/CTime.h"
 #include "timer/TimerList.h"
@@ -109,10 +112,19 @@ public:
         enum Kind { None, Stop, Signal, TimeUpSound } kind = None;
         int soundType = 0;
     } PassSound;
-    // Tells the user once per failure of the tone output (tray message and debug log) that a sound
-    // could not be played, with the reason. Run after every sound start and every processed second.
+    // Tells the user that a sound could not be played, with the reason: for every time-up whose
+    // sound could not be made (once its first step has been tried), and once per failure of the
+    // output for any other sound (the time signal). Run after every processed second.
     void ReportToneFault();
+    // The notice itself: the debug log, the error output, and the tray's message where there is a
+    // tray, else a box in front of the main window that blocks nothing and closes by itself when
+    // a later alarm sounds.
+    void ShowNoSoundNotice(const QString& reason);
     std::uint64_t ToneFaultShown = 0;  // the failure already told
+    // The output's step count when the latest time-up sound was started; empty once it is known
+    // whether that sound could be made.
+    std::optional<std::uint64_t> TimeUpSoundSteps;
+    QPointer<QMessageBox> NoSoundBox;
     // The one alarm player, made in FormCreate and freed in FormDestroy after the engine.
     std::unique_ptr<platform::ToneOutput> ToneOut;  // what BeepAlarm plays on, unless a test gave its own
     std::unique_ptr<sound::TBeepAlarm> BeepAlarm;
@@ -120,6 +132,14 @@ public:
     // Test seam: when set, the next window's alarm player plays on this output (not owned;
     // it must outlive that window) instead of the system's speaker.
     static platform::ToneOutput* ToneOutputForNextWindow;
+
+    // --- the start ---
+    // The tick is held from the window's creation until every file the program reads at start
+    // has been read: a box that a start-up read opens (an unreadable file, say) lets no second
+    // be processed and no list be written behind it. The program entry sets HoldTickAtStart and
+    // ends the hold once all windows are made; a window made on its own ends it after FormCreate.
+    static bool HoldTickAtStart;
+    void EndStartUp();
 
     // --- timer editing commands (the panel of the selected timer) ---
     // Changes or starts the selected countdown by step seconds (see the adjust buttons).
@@ -176,6 +196,9 @@ public:
     // "保存" (Ctrl+S): writes every timer line to "Timer.dat", replacing it. A failed write is
     // reported ("ファイル … を作成できません"); the old file and the timers stay as they were.
     void SaveTimerList();
+    // "Timer.dat" was there but a load of this run did not take it (too large, damaged, declined):
+    // "保存" asks before it replaces the file.
+    bool TimerFileUnread = false;
     // The last step of FormCreate: window place, tab look, time-signal interval and pitches,
     // and last the language, from "Plovenix.ini" (defaults for a missing file or key).
     void LoadSettings();
@@ -343,6 +366,9 @@ public:
     // setting is off.
     void EndRestore();
     std::string RestoreWrittenKey;  // what the last write held (files::RestoreKey)
+    // The restore file has been read at start (or found absent, or put aside whole): nothing
+    // writes it before, whatever runs while a box of the start is open.
+    bool RestoreSettled = false;
     bool RestoreErrorShown = false;
     timer::Sec RestoreCheckedSecond = -1;  // the engine second the tick last looked at the list
     bool RestoreSwitchedOff = false;  // the setting says off (not merely missing): the file goes at exit

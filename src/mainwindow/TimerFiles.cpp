@@ -77,8 +77,20 @@ void TF_Timer::connectFileHandlers()
 
 void TF_Timer::SaveTimerList()
 {
+    // A file this run could not read may hold timers the user still wants: replaced only when asked.
+    const std::string path = files::TimerFileName();
+    if (TimerFileUnread && platform::pathKind(path) != platform::PathKind::None) {
+        const QString question = QString::fromUtf8(captions::Text(captions::TText::OverwriteUnread, IsEnglish()))
+                                     .arg(QString::fromStdString(path));
+        Timer1->setEnabled(false);
+        const auto answer =
+            platform::messageBox(this, platform::BoxKind::Confirmation, question, platform::BoxButtons::YesNo);
+        Timer1->setEnabled(true);
+        if (answer != platform::BoxAnswer::Yes) return;
+    }
     try {
         files::WriteTimerFile(TimerList->TimerL.Lines);
+        TimerFileUnread = false;
     } catch (const std::exception& e) {
         reportWithTickOff(*Timer1, e.what());
     }
@@ -96,6 +108,8 @@ void TF_Timer::LoadTimerList()
     std::vector<std::string> lines;
     std::vector<std::size_t> unreadable;
     try {
+        // Until it has been read whole, a save asks before it replaces the file.
+        TimerFileUnread = true;
         lines = readTimerLines(fn.FullName(), unreadable);
     } catch (const std::exception& e) {
         reportWithTickOff(*Timer1, e.what());
@@ -145,6 +159,7 @@ void TF_Timer::LoadTimerList()
         list.StoreRec();
     }
 
+    TimerFileUnread = false;
     TabControl1->setTabs(placeholders);
     TabControl1->setTabIndex(0);
     // The set-up controls (mode, title, alarm choice) of the newly selected timer, then the

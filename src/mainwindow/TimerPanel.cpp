@@ -67,7 +67,7 @@ void TF_Timer::ShowTimer()
     StatusBar1->setPanelText(
         0, QLatin1Char(' ') + QString::fromStdString(platform::StatusDateTimeText(platform::clock().now())));
     StatusBar1->setPanelText(1, QString::fromUtf8(captions::Text(captions::TText::ElapsedPrefix, english)) +
-                                    (rec.TimerState == 1 ? timeText(TimerList->Elapsed(rec.StartTime)) : ZeroTime));
+                                    (rec.TimerState == 1 ? timeText(TimerList->ElapsedSoFar(rec.StartTime)) : ZeroTime));
 
     if (rec.TimerState == 1) {
         if (rec.Mezamasi && !SpB_MezamasiStart->down()) SpB_MezamasiStart->setDown(true);

@@ -90,7 +90,10 @@ void TF_Timer::RestoreTimersAtStart()
     // Without the key the program behaves as it always did: the file is neither read nor removed.
     RestoreSwitchedOff = setting.has_value() && !*setting;
     MM_RestoreTimers->setChecked(setting.value_or(false));
-    if (!MM_RestoreTimers->isChecked()) return;
+    if (!MM_RestoreTimers->isChecked()) {
+        RestoreSettled = true;
+        return;
+    }
 
     std::optional<files::TRestoredList> restored;
     try {
@@ -106,10 +109,12 @@ void TF_Timer::RestoreTimersAtStart()
             // The damaged file stays where it is: this run must not write over it.
             MM_RestoreTimers->setChecked(false);
         }
+        RestoreSettled = true;
         report(*Timer1, text);
         if (MM_RestoreTimers->isChecked()) SaveRestoreFile(true);
         return;
     }
+    RestoreSettled = true;
     if (!restored) {
         SaveRestoreFile(true);
         return;
@@ -132,7 +137,7 @@ void TF_Timer::RestoreTimersAtStart()
 
 void TF_Timer::SaveRestoreFile(bool force)
 {
-    if (!TimerList || !MM_RestoreTimers || !MM_RestoreTimers->isChecked()) return;
+    if (!TimerList || !RestoreSettled || !MM_RestoreTimers || !MM_RestoreTimers->isChecked()) return;
     const int selected = TabControl1->tabIndex();
     std::string key = files::RestoreKey(TimerList->TimerL.Lines, selected);
     if (!force && key == RestoreWrittenKey) return;

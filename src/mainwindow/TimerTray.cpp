@@ -58,16 +58,47 @@ void TF_Timer::ReportToneFault()
 {
     if (Tones == nullptr) return;
     const platform::ToneFault fault = Tones->fault();
-    // Once per failure, and not at all for one that is already over.
-    if (!fault.failing || fault.serial == ToneFaultShown) return;
+    bool tell = false;
+    // A time-up's sound: told as soon as a step of it has been tried, every time-up on its own.
+    if (TimeUpSoundSteps && fault.steps > *TimeUpSoundSteps) {
+        TimeUpSoundSteps.reset();
+        if (fault.failing)
+            tell = true;
+        else if (NoSoundBox)
+            NoSoundBox->close();  // this alarm sounds: the notice of an earlier one is over
+    }
+    // Any other sound: once per failure, and not at all for one that is already over.
+    if (fault.failing && fault.serial != ToneFaultShown) tell = true;
+    if (!tell) return;
+    // Told after the latest time-up began: that covers it.
+    TimeUpSoundSteps.reset();
     ToneFaultShown = fault.serial;
-    const QString text = QString::fromUtf8(captions::Text(captions::TText::NoSoundPrefix, IsEnglish())) +
-                         QString::fromStdString(fault.reason);
+    ShowNoSoundNotice(QString::fromStdString(fault.reason));
+}
+
+void TF_Timer::ShowNoSoundNotice(const QString& reason)
+{
+    const QString text = QString::fromUtf8(captions::Text(captions::TText::NoSoundPrefix, IsEnglish())) + reason;
     if (F_Debug != nullptr) F_Debug->DebugLog(LogStamp() + text);
     // Also where a desktop session keeps its programs' messages.
     qWarning("%s", qUtf8Printable(text));
-    if (TrayIcon != nullptr && QSystemTrayIcon::isSystemTrayAvailable())
+    if (TrayIcon != nullptr && QSystemTrayIcon::isSystemTrayAvailable()) {
         TrayIcon->showMessage(QStringLiteral("Plovenix"), text, QSystemTrayIcon::Warning);
+        return;
+    }
+    // No tray to carry it: a box of its own in front of the main window. It is not modal, so the
+    // timers and the window go on behind it, and it does not take the keyboard from the user.
+    if (NoSoundBox == nullptr) {
+        NoSoundBox = new QMessageBox(QMessageBox::Warning, QStringLiteral("Plovenix"), text, QMessageBox::Ok, this);
+        NoSoundBox->setObjectName(QStringLiteral("NoSoundBox"));
+        NoSoundBox->setWindowModality(Qt::NonModal);
+        NoSoundBox->setAttribute(Qt::WA_DeleteOnClose);
+        NoSoundBox->setAttribute(Qt::WA_ShowWithoutActivating);
+    } else {
+        NoSoundBox->setText(text);
+    }
+    NoSoundBox->show();
+    NoSoundBox->raise();
 }
 
 void TF_Timer::RemoveTrayIcon()

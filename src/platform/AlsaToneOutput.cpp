@@ -3,6 +3,7 @@
 #include <alsa/asoundlib.h>
 
 #include <algorithm>
+#include <csignal>
 #include <atomic>
 #include <cerrno>
 #include <mutex>
@@ -244,7 +245,15 @@ void AlsaToneOutput::Impl::step(int hz, int ms)
     StepPacer::waitUntil(deadline);
 }
 
-AlsaToneOutput::AlsaToneOutput(std::string device) : d_(std::make_unique<Impl>()) { d_->device = std::move(device); }
+AlsaToneOutput::AlsaToneOutput(std::string device) : d_(std::make_unique<Impl>())
+{
+    d_->device = std::move(device);
+    // An output that ends under us (a pipe whose reader left, a network or Bluetooth sink that
+    // closed) would otherwise raise SIGPIPE in the player thread and end the whole program; ignored,
+    // the write fails instead and the output reports it like any other failure.
+    static std::once_flag pipes;
+    std::call_once(pipes, [] { std::signal(SIGPIPE, SIG_IGN); });
+}
 
 AlsaToneOutput::~AlsaToneOutput() = default;
 

@@ -5,8 +5,11 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 
 #include "platform/Errors.h"
+#include "platform/TextFile.h"
 
 namespace platform {
 
@@ -37,5 +40,14 @@ std::string moveAside(const std::string& path, const std::string& suffix)
 }
 
 bool removeFile(const std::string& path) { return ::unlink(path.c_str()) == 0 || errno == ENOENT; }
+
+void copyFile(const std::string& from, const std::string& to)
+{
+    std::ifstream in(from, std::ios::binary);
+    if (!in) throw EFOpenError(from);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw EFOpenError(from);
+    writeFileBytes(to, bytes);
+}
 
 }  // namespace platform

@@ -362,8 +362,10 @@ std::string unreadableLinesText(const std::string& path, const std::vector<std::
         if (i > 0) list += ", ";
         list += std::to_string(lines[i]);
     }
-    if (lines.size() > Shown) list += " ほか " + std::to_string(lines.size() - Shown) + " 行";
-    return "ファイル " + path + " の " + list + " 行目に読めない文字があります。\n読めない文字は " + Replacement +
+    // "3, 5 行目に" or, past the first ten, "1, …, 10 行目ほか 6 行に".
+    list += " 行目";
+    if (lines.size() > Shown) list += "ほか " + std::to_string(lines.size() - Shown) + " 行";
+    return "ファイル " + path + " の " + list + "に読めない文字があります。\n読めない文字は " + Replacement +
            " として読み込みます。";
 }
 
@@ -413,6 +415,19 @@ std::string saveTarget(const std::string& path)
 
 void writeTextLines(const std::string& requested, const std::vector<std::string>& lines)
 {
+    size_t size = 0;
+    for (const auto& l : lines) size += l.size() + 2;
+    std::string text;
+    text.reserve(size);
+    for (const auto& l : lines) {
+        text += l;
+        text += "\r\n";
+    }
+    writeFileBytes(requested, text);
+}
+
+void writeFileBytes(const std::string& requested, const std::string& text)
+{
     // Through a symbolic link the link stays, and the file it names is replaced beside itself.
     const std::string path = saveTarget(requested);
     const auto fail = [&](int err) { throw EFCreateError(requested, std::strerror(err)); };
@@ -428,15 +443,6 @@ void writeTextLines(const std::string& requested, const std::vector<std::string>
     if (exists && S_ISDIR(old.st_mode)) fail(EISDIR);
     if (exists && !S_ISREG(old.st_mode)) fail(EINVAL);
     if (exists && ::access(path.c_str(), W_OK) != 0) fail(errno);
-
-    size_t size = 0;
-    for (const auto& l : lines) size += l.size() + 2;
-    std::string text;
-    text.reserve(size);
-    for (const auto& l : lines) {
-        text += l;
-        text += "\r\n";
-    }
 
     TempFile tmp;
     int openErr = 0;

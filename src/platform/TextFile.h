@@ -83,6 +83,8 @@ std::vector<std::string> readTextLines(const std::string& path, std::size_t maxB
 // is a symbolic link stays one: the file it points to is replaced, beside itself.
 // Throws EFCreateError(path) on any failure, with the system's reason.
 void writeTextLines(const std::string& path, const std::vector<std::string>& lines);
+// The same for bytes written as they are.
+void writeFileBytes(const std::string& path, const std::string& bytes);
 
 // The file a save of path replaces: path itself, or where its chain of symbolic links ends
 // (which need not exist yet). Throws EFCreateError for a chain that loops.

@@ -8,6 +8,7 @@ namespace platform {
 void ToneFaultState::failed(const std::string& reason)
 {
     std::lock_guard lk(m_);
+    ++fault_.steps;
     if (fault_.failing) return;
     fault_.failing = true;
     ++fault_.serial;
@@ -17,6 +18,7 @@ void ToneFaultState::failed(const std::string& reason)
 void ToneFaultState::played()
 {
     std::lock_guard lk(m_);
+    ++fault_.steps;
     fault_.failing = false;
 }
 

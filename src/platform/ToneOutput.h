@@ -17,6 +17,7 @@ struct ToneFault {
     std::uint64_t serial = 0;  // counts the failures: one more each time a working output stops working
     bool failing = false;      // the latest step could not be played
     std::string reason;        // the cause of the current (or last) failure, in the system's words
+    std::uint64_t steps = 0;   // counts the steps tried, played or not: tells whether a step came after a moment
 };
 
 // Keeps a ToneFault for an output; its steps report on one thread, anyone may read.

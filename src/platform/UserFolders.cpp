@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <cstdlib>
 
 namespace platform {
@@ -51,15 +52,29 @@ std::string userConfigFolder()
 
 bool makeFolders(const std::string& folder)
 {
-    if (folder.empty()) return false;
+    std::string why;
+    return makeFolders(folder, why);
+}
+
+bool makeFolders(const std::string& folder, std::string& why)
+{
+    if (folder.empty()) {
+        why = "no folder";
+        return false;
+    }
     // Each parent in turn, so a missing ~/.config is made too.
     for (std::size_t i = 1; i <= folder.size(); ++i) {
         if (i != folder.size() && folder[i] != '/') continue;
         const std::string part = folder.substr(0, i);
         if (part.empty() || part.back() == '/') continue;
-        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+            why = part + ": " + std::strerror(errno);
+            return false;
+        }
     }
-    return isFolder(folder);
+    if (isFolder(folder)) return true;
+    why = folder + ": " + std::strerror(ENOTDIR);
+    return false;
 }
 
 }  // namespace platform

@@ -17,5 +17,7 @@ std::string userConfigFolder();
 // Creates folder and any missing parents, new ones readable by the user only. True when
 // folder is a folder afterwards.
 bool makeFolders(const std::string& folder);
+// The same; when it fails, why names the folder part that could not be made and the reason.
+bool makeFolders(const std::string& folder, std::string& why);
 
 }  // namespace platform

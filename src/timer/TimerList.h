@@ -1,6 +1,7 @@
 #pragma once
 // The timer engine: once per time-base second it advances every timer, ends runs that are
 // due, times the alarm periods, re-arms daily alarms and fires the time signal.
+#include <algorithm>
 #include <cstdint>
 #include <unordered_map>
 
@@ -55,6 +56,9 @@ public:
     // at least once between two passes: a start in the hour that the clocks go back over keeps the
     // occurrence of that hour it was made in.
     Sec Elapsed(Sec since) const;
+    // Elapsed for display: 0 while the clock stands before `since` (set back since the start), so a
+    // shown time never wraps round to 23:59:59.
+    Sec ElapsedSoFar(Sec since) const { return std::max<Sec>(Elapsed(since), 0); }
 
     bool JihouOn = false;
     std::int32_t JihouInterval = 0;

@@ -93,6 +93,22 @@ TEST(DamagedText, UnreadableLinesAreReportedOncePerFileContent)
     platform::setUnreadableReporter(nullptr);
 }
 
+// The line list of that text: every line up to ten, then how many more, with 行目 said once.
+TEST(DamagedText, UnreadableLinesTextListsLinesOnce)
+{
+    const std::string tail = "に読めない文字があります。\n読めない文字は " + FFFD + " として読み込みます。";
+    const struct {
+        std::vector<std::size_t> lines;
+        std::string list;
+    } cases[] = {
+        {{7}, "7 行目"},
+        {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, "1, 2, 3, 4, 5, 6, 7, 8, 9, 10 行目"},
+        {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}, "1, 2, 3, 4, 5, 6, 7, 8, 9, 10 行目ほか 7 行"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(platform::unreadableLinesText("/f", c.lines), "ファイル /f の " + c.list + tail);
+    EXPECT_EQ(platform::unreadableLinesText("/f", {}), "");
+}
+
 // Each kind of path that is no readable text file: the error the user sees, and the disk as it was.
 TEST(DamagedText, PathsThatAreNoReadableFileAreRefusedUntouched)
 {

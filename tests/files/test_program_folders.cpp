@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -159,4 +162,55 @@ TEST(UserFolders, WritableOnlyForAnExistingFolderThisUserMayWrite)
         EXPECT_FALSE(platform::folderWritable(dir.path()));
         ::chmod(dir.path().c_str(), 0755);
     }
+}
+
+// A portable copy whose folder has become read-only: its files come along into the new per-user
+// folder once, byte for byte, and the user is told; a folder that exists already is the user's.
+TEST(DataFolderSetUp, AReadOnlyPortableCopyBringsItsFilesIntoANewFolderOnce)
+{
+    testing_files::TempDir dir;
+    const std::string exe = dir.path() + "portable/";
+    ASSERT_TRUE(platform::makeFolders(exe));
+    const std::string ini = "[Timer]\r\nRestore=1\r\n";
+    const std::string timers = "\"Tea\xFF\",\"0\"\r\n";  // copied as it is, bad byte and all
+    dir.write("portable/Plovenix.ini", ini);
+    dir.write("portable/Timer.dat", timers);
+    dir.write("portable/Other.txt", "not ours");
+    TFolderFacts facts{exe, false, false, dir.path() + "config/"};
+    const auto f = ChooseProgramFolders(facts);
+    ASSERT_EQ(f.Data, dir.path() + "config/plovenix/");
+
+    const auto notes = files::PrepareDataFolder(facts, f);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_NE(notes[0].find("Plovenix.ini"), std::string::npos) << notes[0];
+    EXPECT_NE(notes[0].find("Timer.dat"), std::string::npos) << notes[0];
+    EXPECT_NE(notes[0].find(f.Data), std::string::npos) << notes[0];
+    EXPECT_EQ(dir.read("config/plovenix/Plovenix.ini"), ini);
+    EXPECT_EQ(dir.read("config/plovenix/Timer.dat"), timers);
+    EXPECT_FALSE(std::filesystem::exists(f.Data + "Other.txt"));
+    EXPECT_FALSE(std::filesystem::exists(f.Data + "Memo.dat"));
+
+    // The next start finds the folder: the user's newer files there stay as they are.
+    dir.write("config/plovenix/Timer.dat", "newer");
+    EXPECT_TRUE(files::PrepareDataFolder(facts, f).empty());
+    EXPECT_EQ(dir.read("config/plovenix/Timer.dat"), "newer");
+
+    // An installed copy takes nothing from beside its executable.
+    testing_files::TempDir other;
+    TFolderFacts installed{exe, false, true, other.path() + "config/"};
+    EXPECT_TRUE(files::PrepareDataFolder(installed, ChooseProgramFolders(installed)).empty());
+    EXPECT_FALSE(std::filesystem::exists(other.path() + "config/plovenix/Timer.dat"));
+}
+
+// A per-user folder that cannot be made is named with the reason, once, instead of a bare
+// "cannot create" at every save.
+TEST(DataFolderSetUp, AFolderThatCannotBeMadeIsNamedWithTheReason)
+{
+    testing_files::TempDir dir;
+    dir.write("config", "a file where the folder should be");
+    TFolderFacts facts{dir.path() + "bin/", false, true, dir.path() + "config/"};
+    const auto notes = files::PrepareDataFolder(facts, ChooseProgramFolders(facts));
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_NE(notes[0].find(dir.path() + "config/plovenix/"), std::string::npos) << notes[0];
+    EXPECT_NE(notes[0].find(std::strerror(ENOTDIR)), std::string::npos) << notes[0];
 }

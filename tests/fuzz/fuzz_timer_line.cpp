@@ -1,6 +1,7 @@
 // Timer line: any text either fails with the program's own errors, or decodes to a record whose
 // line decodes back to the same record and encodes to the same line (a fixed point). The
-// record's numbers stay inside their ranges, so the engine's arithmetic cannot overflow.
+// record's numbers stay inside the ranges the decoder accepts, so the engine's arithmetic cannot
+// overflow. The alarm type is any 32-bit number: a type without a sound loads and sounds nothing.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -21,8 +22,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(rec.SetTime >= 0 && rec.SetTime < timer::SecPerDay);
     FUZZ_CHECK(rec.StartTime >= timer::MinTime && rec.StartTime <= timer::MaxTime);
     FUZZ_CHECK(rec.Duration >= 0 && rec.Duration <= timer::MaxSpan);
+    FUZZ_CHECK(rec.Remaining >= 0 && rec.Remaining <= timer::MaxSpan);
     FUZZ_CHECK(rec.TimerState >= 0 && rec.TimerState <= 4);
-    FUZZ_CHECK(rec.AlarmType >= 0 && rec.AlarmType <= 11);
+    FUZZ_CHECK(rec.AlarmStart >= timer::MinTime && rec.AlarmStart <= timer::MaxTime);
+    FUZZ_CHECK(rec.AlarmTime >= -timer::MaxSpan && rec.AlarmTime <= timer::MaxSpan);
+    FUZZ_CHECK(rec.AlarmRemaining >= 0 && rec.AlarmRemaining <= timer::MaxSpan);
+    FUZZ_CHECK(rec.AlarmState >= 0 && rec.AlarmState <= 2);
     const std::string encoded = timer::EncodeTimerLine(rec);
     timer::TTimerRec back;
     timer::DecodeTimerLine(encoded, back);  // must not throw

@@ -87,6 +87,9 @@ const ShowCase showCases[] = {
      "000", "動作", PaleYellow, Blue, " 経過時間  00:00:00"},
     {"TimeOfDayRunning", timeOfDay(1, 7 * 3600, 7 * 3600 + 12 * 60 + 40), 5, false, "[M] 動作 07:12:40", "07:12:40",
      "00 00 00", "000", "動作", PaleYellow, Blue, " 経過時間  00:00:05"},
+    // The clock set back an hour under a running countdown: no elapsed time, not 23:00:00.
+    {"ClockSetBack", countdown(1, 300, 300), -3600, false, "[T] 動作 00:05:00", "00 05 00", "00 05 00", "000", "動作",
+     PaleYellow, Blue, " 経過時間  00:00:00"},
     {"EnglishRunning", countdown(1, 300, 250, "Tea"), 50, true, "[Tea] RUN 00:04:10", "00 04 10", "00 05 00", "000",
      "RUN", PaleYellow, Blue, "Elapsed time 00:00:50"},
     {"EnglishTimeUpKeepsJapaneseWord", countdown(3, 300, 0), 300, true, "[T] 完了 00:00:00", "00 00 00", "00 05 00",

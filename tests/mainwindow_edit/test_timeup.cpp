@@ -1,6 +1,7 @@
 // A timer that ends: the forced display, the alarm sound and its period, the stop button and
 // the time-up record in the debug log.
 #include <QFont>
+#include <QMessageBox>
 #include <algorithm>
 #include <fstream>
 
@@ -219,9 +220,11 @@ TEST_F(TimeUpTest, AStopPressedWhileTheStartIsPendingSilencesForGood)
     }
 }
 
-// A sound device that cannot play: the user is told once per failure, with the reason; the window still
-// comes forward. When the device plays again nothing more is said, until it fails anew.
-TEST_F(TimeUpTest, NoSoundDeviceIsToldOncePerFailure)
+// A sound device that cannot play: every time-up that cannot sound is told, with the reason, and the
+// window still comes forward. Without a tray the notice is a box in front of the window (drawn, with
+// its text), which blocks nothing and goes away by itself when a later alarm sounds. Any other sound
+// (the alarm test) is told once per failure.
+TEST_F(TimeUpTest, EveryTimeUpThatCannotSoundIsTold)
 {
     tickDebug(true);
     const auto told = [&](const QString& text) {
@@ -235,29 +238,49 @@ TEST_F(TimeUpTest, NoSoundDeviceIsToldOncePerFailure)
         for (int i = 0; i < 200 && !tones.fault().failing; ++i) QTest::qWait(10);
         return tones.fault().failing;
     };
+    // The box as the user sees it: on screen, with text drawn on its face.
+    const auto boxShowsText = [&] {
+        QMessageBox* box = w().NoSoundBox;
+        if (box == nullptr || !box->isVisible()) return false;
+        const QImage image = box->grab().toImage();
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 100) ++dark;
+        return dark > 100;
+    };
     const QString japanese = QStringLiteral("音を鳴らせません: no device");
     tones.failWith("no device");
-    setRecord(0, runningCountdown(w().TimerList->TickNow, 1));
-    nextSecond();
-    EXPECT_TRUE(topMost());
-    EXPECT_TRUE(stopButtonAlerts());
-    ASSERT_TRUE(playerFailed());
-    nextSecond(3);
-    for (int i = 0; i < 5; ++i) nextSecond();
-    EXPECT_EQ(told(japanese), 1);
-    EXPECT_EQ(tones.stepCount(), 0u) << "nothing was heard";
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        setRecord(0, runningCountdown(w().TimerList->TickNow, 1));
+        const std::uint64_t stepsBefore = tones.fault().steps;
+        nextSecond();
+        EXPECT_TRUE(topMost());
+        EXPECT_TRUE(stopButtonAlerts());
+        // The player tries a step of this alarm on its own thread, soon after the start.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tones.fault().steps > stepsBefore; }, 2000));
+        ASSERT_TRUE(playerFailed());
+        for (int i = 0; i < 5; ++i) nextSecond();
+        EXPECT_EQ(told(japanese), round);
+        EXPECT_TRUE(boxShowsText());
+        EXPECT_EQ(w().NoSoundBox->text(), japanese);
+        EXPECT_FALSE(w().NoSoundBox->isModal());
+        EXPECT_EQ(tones.stepCount(), 0u) << "nothing was heard";
+        click("SpB_Stop");
+        ASSERT_TRUE(soundEnds());
+    }
 
-    // The device comes back: the next alarm sounds and nothing more is said.
-    click("SpB_Stop");
-    ASSERT_TRUE(soundEnds());
+    // The device comes back: the next alarm sounds, the box goes, nothing more is said.
     tones.recover();
     setRecord(0, runningCountdown(w().TimerList->TickNow, 1));
     nextSecond();
     ASSERT_TRUE(tones.waitForSteps(1));
     for (int i = 0; i < 3; ++i) nextSecond();
-    EXPECT_EQ(told(japanese), 1);
+    EXPECT_EQ(told(japanese), 2);
+    EXPECT_TRUE(w().NoSoundBox == nullptr || !w().NoSoundBox->isVisible());
 
-    // It fails again: the alarm test (double click on the seconds left) tells it, in English too.
+    // It fails again: the alarm test (double click on the seconds left) tells it once, in English too.
     click("SpB_Stop");
     ASSERT_TRUE(soundEnds());
     w().SetLanguage(1);

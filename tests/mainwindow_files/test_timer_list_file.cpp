@@ -10,6 +10,7 @@
 
 #include "FilesFixture.h"
 #include "mainwindow/Captions.h"
+#include "platform/TextFile.h"
 #include "platform/qt/DropDownList.h"
 #include "platform/qt/MenuItem.h"
 #include "platform/qt/WindowTimer.h"
@@ -204,6 +205,49 @@ TEST_F(TimerListFile, ADamagedFileIsReportedAndChangesNothing)
         EXPECT_TRUE(w().Timer1->enabled());
         EXPECT_EQ(programFolder.read("Timer.dat"), c.content);
     }
+}
+
+// A file this run could not load is the user's until they say otherwise: "保存" asks first, "いいえ"
+// leaves its bytes, "はい" replaces it; a file that loaded, or none at all, is saved without a word.
+TEST_F(TimerListFile, SavingOverAFileThatCouldNotBeLoadedAsksFirst)
+{
+    const std::string good = "\"a\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"10\",\"0\",\"0\",\"0\"\r\n";
+    const std::string tooLarge = good + std::string(1024 * 1024, ' ');
+    const QString question = QString::fromStdString("ファイル " + timerFile() + " は読み込めなかったファイルです。上書きしますか？");
+    const struct {
+        const char* what;
+        std::string content;
+    } cases[] = {{"too large", tooLarge}, {"a damaged line", good + "\"b\",\"0\"\r\n"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        programFolder.write("Timer.dat", c.content);
+        seam.clear();
+        w().MM_Load->trigger();
+        ASSERT_EQ(seam.shown().size(), 1u);
+
+        seam.clear();
+        seam.answer(platform::BoxAnswer::No);
+        w().MM_Save->trigger();
+        ASSERT_EQ(seam.shown().size(), 1u);
+        EXPECT_EQ(seam.shown()[0].text, question);
+        EXPECT_EQ(programFolder.read("Timer.dat"), c.content);
+        EXPECT_TRUE(w().Timer1->enabled());
+
+        seam.clear();
+        seam.answer(platform::BoxAnswer::Yes);
+        w().MM_Save->trigger();
+        ASSERT_EQ(seam.shown().size(), 1u);
+        EXPECT_EQ(platform::readTextLines(timerFile()), w().TimerList->TimerL.Lines);
+        // Once written it is the program's own: the next save asks nothing.
+        seam.clear();
+        w().MM_Save->trigger();
+        EXPECT_TRUE(seam.shown().empty());
+    }
+    // Loaded, then saved: no question.
+    w().MM_Load->trigger();
+    seam.clear();
+    w().MM_Save->trigger();
+    EXPECT_TRUE(seam.shown().empty());
 }
 
 // The fault seen before: valid UTF-8 on line 1, a byte that is neither UTF-8 nor CP932 on line 2.

@@ -4,6 +4,7 @@
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTest>
 #include <QToolTip>
 #include <filesystem>
 #include <set>
@@ -11,6 +12,7 @@
 #include "files/RestoreFile.h"
 #include "mainwindow_edit/EditFixture.h"
 #include "platform/TextFile.h"
+#include "platform/qt/WindowTimer.h"
 
 using timer::Sec;
 using timer::TTimerRec;
@@ -343,6 +345,64 @@ TEST_F(RestoreTest, ADamagedFileIsReportedKeptAsideAndTheProgramStartsAfresh)
     for (const auto& name : folderNames())
         if (name.rfind("TimerRestore.dat-damaged-", 0) == 0) ++asides;
     EXPECT_EQ(asides, 2);
+}
+
+// A title with a byte that is no text: the box about it opens while the window is being made. While
+// it is open nothing ticks and the file keeps its bytes; afterwards the three timers are there, and
+// as nothing changed, nothing is written over the user's file. Junk: put aside byte for byte.
+TEST_F(RestoreTest, ABoxOfTheStartHoldsTheTickAndNothingIsWrittenBehindIt)
+{
+    const auto line = [](const std::string& title, int seconds) {
+        const std::string n = std::to_string(seconds);
+        return "\"" + title + "\",\"0\",\"0\",\"0\",\"3580027200\",\"" + n + "\",\"" + n +
+               "\",\"2\",\"0\",\"30\",\"0\",\"2\",\"0\"\r\n";
+    };
+    std::string junk;
+    for (int i = 0; i < 3000; ++i) junk += static_cast<char>((i * 131 + 7) % 256);
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::size_t boxes;  // the unreadable characters, and for junk the damaged file
+        int timers;
+    } cases[] = {
+        {"one bad byte", "\"Selected\",\"1\"\r\n" + line("Tea", 180) + line("Bad\xFF", 300) + line("Eggs", 420), 1, 3},
+        {"junk", junk, 2, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        window.reset();
+        for (const auto& name : folderNames()) std::filesystem::remove(programFolder.file(name));
+        programFolder.write("Plovenix.ini", "[Timer]\r\nRestore=1\r\n");
+        programFolder.write(RestoreName, c.bytes);
+        boxes.clear();
+        bool heldWhileOpen = true;
+        bool bytesKeptWhileOpen = true;
+        boxes.whileOpen = [&](const platform::ShownBox&) {
+            QTest::qWait(1200);  // more than a second for the tick to come, were it running
+            heldWhileOpen = heldWhileOpen && F_Timer != nullptr && F_Timer->Timer1->held();
+            // The file as it was found, or (once put aside) none: never a list of this run.
+            const bool there = std::filesystem::exists(programFolder.file(RestoreName));
+            bytesKeptWhileOpen = bytesKeptWhileOpen && (!there || programFolder.read(RestoreName) == c.bytes);
+        };
+        newWindow();
+        boxes.whileOpen = nullptr;
+
+        EXPECT_EQ(boxes.shown().size(), c.boxes);
+        EXPECT_TRUE(heldWhileOpen);
+        EXPECT_TRUE(bytesKeptWhileOpen);
+        EXPECT_FALSE(w().Timer1->held());
+        EXPECT_EQ(w().TimerList->TimerL.Count(), c.timers);
+        if (c.timers == 3) {
+            second(3);
+            EXPECT_EQ(programFolder.read(RestoreName), c.bytes);
+        } else {
+            std::string aside;
+            for (const auto& name : folderNames())
+                if (name.rfind("TimerRestore.dat-damaged-", 0) == 0) aside = name;
+            ASSERT_FALSE(aside.empty());
+            EXPECT_EQ(programFolder.read(aside), c.bytes);
+        }
+    }
 }
 
 TEST_F(RestoreTest, AFileFromAClockSetBackByADayKeepsTheTimeThatWasLeft)

@@ -54,3 +54,35 @@ TEST(WindowTimerTest, AlignedTimerRearmsAfterEveryFiringAndAfterBeingSwitchedOff
     QTest::qWait(100);
     EXPECT_EQ(fired.count(), 0);
 }
+
+// Held, it does not fire, even when a box switches it off and on again while it is held; the
+// release lets it go on as it was asked to (on, or off).
+TEST(WindowTimerTest, AHeldTimerWaitsForTheReleaseWhateverSwitchesItMeanwhile)
+{
+    platform::FakeClock clock;
+    clock.set(2026, 12, 16, 7, 31, 11, 490);  // an aligned arming is 15 ms away
+    for (const bool aligned : {false, true}) {
+        SCOPED_TRACE(aligned ? "aligned" : "plain interval");
+        WindowTimer t(nullptr, 20, true);
+        if (aligned) t.alignToSeconds(505);
+        t.setHeld(true);
+        QSignalSpy fired(&t, &WindowTimer::timer);
+        t.setEnabled(false);
+        t.setEnabled(true);
+        if (aligned) t.alignToSeconds(505);
+        QTest::qWait(150);
+        EXPECT_EQ(fired.count(), 0);
+        EXPECT_TRUE(t.enabled());
+
+        t.setHeld(false);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return fired.count() >= 2; }, 5000));
+
+        // Released while switched off: it stays off.
+        t.setHeld(true);
+        t.setEnabled(false);
+        t.setHeld(false);
+        fired.clear();
+        QTest::qWait(100);
+        EXPECT_EQ(fired.count(), 0);
+    }
+}

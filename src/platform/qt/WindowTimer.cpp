@@ -33,6 +33,16 @@ void WindowTimer::setEnabled(bool on)
         timer_.stop();
 }
 
+void WindowTimer::setHeld(bool held)
+{
+    if (held == held_) return;
+    held_ = held;
+    if (held)
+        timer_.stop();
+    else if (enabled_)
+        start();
+}
+
 void WindowTimer::alignToSeconds(int atMs)
 {
     at_ = std::clamp(atMs, 0, 999);
@@ -50,6 +60,7 @@ int WindowTimer::msToNextFiring() const
 
 void WindowTimer::start()
 {
+    if (held_) return;
     if (at_ >= 0) {
         timer_.start(msToNextFiring());
         return;
@@ -61,6 +72,7 @@ void WindowTimer::fire()
 {
     // The next firing is armed before the work, so that an error escaping from it (the
     // application reports it) cannot end the tick; a handler that switches the timer off stops it.
+    if (held_) return;
     if (at_ >= 0 && enabled_) start();
     emit timer();
 }

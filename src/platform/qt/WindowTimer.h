@@ -20,6 +20,12 @@ public:
     bool enabled() const { return enabled_; }
     void setEnabled(bool on);
 
+    // A held timer does not fire, whatever enabled() says; releasing the hold starts it again
+    // when it is enabled. Switching it on and off while held (as a modal box does) does not let
+    // it fire: the program holds its tick this way until what it reads at start has been read.
+    void setHeld(bool held);
+    bool held() const { return held_; }
+
     // Fires every second when the clock's millisecond reaches atMs (0 to 999) from now on;
     // interval() is then 1000. setInterval() goes back to the plain interval.
     void alignToSeconds(int atMs);
@@ -36,6 +42,7 @@ private:
 
     QTimer timer_;
     bool enabled_ = false;
+    bool held_ = false;
     int at_ = -1;  // the millisecond an aligned timer fires at; -1: a plain interval
 };
 
