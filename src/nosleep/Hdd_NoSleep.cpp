@@ -255,7 +255,8 @@ void TF_Hdd_NoSleep::showState()
     showAccessType(State.AccessType());
     StatusBar1->setPanelText(0, State.StatusText());
     fillDriveList();
-    fillSavedList(0);
+    // The first line selected unless a damaged line cut the list short, as when it was read.
+    if (fillSavedList(-1) && ListBox_NoSleepHddList->count() > 0) ListBox_NoSleepHddList->setCurrentRow(0);
 }
 
 void TF_Hdd_NoSleep::connectView()

@@ -194,9 +194,9 @@ private:
     void connectView();
     // The check list: the lines of the survey State has marks for, each checked as its mark.
     void fillDriveList();
-    // The saved list box: the lines of NoSleepHddDrives up to the first that cannot be decoded;
-    // line `select` (cut to the lines shown) selected when every line could be shown.
-    void fillSavedList(int select);
+    // The saved list box: the lines of NoSleepHddDrives up to the first that cannot be decoded,
+    // line `select` (cut to the lines shown) selected; none for -1. False when a line cut it short.
+    bool fillSavedList(int select);
     void showAutoStart(bool on);
     // The look of a run in the window: the button down and its colour, the locked controls,
     // the state text.

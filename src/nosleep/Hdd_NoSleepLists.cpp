@@ -57,34 +57,37 @@ void TF_Hdd_NoSleep::fillDriveList()
 
 void TF_Hdd_NoSleep::ShowNoSleepHddList()
 {
-    // The list box shows the lines before a damaged one either way.
-    State.SavedListChanged(0);
     auto& saved = NoSleepHddDrives.DriveL;
     for (int i = 0; i < saved.Count(); ++i) {
         // A line that cannot be decoded ends the list here; the error names the file and line.
         try {
             saved.SelectRec(i);
         } catch (const std::exception& e) {
+            State.SavedListChanged(-1);  // the lines before it, none selected
             throw platform::Error("ファイル " + listFile() + " の " + std::to_string(i + 1) +
                                   " 行目はドライブの行として読めません。\n" + e.what());
         }
     }
+    State.SavedListChanged(0);
 }
 
-void TF_Hdd_NoSleep::fillSavedList(int select)
+bool TF_Hdd_NoSleep::fillSavedList(int select)
 {
     ListBox_NoSleepHddList->clear();
     auto& saved = NoSleepHddDrives.DriveL;
+    bool whole = true;
     for (int i = 0; i < saved.Count(); ++i) {
         try {
             saved.SelectRec(i);
         } catch (const std::exception&) {
-            return;  // reported by ShowNoSleepHddList; nothing selected, as the list is cut short
+            whole = false;  // reported by ShowNoSleepHddList
+            break;
         }
         ListBox_NoSleepHddList->addItem(qs(nosleep::TDiskDriveList::SavedDriveLine(saved.Current)));
     }
     const int count = ListBox_NoSleepHddList->count();
     if (select >= 0 && count > 0) ListBox_NoSleepHddList->setCurrentRow(std::min(select, count - 1));
+    return whole;
 }
 
 void TF_Hdd_NoSleep::LoadNoSleepList()
