@@ -1,5 +1,6 @@
-// Cost of keeping the timers for the next start: the look at the list after every processed
-// second and every command (RestoreKey), and one atomic write of the whole list.
+// Cost of keeping the timers for the next start: the key of a whole list (what a comparison of
+// the file with the list costs; the window itself follows the list's change count instead, see
+// bench_restore_tick), and one atomic write of the whole list.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

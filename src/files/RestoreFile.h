@@ -40,10 +40,11 @@ std::optional<TRestoredList> ReadRestoreFile();
 // Replaces the restore file atomically. Throws platform::EFCreateError; the old file then stays.
 void WriteRestoreFile(const std::vector<std::string>& timerLines, int selected);
 
-// What must be written again when it changes: every field of every timer and the selected tab,
-// except the two counters the engine recomputes every second from absolute times (Remaining
-// while a run goes on, AlarmRemaining while an alarm period goes on). A running countdown thus
-// writes nothing until something about it really changes.
+// What the file must keep up with: every field of every timer and the selected tab, except the
+// two counters the engine recomputes every second from absolute times (Remaining while a run goes
+// on, AlarmRemaining while an alarm period goes on). The file is up to date when its key equals
+// the list's. The window does not build keys: it follows the list's change count
+// (timer::TTimerL::Changes), which leaves out the same two counters.
 std::string RestoreKey(const std::vector<std::string>& timerLines, int selected);
 
 // Brings restored timers in line with a wall clock that was set back while the program was off.

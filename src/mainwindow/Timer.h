@@ -39,6 +39,7 @@ class TabControl;
 class ToneOutput;
 class WindowTimer;
 class CtrlAltWatch;
+class TrayHostWatch;
 }  // namespace platform
 
 class TF_Timer : public QWidget, public timer::TimerEvents {
@@ -270,9 +271,10 @@ public:
     void MM_AutoStartClick(bool checked);
     void ShowAutoStartMark();
     void connectShellHandlers();
-    // Logs "TaskTray_Add" when a tray host has come (back) and the icon docks again.
-    void WatchTrayHost();
-    bool TrayDocked = false;  // a tray host was there at the last look
+    // A tray host has started (again, after a restart of the desktop's panel): the icon docks into
+    // it by itself; the log says so with "TaskTray_Add".
+    void TrayHostStarted();
+    platform::TrayHostWatch* TrayHost = nullptr;  // made with the first tray icon
     QSystemTrayIcon* TrayIcon = nullptr;
     timer::Sec TrayTipSecond = -1;  // the engine second the tray tip was last made for
 
@@ -365,12 +367,13 @@ public:
     // From SaveSettings at exit: writes the list one last time, or removes the file when the
     // setting is off.
     void EndRestore();
-    std::string RestoreWrittenKey;  // what the last write held (files::RestoreKey)
+    // What the last write held: the list as of this change count (TTimerL::Changes), and the tab.
+    std::uint64_t RestoreWrittenChanges = 0;
+    int RestoreWrittenTab = -1;
     // The restore file has been read at start (or found absent, or put aside whole): nothing
     // writes it before, whatever runs while a box of the start is open.
     bool RestoreSettled = false;
     bool RestoreErrorShown = false;
-    timer::Sec RestoreCheckedSecond = -1;  // the engine second the tick last looked at the list
     bool RestoreSwitchedOff = false;  // the setting says off (not merely missing): the file goes at exit
 
 protected:

@@ -133,7 +133,7 @@ void TF_Timer::LoadTimerList()
     TabControl1->insertTab(0, QString());
 
     timer::TTimerL& list = TimerList->TimerL;
-    list.Lines = std::move(lines);
+    list.SetLines(std::move(lines));
     QStringList placeholders;
     for (int i = 0; i < list.Count(); ++i) {
         // Only a placeholder: ShowTimer puts the real captions by position.

@@ -62,17 +62,15 @@ void TF_Timer::RestoreTimersAtStart()
 {
     // Every command that can change the list is followed by a look at it: the handlers are
     // connected before this, so these run after them. The tick covers what the engine changes
-    // (time-up, the end of an alarm period, a daily alarm re-armed) and the tab it selects.
+    // (time-up, the end of an alarm period, a daily alarm re-armed) and the tab it selects; a
+    // running countdown alone changes nothing the list counts.
     if (!property("restoreHooked").toBool()) {
         setProperty("restoreHooked", true);
         connect(MM_RestoreTimers, &QAction::triggered, this, &TF_Timer::MM_RestoreTimersClick);
+        // SaveRestoreFile only compares the list's change count and the tab with those of the
+        // last write, so asking after every command and every tick costs nothing.
         const auto check = [this] { SaveRestoreFile(); };
-        // The tick comes twice a second; only a processed second can have changed anything.
-        connect(Timer1, &platform::WindowTimer::timer, this, [this] {
-            if (!TimerList || TimerList->TickNow == RestoreCheckedSecond) return;
-            RestoreCheckedSecond = TimerList->TickNow;
-            SaveRestoreFile();
-        });
+        connect(Timer1, &platform::WindowTimer::timer, this, check);
         for (auto* b : findChildren<platform::SpeedButton*>()) connect(b, &platform::SpeedButton::clicked, this, check);
         for (auto* l : findChildren<platform::DropDownList*>())
             connect(l, &platform::DropDownList::change, this, check);
@@ -124,7 +122,7 @@ void TF_Timer::RestoreTimersAtStart()
     files::ReviveTimerLines(restored->Lines, timer::NowSec(), timer::DateSec(), timer::TimeSec());
 
     mainwindow::TickOff off(*Timer1);
-    TimerList->TimerL.Lines = std::move(restored->Lines);
+    TimerList->TimerL.SetLines(std::move(restored->Lines));
     QStringList placeholders;
     for (int i = 0; i < TimerList->TimerL.Count(); ++i) placeholders << QString(16, QLatin1Char(' '));
     TabControl1->setTabs(placeholders);
@@ -132,18 +130,21 @@ void TF_Timer::RestoreTimersAtStart()
     ShowTimerSettings();
     ShowTimer();
     FixHeight();
-    RestoreWrittenKey = files::RestoreKey(TimerList->TimerL.Lines, TabControl1->tabIndex());
+    // The file holds this list already.
+    RestoreWrittenChanges = TimerList->TimerL.Changes();
+    RestoreWrittenTab = TabControl1->tabIndex();
 }
 
 void TF_Timer::SaveRestoreFile(bool force)
 {
     if (!TimerList || !RestoreSettled || !MM_RestoreTimers || !MM_RestoreTimers->isChecked()) return;
     const int selected = TabControl1->tabIndex();
-    std::string key = files::RestoreKey(TimerList->TimerL.Lines, selected);
-    if (!force && key == RestoreWrittenKey) return;
+    const std::uint64_t changes = TimerList->TimerL.Changes();
+    if (!force && changes == RestoreWrittenChanges && selected == RestoreWrittenTab) return;
     try {
         files::WriteRestoreFile(TimerList->TimerL.Lines, selected < 0 ? 0 : selected);
-        RestoreWrittenKey = std::move(key);
+        RestoreWrittenChanges = changes;
+        RestoreWrittenTab = selected;
         RestoreErrorShown = false;
     } catch (const std::exception& e) {
         // Tried again at the next change; one box until then, not one a second.

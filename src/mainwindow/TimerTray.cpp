@@ -9,6 +9,7 @@
 #include "platform/ToneOutput.h"
 #include "platform/qt/AppIcon.h"
 #include "platform/qt/KeyState.h"
+#include "platform/qt/TrayHostWatch.h"
 #include "platform/qt/WindowTimer.h"
 #include "sound/BeepAlarm.h"
 #include "timer/CTime.h"
@@ -41,17 +42,17 @@ void TF_Timer::AddTrayIcon()
     // Without a tray host the icon waits and docks as soon as one starts (also after a restart
     // of the desktop's panel); the program works either way.
     TrayIcon->show();
-    TrayDocked = QSystemTrayIcon::isSystemTrayAvailable();
+    if (TrayHost == nullptr) {
+        TrayHost = new platform::TrayHostWatch(this);
+        connect(TrayHost, &platform::TrayHostWatch::hostStarted, this, &TF_Timer::TrayHostStarted);
+    }
     logEvent("TaskTray_Add");
 }
 
-void TF_Timer::WatchTrayHost()
+void TF_Timer::TrayHostStarted()
 {
-    // Qt docks the icon again by itself when a tray host (re)starts; the log notes each time.
-    if (TrayIcon == nullptr) return;
-    const bool docked = QSystemTrayIcon::isSystemTrayAvailable();
-    if (docked && !TrayDocked) logEvent("TaskTray_Add");
-    TrayDocked = docked;
+    // Qt docks the shown icon into the new host by itself; the log notes each time.
+    if (TrayIcon != nullptr && TrayIcon->isVisible()) logEvent("TaskTray_Add");
 }
 
 void TF_Timer::ReportToneFault()
@@ -134,7 +135,6 @@ QString TF_Timer::TrayTip() const
 
 void TF_Timer::UpdateTrayTip()
 {
-    WatchTrayHost();
     if (TrayIcon == nullptr) return;
     const QString tip = TrayTip();
     if (TrayIcon->toolTip() != tip) TrayIcon->setToolTip(tip);

@@ -242,25 +242,42 @@ void TF_Hdd_NoSleep::BuildControls()
     layout->addWidget(StatusBar1);
 
     connectHandlers();
-    syncControls();
+    showState();
+    connectView();
 }
 
-void TF_Hdd_NoSleep::syncControls()
+void TF_Hdd_NoSleep::showState()
 {
     PageControl1->setCurrentIndex(0);
-    SpB_StartUp_NoSleep->setDown(AutoStartOn);
-    SpB_StartUp_NoSleepClick();
-    SpB_HddNoSleepRun->setDown(RunOn);
-    applyRunLook(RunOn);
-    setIntervalMin(IntervalMin);
-    setAccessType(AccessTypeNo);
-    StatusBar1->setPanelText(0, StatusText);
+    showAutoStart(State.AutoStart());
+    showRun(State.Running());
+    showInterval(State.Interval());
+    showAccessType(State.AccessType());
+    StatusBar1->setPanelText(0, State.StatusText());
     fillDriveList();
-    // A damaged line was reported when the list was read; the lines before it are shown, as then.
-    try {
-        ShowNoSleepHddList();
-    } catch (const std::exception&) {
-    }
+    // The first line selected unless a damaged line cut the list short, as when it was read.
+    if (fillSavedList(-1) && ListBox_NoSleepHddList->count() > 0) ListBox_NoSleepHddList->setCurrentRow(0);
+}
+
+void TF_Hdd_NoSleep::connectView()
+{
+    // State to the controls.
+    connect(&State, &THddNoSleepState::drivesChanged, this, &TF_Hdd_NoSleep::fillDriveList);
+    connect(&State, &THddNoSleepState::chosenChanged, this, [this](int line, bool on) {
+        if (QListWidgetItem* item = CheckListBox_DriveList->item(line))
+            item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+    });
+    connect(&State, &THddNoSleepState::savedListChanged, this, &TF_Hdd_NoSleep::fillSavedList);
+    connect(&State, &THddNoSleepState::autoStartChanged, this, &TF_Hdd_NoSleep::showAutoStart);
+    connect(&State, &THddNoSleepState::runningChanged, this, &TF_Hdd_NoSleep::showRun);
+    connect(&State, &THddNoSleepState::intervalChanged, this, &TF_Hdd_NoSleep::showInterval);
+    connect(&State, &THddNoSleepState::accessTypeChanged, this, &TF_Hdd_NoSleep::showAccessType);
+    connect(&State, &THddNoSleepState::statusTextChanged, StatusBar1,
+            [this](const QString& text) { StatusBar1->setPanelText(0, text); });
+    // A mark the user sets in the check list (its check box, or a test's hand) back into State.
+    connect(CheckListBox_DriveList, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+        State.SetChosen(CheckListBox_DriveList->row(item), item->checkState() == Qt::Checked);
+    });
 }
 
 void TF_Hdd_NoSleep::setVisible(bool visible)
@@ -423,7 +440,7 @@ void TF_Hdd_NoSleep::connectHandlers()
 
 void TF_Hdd_NoSleep::FormCreate()
 {
-    FormShow();
+    // The first page comes to the front when the controls are made (showState) and at every showing.
     DummyFileLines.clear();
     // A saved list that cannot be read or decoded stops here, before the survey, the settings
     // and the automatic start; the error box says why.
@@ -434,14 +451,15 @@ void TF_Hdd_NoSleep::FormCreate()
         // probes every disk.
         SurveyOwed = true;
         LoadNoSleepSettings();
-        if (autoStartDown()) setRunDown(true);
-        SpB_HddNoSleepRunClick();
+        if (State.AutoStart()) State.SetRunning(true);
+        RunOrStop();
     });
 }
 
 void TF_Hdd_NoSleep::FormShow()
 {
-    if (ControlsBuilt()) PageControl1->setCurrentIndex(0);
+    // From showEvent: the controls were made by setVisible before.
+    PageControl1->setCurrentIndex(0);
 }
 
 void TF_Hdd_NoSleep::showEvent(QShowEvent* event)

@@ -9,7 +9,9 @@
 // it; a running sleep prevention goes on. Its captions are the same in both languages.
 //
 // Most runs never open it, so its controls are made when it is first shown (or BuildControls is
-// called); until then its state lives in plain members and the controls, once made, take it over.
+// called). Its state lives in State whether or not they exist: the logic changes State, the
+// controls show State's changes from the moment they are made, and what the user does with
+// them goes back into State. No handler needs to know whether the controls are there.
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "nosleep/DiskDriveList.h"
+#include "nosleep/Hdd_NoSleepState.h"
 
 class QListWidget;
 class QMenu;
@@ -63,23 +66,27 @@ public:
     ~TF_Hdd_NoSleep() override;
 
     // --- for the main window ---
-    // True while the sleep prevention runs (Timer1 enabled, SpB_HddNoSleepRun down).
+    // True while the sleep prevention runs (Timer1 enabled, State.Running()).
     bool Running() const;
     // "HDDのSleep防止": shows the window with its first page in front.
     void ShowWindow();
-    // Makes the controls below and puts the window's state into them; nothing when they exist.
-    // Showing the window calls it; until then the control members are null.
+    // Makes the controls below, shows State in them and lets them follow it from then on;
+    // nothing when they exist. Showing the window calls it; until then the control members are null.
     void BuildControls();
     bool ControlsBuilt() const { return PageControl1 != nullptr; }
 
     // --- state ---
-    nosleep::TDiskDriveList NowPCDrives;       // the last survey; record i is line i of the check list
+    // The check marks, the interval, the access type, automatic start, the run and the status text.
+    THddNoSleepState State;
+    // The last survey; record i is line i of the check list. Its records' NoSleep are the drives
+    // of the run (set from State's marks at every start).
+    nosleep::TDiskDriveList NowPCDrives;
     nosleep::TDiskDriveList NoSleepHddDrives;  // the saved list; record i is line i of the list box
     std::vector<std::string> DummyFileLines;   // what the dummy file holds, refilled by every pass
-    // The interval in minutes, 1 to 99 (the Tag of St_Time, shown as its caption).
-    int Interval() const { return IntervalMin; }
-    // The access type 1, 2 or 3 (the Tag of PopupMenu_HddNoSleep).
-    int AccessType() const { return AccessTypeNo; }
+    // The interval in minutes, 1 to 99 (shown as the caption of St_Time).
+    int Interval() const { return State.Interval(); }
+    // The access type 1, 2 or 3 (the checked item of PopupMenu_HddNoSleep).
+    int AccessType() const { return State.AccessType(); }
     // The length of one interval minute in milliseconds; tests shorten it to see Timer1 fire.
     int MinuteMs = 60000;
 
@@ -122,7 +129,7 @@ public:
     void SpB_NoSleepHddList_UpClick();
     void SpB_NoSleepHddList_DownClick();
     void Button1Click();
-    // The start and stop command: starts when SpB_HddNoSleepRun is down, stops when it is up.
+    // The start and stop button: starts when it went down, stops when it went up.
     void SpB_HddNoSleepRunClick();
     void SpB_TimeUpClick();
     void SpB_TimeDownClick();
@@ -180,26 +187,30 @@ private:
     void createHddListPage();
     void createPopupMenu();
     void connectHandlers();
-    // The state kept while there were no controls, put into them.
-    void syncControls();
-    // The check list from NowPCDrives, each line checked as its record's NoSleep.
-    void fillDriveList();
 
-    void Start();
-    void Stop();
+    // --- the controls as views of State (only ever called once they exist) ---
+    // Shows the whole of State once, when the controls are made; connectView keeps them in step.
+    void showState();
+    void connectView();
+    // The check list: the lines of the survey State has marks for, each checked as its mark.
+    void fillDriveList();
+    // The saved list box: the lines of NoSleepHddDrives up to the first that cannot be decoded,
+    // line `select` (cut to the lines shown) selected; none for -1. False when a line cut it short.
+    bool fillSavedList(int select);
+    void showAutoStart(bool on);
+    // The look of a run in the window: the button down and its colour, the locked controls,
+    // the state text.
+    void showRun(bool running);
+    void showInterval(int minutes);
+    void showAccessType(int type);
     // The seven controls a run locks: the check list, the interval buttons, the survey
     // button and the three buttons beside the check list.
     void setRunLocked(bool locked);
-    void setIntervalMin(int minutes);
-    void setAccessType(int type);
-    // The look of a run in the window: the button's colour, the locked controls, the state text.
-    void applyRunLook(bool running);
-    void setStatusText(const QString& text);
-    // The down states of SpB_StartUp_NoSleep and SpB_HddNoSleepRun, with or without the controls.
-    bool autoStartDown() const;
-    void setAutoStartDown(bool down);
-    bool runDown() const;
-    void setRunDown(bool down);
+
+    // Starts when State says running, else stops.
+    void RunOrStop();
+    void Start();
+    void Stop();
     void setMainMenuChecked(bool checked);
     void setMainStatusText(const QString& text);
     // Moves the selection of a list by one line as the arrow buttons do.
@@ -212,15 +223,9 @@ private:
     void reportPassError(const QString& text);
 
     THddNoSleepMainView MainView;
-    int IntervalMin = 6;
-    int AccessTypeNo = 1;
     bool Placed = false;  // centred on the screen at its first showing
     // The creation's survey has not been made yet: made by the first showing or the first start.
     bool SurveyOwed = false;
-    // What the controls show, kept here until they are made.
-    bool AutoStartOn = false;
-    bool RunOn = false;
-    QString StatusText;
 };
 
 // The one sleep-prevention window, or nullptr before it is made and after it is gone.

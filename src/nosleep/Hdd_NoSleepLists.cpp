@@ -26,23 +26,30 @@ QString qs(const std::string& s) { return QString::fromStdString(s); }
 void TF_Hdd_NoSleep::ShowDriveList()
 {
     SurveyOwed = false;
-    if (ControlsBuilt()) CheckListBox_DriveList->clear();
+    // No marks until the survey is through: a survey that fails leaves the check list empty.
+    State.SetSurvey({});
     NowPCDrives.SurveyHdd();
     NowPCDrives.MarkNoSleep(NoSleepHddDrives.DriveL.Text());
-    fillDriveList();
+    auto& drives = NowPCDrives.DriveL;
+    std::vector<bool> chosen;
+    chosen.reserve(static_cast<std::size_t>(drives.Count()));
+    for (int i = 0; i < drives.Count(); ++i) {
+        drives.SelectRec(i);
+        chosen.push_back(drives.Current.NoSleep);
+    }
+    State.SetSurvey(std::move(chosen));
 }
 
 void TF_Hdd_NoSleep::fillDriveList()
 {
-    // Without the controls the marks stay in the records, where MarkNoSleep put them.
-    if (!ControlsBuilt()) return;
     CheckListBox_DriveList->clear();
     auto& drives = NowPCDrives.DriveL;
-    for (int i = 0; i < drives.Count(); ++i) {
+    const int lines = std::min(drives.Count(), static_cast<int>(State.Chosen().size()));
+    for (int i = 0; i < lines; ++i) {
         drives.SelectRec(i);
         auto* item = new QListWidgetItem(qs(nosleep::TDiskDriveList::CurrentDriveLine(drives.Current)));
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        item->setCheckState(drives.Current.NoSleep ? Qt::Checked : Qt::Unchecked);
+        item->setCheckState(State.IsChosen(i) ? Qt::Checked : Qt::Unchecked);
         CheckListBox_DriveList->addItem(item);
     }
     if (CheckListBox_DriveList->count() > 0) CheckListBox_DriveList->setCurrentRow(0);
@@ -50,26 +57,41 @@ void TF_Hdd_NoSleep::fillDriveList()
 
 void TF_Hdd_NoSleep::ShowNoSleepHddList()
 {
-    // Decoded even without the controls: a damaged list is reported when it is read.
-    const bool shown = ControlsBuilt();
-    if (shown) ListBox_NoSleepHddList->clear();
     auto& saved = NoSleepHddDrives.DriveL;
     for (int i = 0; i < saved.Count(); ++i) {
         // A line that cannot be decoded ends the list here; the error names the file and line.
         try {
             saved.SelectRec(i);
         } catch (const std::exception& e) {
+            State.SavedListChanged(-1);  // the lines before it, none selected
             throw platform::Error("ファイル " + listFile() + " の " + std::to_string(i + 1) +
                                   " 行目はドライブの行として読めません。\n" + e.what());
         }
-        if (shown) ListBox_NoSleepHddList->addItem(qs(nosleep::TDiskDriveList::SavedDriveLine(saved.Current)));
     }
-    if (shown && ListBox_NoSleepHddList->count() > 0) ListBox_NoSleepHddList->setCurrentRow(0);
+    State.SavedListChanged(0);
+}
+
+bool TF_Hdd_NoSleep::fillSavedList(int select)
+{
+    ListBox_NoSleepHddList->clear();
+    auto& saved = NoSleepHddDrives.DriveL;
+    bool whole = true;
+    for (int i = 0; i < saved.Count(); ++i) {
+        try {
+            saved.SelectRec(i);
+        } catch (const std::exception&) {
+            whole = false;  // reported by ShowNoSleepHddList
+            break;
+        }
+        ListBox_NoSleepHddList->addItem(qs(nosleep::TDiskDriveList::SavedDriveLine(saved.Current)));
+    }
+    const int count = ListBox_NoSleepHddList->count();
+    if (select >= 0 && count > 0) ListBox_NoSleepHddList->setCurrentRow(std::min(select, count - 1));
+    return whole;
 }
 
 void TF_Hdd_NoSleep::LoadNoSleepList()
 {
-    if (ControlsBuilt()) ListBox_NoSleepHddList->clear();
     files::TFileNameEx fn;
     fn.SetProgramFolder();
     fn.SetFileName(ListFileName);
@@ -77,6 +99,7 @@ void TF_Hdd_NoSleep::LoadNoSleepList()
         // No file: the list shown and the list kept agree, so a later "保存" writes no drive
         // the user can no longer see.
         NoSleepHddDrives.DriveL.Clear();
+        State.SavedListChanged(0);
         return;
     }
     NoSleepHddDrives.DriveL.Lines = platform::readTextLines(fn.FullName(), files::HddListFileLimit);
@@ -102,19 +125,15 @@ void TF_Hdd_NoSleep::SpB_NoSleepList_SaveClick()
 
 void TF_Hdd_NoSleep::SpeedButton1Click()
 {
-    if (!ControlsBuilt()) return;  // nothing can be selected yet
     const int row = ListBox_NoSleepHddList->currentRow();
     if (row < 0) return;
     // The list box shows the first lines of the saved list, so its rows are the list's indexes.
     NoSleepHddDrives.DriveL.Delete(row);
-    delete ListBox_NoSleepHddList->takeItem(row);
-    const int count = ListBox_NoSleepHddList->count();
-    if (count > 0) ListBox_NoSleepHddList->setCurrentRow(std::min(row, count - 1));
+    State.SavedListChanged(row);  // the line that took its place selected
 }
 
 void TF_Hdd_NoSleep::moveSelection(QListWidget* list, int step)
 {
-    if (list == nullptr) return;
     const int count = list->count();
     if (count < 2) return;
     const int row = list->currentRow();
@@ -134,10 +153,8 @@ void TF_Hdd_NoSleep::SpB_NoSleepHddList_DownClick() { moveSelection(ListBox_NoSl
 
 void TF_Hdd_NoSleep::SpB_DriveList_ChreckClick()
 {
-    if (!ControlsBuilt()) return;
-    QListWidgetItem* item = CheckListBox_DriveList->currentItem();
-    if (item == nullptr) return;
-    item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    const int row = CheckListBox_DriveList->currentRow();
+    State.SetChosen(row, !State.IsChosen(row));  // no line selected: nothing
 }
 
 void TF_Hdd_NoSleep::Button1Click()

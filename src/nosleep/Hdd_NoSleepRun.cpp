@@ -21,10 +21,6 @@
 
 namespace {
 
-constexpr int MinInterval = 1;
-constexpr int MaxInterval = 99;
-constexpr int DefaultInterval = 6;
-
 const QColor StoppedColor = platform::colors::rgb(255, 128, 192);
 
 void debugLog(const std::string& line)
@@ -36,62 +32,42 @@ void debugLog(const std::string& line)
 
 bool TF_Hdd_NoSleep::Running() const { return Timer1->enabled(); }
 
-bool TF_Hdd_NoSleep::autoStartDown() const { return ControlsBuilt() ? SpB_StartUp_NoSleep->down() : AutoStartOn; }
-
-void TF_Hdd_NoSleep::setAutoStartDown(bool down)
-{
-    AutoStartOn = down;
-    if (ControlsBuilt()) SpB_StartUp_NoSleep->setDown(down);
-}
-
-bool TF_Hdd_NoSleep::runDown() const { return ControlsBuilt() ? SpB_HddNoSleepRun->down() : RunOn; }
-
-void TF_Hdd_NoSleep::setRunDown(bool down)
-{
-    RunOn = down;
-    if (ControlsBuilt()) SpB_HddNoSleepRun->setDown(down);
-}
-
 void TF_Hdd_NoSleep::SpB_HddNoSleepRunClick()
 {
-    RunOn = runDown();
-    if (RunOn)
+    State.SetRunning(SpB_HddNoSleepRun->down());
+    RunOrStop();
+}
+
+void TF_Hdd_NoSleep::RunOrStop()
+{
+    if (State.Running())
         Start();
     else
         Stop();
 }
 
-void TF_Hdd_NoSleep::applyRunLook(bool running)
+void TF_Hdd_NoSleep::showRun(bool running)
 {
-    if (!ControlsBuilt()) return;
+    SpB_HddNoSleepRun->setDown(running);
     SpB_HddNoSleepRun->setFontColor(running ? platform::colors::Blue : platform::colors::Red);
     setRunLocked(running);
     StaticText_State->setCaption(running ? QStringLiteral("動作中") : QStringLiteral("停止"));
     StaticText_State->setColor(running ? platform::colors::Aqua : StoppedColor);
 }
 
-void TF_Hdd_NoSleep::setStatusText(const QString& text)
-{
-    StatusText = text;
-    if (ControlsBuilt()) StatusBar1->setPanelText(0, text);
-}
-
 void TF_Hdd_NoSleep::Start()
 {
-    applyRunLook(true);
     setMainMenuChecked(true);
 
     try {
         // A start before the window was ever shown (the automatic start) surveys here, so the
         // saved drives are checked exactly as they would be in the window.
         if (SurveyOwed) ShowDriveList();
-        // The check marks choose the drives of this run. Without the controls nobody could
-        // change a mark: the records still carry the survey's.
+        // The check marks choose the drives of this run.
         auto& drives = NowPCDrives.DriveL;
-        for (int i = 0; ControlsBuilt() && i < drives.Count(); ++i) {
+        for (int i = 0; i < drives.Count(); ++i) {
             drives.SelectRec(i);
-            const QListWidgetItem* item = CheckListBox_DriveList->item(i);
-            drives.Current.NoSleep = item != nullptr && item->checkState() == Qt::Checked;
+            drives.Current.NoSleep = State.IsChosen(i);
             drives.StoreRec();
         }
         NoSleepHddDrives.AddNoSleep(drives.Text());
@@ -100,13 +76,13 @@ void TF_Hdd_NoSleep::Start()
     } catch (const std::exception& e) {
         // Nothing runs without the saved list, so the window must not say it does: back to the
         // stopped state, then the reason. Pressing the button again repeats the attempt.
-        setRunDown(false);
+        State.SetRunning(false);
         Stop();
         showError(QString::fromUtf8(e.what()));
         return;
     }
 
-    Timer1->setInterval(IntervalMin * MinuteMs);
+    Timer1->setInterval(State.Interval() * MinuteMs);
     Timer1->setEnabled(true);  // the next pass one full interval from now
     QString failure;
     try {
@@ -116,17 +92,16 @@ void TF_Hdd_NoSleep::Start()
     }
     // Running from here on whatever the first pass met, and shown so.
     const QString letters = QString::fromStdString(NowPCDrives.NoSleepLetters());
-    setStatusText(QStringLiteral(" No Sleep [ON] : ") + letters);
+    State.SetStatusText(QStringLiteral(" No Sleep [ON] : ") + letters);
     setMainStatusText(QStringLiteral(" NoSleep[ON]: ") + letters);
     if (!failure.isEmpty()) reportPassError(failure);
 }
 
 void TF_Hdd_NoSleep::Stop()
 {
-    applyRunLook(false);
     setMainMenuChecked(false);
     Timer1->setEnabled(false);
-    setStatusText(QStringLiteral(" No Sleep [OFF]"));
+    State.SetStatusText(QStringLiteral(" No Sleep [OFF]"));
     setMainStatusText(QStringLiteral(" NoSleep[OFF]"));
 }
 
@@ -193,59 +168,48 @@ void TF_Hdd_NoSleep::reportPassError(const QString& text)
     showError(text);
 }
 
-void TF_Hdd_NoSleep::setIntervalMin(int minutes)
+void TF_Hdd_NoSleep::showInterval(int minutes)
 {
-    IntervalMin = std::clamp(minutes, MinInterval, MaxInterval);
-    if (ControlsBuilt()) St_Time->setCaption(QStringLiteral("%1").arg(IntervalMin, 2, 10, QLatin1Char('0')));
+    St_Time->setCaption(QStringLiteral("%1").arg(minutes, 2, 10, QLatin1Char('0')));
 }
 
-void TF_Hdd_NoSleep::SpB_TimeUpClick() { setIntervalMin(IntervalMin + 1); }
-void TF_Hdd_NoSleep::SpB_TimeDownClick() { setIntervalMin(IntervalMin - 1); }
+void TF_Hdd_NoSleep::SpB_TimeUpClick() { State.SetInterval(State.Interval() + 1); }
+void TF_Hdd_NoSleep::SpB_TimeDownClick() { State.SetInterval(State.Interval() - 1); }
 
-void TF_Hdd_NoSleep::setAccessType(int type)
+void TF_Hdd_NoSleep::showAccessType(int type)
 {
-    AccessTypeNo = type;
-    if (!ControlsBuilt()) return;
     platform::MenuItem* items[] = {PM_NoSleepAccessType1, PM_NoSleepAccessType2, PM_NoSleepAccessType3};
     items[type - 1]->setChecked(true);
 }
 
-void TF_Hdd_NoSleep::PM_NoSleepAccessType1Click() { setAccessType(1); }
-void TF_Hdd_NoSleep::PM_NoSleepAccessType2Click() { setAccessType(2); }
-void TF_Hdd_NoSleep::PM_NoSleepAccessType3Click() { setAccessType(3); }
+void TF_Hdd_NoSleep::PM_NoSleepAccessType1Click() { State.SetAccessType(1); }
+void TF_Hdd_NoSleep::PM_NoSleepAccessType2Click() { State.SetAccessType(2); }
+void TF_Hdd_NoSleep::PM_NoSleepAccessType3Click() { State.SetAccessType(3); }
 
-void TF_Hdd_NoSleep::SpB_StartUp_NoSleepClick()
+void TF_Hdd_NoSleep::SpB_StartUp_NoSleepClick() { State.SetAutoStart(SpB_StartUp_NoSleep->down()); }
+
+void TF_Hdd_NoSleep::showAutoStart(bool on)
 {
-    if (!ControlsBuilt()) return;
-    SpB_StartUp_NoSleep->setFontColor(SpB_StartUp_NoSleep->down() ? platform::colors::Blue : platform::colors::Red);
+    SpB_StartUp_NoSleep->setDown(on);
+    SpB_StartUp_NoSleep->setFontColor(on ? platform::colors::Blue : platform::colors::Red);
 }
 
 void TF_Hdd_NoSleep::LoadNoSleepSettings()
 {
     // The main window read the same file just before: an unreadable one was reported there.
     const files::TIniFile ini = files::ReadSettingsForLoad();
-    setAutoStartDown(ini.ReadBool(Section, "AutoStart", false));
-    SpB_StartUp_NoSleepClick();
-    setIntervalMin(ini.ReadInteger(Section, "Interval_min", DefaultInterval));
-    switch (ini.ReadInteger(Section, "AccessType", 1)) {
-        case 2:
-            PM_NoSleepAccessType2Click();
-            break;
-        case 3:
-            PM_NoSleepAccessType3Click();
-            break;
-        default:
-            PM_NoSleepAccessType1Click();
-            break;
-    }
+    State.SetAutoStart(ini.ReadBool(Section, "AutoStart", false));
+    State.SetInterval(ini.ReadInteger(Section, "Interval_min", THddNoSleepState::DefaultInterval));
+    // Anything but 2 or 3 is 1.
+    State.SetAccessType(ini.ReadInteger(Section, "AccessType", 1));
 }
 
 void TF_Hdd_NoSleep::SaveNoSleepSettings()
 {
     files::TIniFile ini(files::SettingsFileName());
-    ini.WriteInteger(Section, "AutoStart", autoStartDown() ? 1 : 0);
-    ini.WriteInteger(Section, "Interval_min", IntervalMin);
-    ini.WriteInteger(Section, "AccessType", AccessTypeNo);
+    ini.WriteInteger(Section, "AutoStart", State.AutoStart() ? 1 : 0);
+    ini.WriteInteger(Section, "Interval_min", State.Interval());
+    ini.WriteInteger(Section, "AccessType", State.AccessType());
     ini.UpdateFile();
 }
 

@@ -187,16 +187,32 @@ void TTimerL::checkIndex(int index, int limit) const
         throw platform::EListError("List index out of bounds (" + std::to_string(index) + ")");
 }
 
+void TTimerL::Clear()
+{
+    if (Lines.empty()) return;
+    Lines.clear();
+    ++changes_;
+}
+
+void TTimerL::SetLines(std::vector<std::string> lines)
+{
+    Lines = std::move(lines);
+    ++changes_;
+}
+
 void TTimerL::Delete(int index)
 {
     checkIndex(index, Count());
     Lines.erase(Lines.begin() + index);
+    ++changes_;
 }
 
 void TTimerL::Move(int from, int to)
 {
     checkIndex(from, Count());
     checkIndex(to, Count());
+    if (from == to) return;
+    ++changes_;
     std::string line = std::move(Lines[static_cast<std::size_t>(from)]);
     Lines.erase(Lines.begin() + from);
     Lines.insert(Lines.begin() + to, std::move(line));
@@ -217,22 +233,31 @@ void TTimerL::ReadRec(int index, TTimerRec& rec) const
 void TTimerL::WriteRec(int index, const TTimerRec& rec)
 {
     checkIndex(index, Count());
+    std::string& line = Lines[static_cast<std::size_t>(index)];
+    std::string encoded = EncodeTimerLine(rec);
+    if (encoded == line) return;
+    line = std::move(encoded);
+    ++changes_;
+}
+
+void TTimerL::WriteCountdown(int index, const TTimerRec& rec)
+{
+    checkIndex(index, Count());
     Lines[static_cast<std::size_t>(index)] = EncodeTimerLine(rec);
 }
 
 int TTimerL::AddRec(const TTimerRec& rec)
 {
-    Lines.emplace_back();
-    const int index = Count() - 1;
-    WriteRec(index, rec);
-    return index;
+    Lines.push_back(EncodeTimerLine(rec));
+    ++changes_;
+    return Count() - 1;
 }
 
 void TTimerL::InsertRec(int index, const TTimerRec& rec)
 {
     checkIndex(index, Count() + 1);
-    Lines.insert(Lines.begin() + index, std::string());
-    WriteRec(index, rec);
+    Lines.insert(Lines.begin() + index, EncodeTimerLine(rec));
+    ++changes_;
 }
 
 void TTimerL::SelectRec(int index)

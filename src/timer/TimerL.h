@@ -52,11 +52,19 @@ public:
     std::int32_t CurrentIndex = -1;
     TTimerRec Current;
 
-    // The lines themselves; index i is timer i and tab i.
+    // The lines themselves; index i is timer i and tab i. Changed only through the methods
+    // below, so that Changes() sees every change.
     std::vector<std::string> Lines;
 
+    // How many times the lines have changed: every method below that changes them counts one;
+    // a write that leaves its line as it was counts nothing, and neither does WriteCountdown.
+    // Whoever keeps a copy of the list (the restore file) compares this number, not the lines.
+    std::uint64_t Changes() const { return changes_; }
+
     int Count() const { return static_cast<int>(Lines.size()); }
-    void Clear() { Lines.clear(); }
+    void Clear();
+    // Replaces all the lines (a list read from a file).
+    void SetLines(std::vector<std::string> lines);
     // Removes line index; throws platform::EListError when out of range.
     void Delete(int index);
     // Moves line from to position to (both in range).
@@ -68,6 +76,10 @@ public:
     void ReadRec(int index, TTimerRec& rec) const;
     // Replaces line index with the encoded record.
     void WriteRec(int index, const TTimerRec& rec);
+    // The same for a record whose line differs only in Remaining and AlarmRemaining, the two
+    // counters the engine works out again every second from absolute times: not a change worth
+    // keeping a copy for, so not counted.
+    void WriteCountdown(int index, const TTimerRec& rec);
     // Appends the record; returns its index.
     int AddRec(const TTimerRec& rec);
     // Inserts the record at index (0 to count).
@@ -79,6 +91,7 @@ public:
 
 private:
     void checkIndex(int index, int limit) const;
+    std::uint64_t changes_ = 0;
 };
 
 }  // namespace timer

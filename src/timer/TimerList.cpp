@@ -46,6 +46,9 @@ bool TTimerList::Tick()
     for (int i = 0; i < count; ++i) {
         TimerL.ReadRec(i, rec);
         if (rec.TimerState == 0) continue;
+        // A run or an alarm period that only counts on changes nothing but its counters: the list
+        // does not count that as a change (see TTimerL::Changes).
+        bool changed = false;
         if (rec.TimerState == 1) {
             // A time of day keeps meaning the local clock (07:00 stays 07:00 across a change, a skipped
             // 02:30 is due at the first second after it); a countdown lasts its real length.
@@ -56,6 +59,7 @@ bool TTimerList::Tick()
                 rec.TimerState = 3;
                 rec.AlarmState = 1;
                 rec.AlarmStart = TickNow;
+                changed = true;
                 if (events_) events_->TimeUp(i, rec.AlarmType);
             }
         }
@@ -64,6 +68,7 @@ bool TTimerList::Tick()
             if (rec.AlarmRemaining <= 0) {
                 rec.AlarmRemaining = 0;
                 rec.AlarmState = 2;
+                changed = true;
                 if (events_) events_->AlarmOver();
                 rec.TimerState = 4;
                 if (rec.Mezamasi && rec.Kurikaesi) {
@@ -74,7 +79,10 @@ bool TTimerList::Tick()
                 }
             }
         }
-        TimerL.WriteRec(i, rec);
+        if (changed)
+            TimerL.WriteRec(i, rec);
+        else
+            TimerL.WriteCountdown(i, rec);
     }
 
     if (JihouOn && JihouInterval > 0 && TickTimeOfDay % JihouInterval == JihouInterval - 2 && events_)

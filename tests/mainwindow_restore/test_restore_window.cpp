@@ -478,3 +478,51 @@ TEST_F(RestoreTest, AFailedWriteIsReportedOnceUntilAWriteWorksAgain)
     EXPECT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(w().TimerList->TimerL.Count(), 1);
 }
+
+// The file follows every path by which the list or its selected tab changes, the user's and the
+// engine's, as each happens; seconds that only count a run or an alarm period down write nothing.
+TEST_F(RestoreTest, TheFileFollowsTabsAndTheEngineAndNotTheSecondsThatOnlyCountDown)
+{
+    turnOn();
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        bool writes;
+    } steps[] = {
+        {"timers added", [&] { makeTimers(3); }, true},
+        {"a tab chosen", [&] { ASSERT_TRUE(w().TabControl1->selectByUser(1)); }, true},
+        {"a daily alarm at 07:35:00 with 10 alarm seconds",
+         [&] {
+             w().Comb_AlamStopTime->pickByUser(0);
+             startDailyAlarm("07", "35");
+         },
+         true},
+        {"the first tab chosen again", [&] { ASSERT_TRUE(w().TabControl1->selectByUser(0)); }, true},
+        {"a 10-second countdown", [&] { click("SpeedButton9"); }, true},
+        {"seconds that only count down", [&] { second(5); }, false},
+        {"its time-up", [&] { second(5); }, true},
+        {"its alarm seconds", [&] { second(5); }, false},
+        {"the last tab chosen", [&] { ASSERT_TRUE(w().TabControl1->selectByUser(2)); }, true},
+        {"that tab moved left", [&] { click("SpB_Tab_Move_Left"); }, true},
+        {"the countdown's alarm over and the daily alarm's time-up", [&] { second(214); }, true},
+        {"the daily alarm re-armed", [&] { second(10); }, true},
+        {"the re-armed alarm counting down", [&] { second(5); }, false},
+    };
+    for (const auto& s : steps) {
+        const std::string bytes = programFolder.read(RestoreName);
+        s.act();
+        if (s.writes) {
+            EXPECT_NE(programFolder.read(RestoreName), bytes) << s.what;
+        } else {
+            EXPECT_EQ(programFolder.read(RestoreName), bytes) << s.what;
+        }
+        EXPECT_EQ(fileKey(), listKey()) << s.what;
+    }
+    // The daily alarm, on the last tab since the move, aims at tomorrow 07:35:00 in the file too.
+    const auto file = files::DecodeRestoreLines(platform::readTextLines(programFolder.file(RestoreName)), RestoreName);
+    ASSERT_EQ(file.Lines.size(), 3u);
+    const TTimerRec daily = decoded(file.Lines[2]);
+    EXPECT_TRUE(daily.Kurikaesi);
+    EXPECT_EQ(daily.TimerState, 1);
+    EXPECT_EQ(daily.StartTime + daily.Duration, w().TimerList->TickToday + 86400 + 7 * 3600 + 35 * 60);
+}

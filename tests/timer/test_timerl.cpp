@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/Errors.h"
 #include "timer/TimerL.h"
 
@@ -232,5 +234,49 @@ TEST(TimerList, IndexesOutsideTheListAreErrors)
         FAIL();
     } catch (const platform::EListError& e) {
         EXPECT_NE(std::string(e.what()).find("5"), std::string::npos);
+    }
+}
+
+// The change count that tells a copy of the list (the restore file) when to follow: every
+// method that changes the lines counts, a write that changes nothing does not, nor a failed
+// call, nor the engine's countdown write.
+TEST(TimerList, EveryChangeOfTheLinesIsCounted)
+{
+    TTimerL list;
+    TTimerRec r = initialised();
+    list.AddRec(r);
+    list.AddRec(r);
+    TTimerRec titled = r;
+    titled.Title = "Tea";
+    TTimerRec counting = r;
+    counting.Remaining = 99;
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        std::uint64_t counted;
+        bool linesChange;
+    } cases[] = {
+        {"add", [&] { list.AddRec(r); }, 1, true},
+        {"insert", [&] { list.InsertRec(0, titled); }, 1, true},
+        {"write of a new record", [&] { list.WriteRec(1, titled); }, 1, true},
+        {"write of the same record", [&] { list.WriteRec(1, titled); }, 0, false},
+        {"countdown write", [&] { list.WriteCountdown(1, counting); }, 0, true},
+        {"store of a changed buffer", [&] { list.SelectRec(2); list.Current.Title = "Eggs"; list.StoreRec(); }, 1, true},
+        {"store of an unchanged buffer", [&] { list.SelectRec(2); list.StoreRec(); }, 0, false},
+        {"move", [&] { list.Move(0, 2); }, 1, true},
+        {"move to its own place", [&] { list.Move(1, 1); }, 0, false},
+        {"delete", [&] { list.Delete(0); }, 1, true},
+        {"failed delete", [&] { EXPECT_THROW(list.Delete(9), platform::EListError); }, 0, false},
+        {"failed write", [&] { EXPECT_THROW(list.WriteRec(9, r), platform::EListError); }, 0, false},
+        {"lines replaced", [&] { list.SetLines({EncodeTimerLine(r)}); }, 1, true},
+        {"clear", [&] { list.Clear(); }, 1, true},
+        {"clear of an empty list", [&] { list.Clear(); }, 0, false},
+    };
+    for (const auto& c : cases) {
+        const std::uint64_t before = list.Changes();
+        const std::vector<std::string> lines = list.Lines;
+        c.act();
+        EXPECT_EQ(list.Changes() - before, c.counted) << c.what;
+        EXPECT_EQ(list.Lines != lines, c.linesChange) << c.what;
     }
 }

@@ -326,3 +326,33 @@ TEST_F(Engine, DailyAlarmOverSeveralDaysWithClockChanges)
     for (const std::string& t : timeUps) EXPECT_NE(t.find("TimeUp 0 0 @07:00:00"), std::string::npos) << t;
     EXPECT_EQ(rec(0).TimerState, 1);
 }
+
+// A copy of the list (the restore file) follows the list's change count: the seconds in which
+// a run or an alarm period only counts down change the lines but not the count; time-up, the
+// end of an alarm period and a daily alarm re-armed count.
+TEST_F(Engine, OnlyTheChangesOfStateOfAPassAreCounted)
+{
+    at(6, 59, 55);
+    engine.Tick();
+    armDailyAlarm(25200, 3, 4);  // 07:00:00, a three-second alarm, then tomorrow again
+    add(countdown(8, 2));        // due 07:00:03, its alarm over at 07:00:05
+    TTimerRec stopped = countdown(100);
+    stopped.TimerState = 2;
+    stopped.Remaining = 40;
+    add(stopped);
+
+    std::vector<std::string> counted;
+    for (int i = 0; i < 20; ++i) {
+        const std::uint64_t before = engine.TimerL.Changes();
+        const std::vector<std::string> lines = engine.TimerL.Lines;
+        run(1);
+        EXPECT_NE(engine.TimerL.Lines, lines) << "every second counts something down";
+        if (engine.TimerL.Changes() != before)
+            counted.push_back(TimeText(engine.TickNow) + " +" + std::to_string(engine.TimerL.Changes() - before));
+    }
+    EXPECT_EQ(counted, (std::vector<std::string>{"07:00:00 +1", "07:00:03 +2", "07:00:05 +1"}));
+    EXPECT_EQ(events.calls, (std::vector<std::string>{"TimeUp 0 4 @07:00:00", "AlarmOver @07:00:03",
+                                                      "TimeUp 1 2 @07:00:03", "AlarmOver @07:00:05"}));
+    EXPECT_EQ(rec(0).TimerState, 1);  // re-armed at 07:00:03
+    EXPECT_EQ(rec(2), stopped);
+}

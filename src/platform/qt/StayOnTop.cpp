@@ -8,6 +8,8 @@
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 
+#include "platform/qt/XcbAtom.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -21,14 +23,6 @@ namespace platform {
 namespace {
 
 #if PLOVENIX_HAVE_XCB
-
-xcb_atom_t internAtom(xcb_connection_t* c, const char* name)
-{
-    const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
-    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(xcb_intern_atom_reply(c, cookie, nullptr),
-                                                                         &std::free);
-    return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-}
 
 // The atoms of an ATOM-typed property (empty when it is missing).
 std::vector<xcb_atom_t> atomList(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property, xcb_atom_t type)
