@@ -64,7 +64,10 @@ bool TTimerList::Tick()
             if (rec.AlarmRemaining <= 0) {
                 rec.AlarmRemaining = 0;
                 rec.AlarmState = 2;
-                if (events_) events_->AlarmOver();
+                if (events_) {
+                    events_->AlarmOver();
+                    events_->AlarmOverAt(i);
+                }
                 rec.TimerState = 4;
                 if (rec.Mezamasi && rec.Kurikaesi) {
                     rec.TimerState = 1;
