@@ -239,9 +239,16 @@ QList<TimerEntry> TimerCommands::List() const
     for (int i = 0; i < list.Count(); ++i) {
         timer::TTimerRec rec;
         list.ReadRec(i, rec);
+        // Worked out as the engine's next second will (a run just started has no Remaining yet).
+        qint64 left = 0;
+        if (rec.TimerState == 1) {
+            const timer::TTimerList& engine = *w_.TimerList;
+            left = rec.Duration - (rec.Mezamasi ? engine.TickNow - rec.StartTime : engine.Elapsed(rec.StartTime));
+            left = std::max<qint64>(left, 0);
+        }
         entries.append(TimerEntry{i, QString::fromStdString(rec.Title),
                                   rec.Mezamasi ? QStringLiteral("alarm") : QStringLiteral("countdown"),
-                                  stateName(rec.TimerState), rec.TimerState == 1 ? rec.Remaining : qint64{0}});
+                                  stateName(rec.TimerState), left});
     }
     return entries;
 }

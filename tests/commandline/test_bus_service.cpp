@@ -27,33 +27,38 @@ public slots:
     }
 };
 
-// The members of the interface in a plain form: "method AddCountdown(in i seconds, ..., out i)".
+// The members of the interface in a plain form: "method AddCountdown(i seconds, s title, i sound,
+// i alarmTime) -> (i)"; a signal's arguments carry no direction.
 QStringList members(const QString& xml)
 {
     QStringList out;
     QXmlStreamReader r(xml);
     bool inside = false;
-    QString current;
+    QString member;
+    QStringList in, outArgs;
     while (!r.atEnd()) {
         r.readNext();
         if (r.isStartElement() && r.name() == QLatin1String("interface"))
             inside = r.attributes().value(QLatin1String("name")) == QLatin1String(plovenix::BusInterface);
         if (!inside) continue;
-        if (r.isStartElement() && (r.name() == QLatin1String("method") || r.name() == QLatin1String("signal")))
-            current = r.name().toString() + QLatin1Char(' ') + r.attributes().value(QLatin1String("name")).toString() +
-                      QLatin1Char('(');
+        const bool memberElement = r.name() == QLatin1String("method") || r.name() == QLatin1String("signal");
+        if (r.isStartElement() && memberElement) {
+            member = r.name().toString() + QLatin1Char(' ') + r.attributes().value(QLatin1String("name")).toString();
+            in.clear();
+            outArgs.clear();
+        }
         if (r.isStartElement() && r.name() == QLatin1String("arg")) {
             const auto a = r.attributes();
-            QString direction = a.value(QLatin1String("direction")).toString();
-            if (direction.isEmpty() && current.startsWith(QLatin1String("method"))) direction = QStringLiteral("in");
-            if (!current.endsWith(QLatin1Char('('))) current += QStringLiteral(", ");
-            current += (direction.isEmpty() ? QString() : direction + QLatin1Char(' ')) +
-                       a.value(QLatin1String("type")).toString() +
-                       (a.hasAttribute(QLatin1String("name")) ? QLatin1Char(' ') + a.value(QLatin1String("name")).toString()
-                                                              : QString());
+            const QString arg = (a.value(QLatin1String("type")).toString() + QLatin1Char(' ') +
+                                 a.value(QLatin1String("name")).toString())
+                                    .trimmed();
+            const bool isOut = a.value(QLatin1String("direction")) == QLatin1String("out") &&
+                               member.startsWith(QLatin1String("method"));
+            (isOut ? outArgs : in) << arg;
         }
-        if (r.isEndElement() && (r.name() == QLatin1String("method") || r.name() == QLatin1String("signal")))
-            out << current + QLatin1Char(')');
+        if (r.isEndElement() && memberElement)
+            out << member + QLatin1Char('(') + in.join(QStringLiteral(", ")) + QLatin1Char(')') +
+                       (outArgs.isEmpty() ? QString() : QStringLiteral(" -> (") + outArgs.join(QStringLiteral(", ")) + QLatin1Char(')'));
         if (r.isEndElement() && r.name() == QLatin1String("interface")) inside = false;
     }
     out.sort();

@@ -136,7 +136,7 @@ TEST_F(TimerCommandsTest, StartStopAndTheAlarmStop)
     tick();
     ASSERT_EQ(record(0).TimerState, 3);
     ASSERT_TRUE(w().StayOnTopFlag);
-    ASSERT_TRUE(w().BeepAlarm->Playing.load());
+    ASSERT_TRUE(tones.waitForSteps(1));  // the alarm sounds
     cmd->StopAlarm();
     EXPECT_FALSE(cmd->refused().has_value());
     EXPECT_TRUE(soundEnds());
@@ -175,7 +175,7 @@ TEST_F(TimerCommandsTest, TheScreenLockRefusesEveryChange)
     cmd->AddCountdown(3, QStringLiteral("Tea"), -1, 0);
     clock.advance(3);
     tick();
-    ASSERT_TRUE(w().BeepAlarm->Playing.load());
+    ASSERT_TRUE(tones.waitForSteps(1));  // the alarm sounds
     click("SpB_FormLock");
     ASSERT_TRUE(w().SpB_FormLock->down());
     const auto before = lines();
@@ -204,7 +204,8 @@ TEST_F(TimerCommandsTest, TheScreenLockRefusesEveryChange)
     EXPECT_EQ(lines(), before);
     EXPECT_EQ(w().TabControl1->count(), 2);
     EXPECT_EQ(w().TabControl1->tabIndex(), selected);
-    EXPECT_TRUE(w().BeepAlarm->Playing.load());  // as the disabled alarm-stop button: the alarm goes on
+    // As under the disabled alarm-stop button: the alarm goes on.
+    EXPECT_TRUE(tones.waitForSteps(tones.stepCount() + 2));
     EXPECT_TRUE(w().StayOnTopFlag);
 
     // Looking and showing stay allowed, as the tray icon does under the lock.
