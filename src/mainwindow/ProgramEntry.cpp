@@ -1,5 +1,6 @@
 #include "mainwindow/ProgramEntry.h"
 
+#include <QTimer>
 #include <memory>
 
 #include "files/Limits.h"
@@ -92,8 +93,11 @@ int RunPlovenix(int& argc, char** argv, const EntryHooks& hooks)
     auto helpWindow = std::make_unique<TF_Help>();
     if (hooks.afterShow) hooks.afterShow(*timerWindow);
     // Scripts and the command line reach the program on the session bus; without one it runs as ever.
+    // Taken at the event loop's first turn: the window's first painting need not wait for the bus.
     auto busService = std::make_unique<BusService>(*timerWindow);
-    if (!busService->Register()) qWarning("Plovenix runs without its D-Bus service: %s", qPrintable(busService->error()));
+    QTimer::singleShot(0, busService.get(), [service = busService.get()] {
+        if (!service->Register()) qWarning("Plovenix runs without its D-Bus service: %s", qPrintable(service->error()));
+    });
     if (commandLine.startWith) StartWith(*timerWindow, *commandLine.startWith);
     const int code = QApplication::exec();
 

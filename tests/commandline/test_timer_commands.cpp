@@ -1,6 +1,7 @@
 // The commands from outside on the main window: each goes through the buttons and lists a user
 // would press, so the tab, the panel, the debug log and the restore file follow; the screen lock
 // refuses every change and leaves the timers as they were.
+#include <QDialog>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <functional>
@@ -223,4 +224,23 @@ TEST_F(TimerCommandsTest, TheScreenLockRefusesEveryChange)
     cmd->StopAlarm();
     EXPECT_FALSE(cmd->refused().has_value());
     EXPECT_TRUE(soundEnds());
+}
+
+TEST_F(TimerCommandsTest, AnOpenDialogBoxRefusesChangesUntilItCloses)
+{
+    // The program's questions are modal boxes with the tick off; nothing may change behind them.
+    QDialog box(window.get());
+    box.setModal(true);
+    box.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &box);
+    const auto before = lines();
+    cmd->AddCountdown(60, QString(), -1, 0);
+    ASSERT_TRUE(cmd->refused().has_value());
+    EXPECT_EQ(cmd->refused()->name, QLatin1String(plovenix::ErrorBusy));
+    EXPECT_EQ(lines(), before);
+    cmd->List();  // looking is fine
+    box.close();
+    EXPECT_EQ(cmd->AddCountdown(60, QString(), -1, 0), 0);
+    EXPECT_FALSE(cmd->refused().has_value());
+    EXPECT_EQ(count(), 2);
 }
