@@ -1,8 +1,11 @@
 #include "mainwindow/ProgramEntry.h"
 
+#include <QTimer>
 #include <memory>
 
 #include "files/Limits.h"
+#include "mainwindow/BusService.h"
+#include "mainwindow/CommandLine.h"
 #include "mainwindow/Timer.h"
 #include "platform/Autostart.h"
 #include "platform/DisplayPlatform.h"
@@ -32,8 +35,23 @@ bool PassSingleInstanceCheck(platform::SingleInstance& guard)
     return false;
 }
 
+void StartWith(TF_Timer& window, const cli::Command& command)
+{
+    TimerCommands commands(window);
+    if (command.action == cli::Command::Action::Add)
+        commands.AddCountdown(command.seconds, command.title, command.sound, command.alarmTime);
+    else if (command.action == cli::Command::Action::At)
+        commands.AddAlarm(command.hour, command.minute, command.daily, command.title, command.sound, command.alarmTime);
+    if (commands.refused())
+        qWarning("plovenix: %s", qPrintable(commands.refused()->message));
+}
+
 int RunPlovenix(int& argc, char** argv, const EntryHooks& hooks)
 {
+    // Options: done here (help, a bad argument, a command for the copy that runs), or a timer this
+    // copy starts with.
+    const cli::Outcome commandLine = cli::HandleCommandLine(argc, argv);
+    if (commandLine.exitCode) return *commandLine.exitCode;
     // On a Wayland desktop, XWayland keeps the forced display and Ctrl+Alt working.
     platform::choosePreferredQtPlatform(argc, argv);
     platform::Application app(argc, argv);
@@ -78,8 +96,16 @@ int RunPlovenix(int& argc, char** argv, const EntryHooks& hooks)
     auto helpWindow = std::make_unique<TF_Help>();
     timerWindow->EndStartUp();
     if (hooks.afterShow) hooks.afterShow(*timerWindow);
+    // Scripts and the command line reach the program on the session bus; without one it runs as ever.
+    // Taken at the event loop's first turn: the window's first painting need not wait for the bus.
+    auto busService = std::make_unique<BusService>(*timerWindow);
+    QTimer::singleShot(0, busService.get(), [service = busService.get()] {
+        if (!service->Register()) qWarning("Plovenix runs without its D-Bus service: %s", qPrintable(service->error()));
+    });
+    if (commandLine.startWith) StartWith(*timerWindow, *commandLine.startWith);
     const int code = QApplication::exec();
 
+    busService.reset();
     // The last made goes first, the main window last.
     helpWindow.reset();
     memoWindow.reset();

@@ -5,6 +5,10 @@
 
 class TF_Timer;
 
+namespace plovenix::cli {
+struct Command;
+}
+
 namespace platform {
 class SingleInstance;
 }
@@ -20,6 +24,9 @@ struct EntryHooks {
     // Runs once, right after the main window has been shown, before the message loop.
     std::function<void(TF_Timer&)> afterShow;
 };
+
+// A start with --add or --at: the timer is added as the session bus would add it.
+void StartWith(TF_Timer& window, const cli::Command& command);
 
 // The whole program: returns the process exit code (0 also for a second copy that ended).
 int RunPlovenix(int& argc, char** argv, const EntryHooks& hooks = {});

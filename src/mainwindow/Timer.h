@@ -94,6 +94,8 @@ public:
     // --- engine events (timer::TimerEvents) ---
     void TimeUp(int index, int alarmType) override;
     void AlarmOver() override;
+    // Tells the listeners outside (the session bus) which timer's alarm period ended.
+    void AlarmOverAt(int index) override;
     void Jihou() override;
     // The engine's second is over: the alarm player gets the one command that second comes to.
     void PassDone() override;
@@ -154,6 +156,9 @@ public:
     void SpB_TimerStopClick();
     void SpB_MezamasiStartClick();
     void SpB_MezamasiStopClick();
+    // The time-of-day start of the selected timer at setTime (seconds since midnight), with the
+    // repeat as SpB_Mezamasi_Kurikaesi shows it; SpB_MezamasiStartClick takes it from the lists.
+    void StartMezamasi(timer::Sec setTime);
     void SpB_Mezamasi_KurikaesiClick();
     void Comb_AlamChange();
     void Comb_AlamStopTimeChange();
@@ -375,6 +380,12 @@ public:
     bool RestoreSettled = false;
     bool RestoreErrorShown = false;
     bool RestoreSwitchedOff = false;  // the setting says off (not merely missing): the file goes at exit
+
+signals:
+    // A timer's time is up (after TimeUp has brought the window forward and chosen its sound).
+    void timerTimeUp(int index);
+    // A timer's alarm period ended.
+    void timerAlarmEnded(int index);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

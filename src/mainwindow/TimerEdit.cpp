@@ -185,6 +185,11 @@ void TF_Timer::SpB_MezamasiStartClick()
 {
     // A click on the start button while it is already down re-arms with the lists' values.
     if (!SpB_MezamasiStart->down()) return;
+    StartMezamasi(Sec{numberOf(Comb_Hour)} * 3600 + Sec{numberOf(Comb_Min)} * 60);
+}
+
+void TF_Timer::StartMezamasi(Sec setTime)
+{
     const int index = TabControl1->tabIndex();
     TTimerRec rec;
     TimerList->TimerL.ReadRec(index, rec);
@@ -192,7 +197,7 @@ void TF_Timer::SpB_MezamasiStartClick()
     rec.Kurikaesi = SpB_Mezamasi_Kurikaesi->down();
     rec.TimerState = 1;
     rec.StartTime = TimerList->TickNow;
-    rec.SetTime = Sec{numberOf(Comb_Hour)} * 3600 + Sec{numberOf(Comb_Min)} * 60;
+    rec.SetTime = setTime;
     rec.Duration = TimerList->NextOccurrence(rec.SetTime);
     rec.AlarmState = 0;
     TimerList->TimerL.WriteRec(index, rec);

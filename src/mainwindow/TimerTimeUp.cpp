@@ -63,7 +63,10 @@ void TF_Timer::TimeUp(int index, int alarmType)
     logValue("AlarmType=", rec.AlarmType);
     logValue("AlarmTime=", rec.AlarmTime, " sec");
     log(separator);
+    emit timerTimeUp(index);
 }
+
+void TF_Timer::AlarmOverAt(int index) { emit timerAlarmEnded(index); }
 
 void TF_Timer::AlarmOver()
 {

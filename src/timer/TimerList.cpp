@@ -69,7 +69,10 @@ bool TTimerList::Tick()
                 rec.AlarmRemaining = 0;
                 rec.AlarmState = 2;
                 changed = true;
-                if (events_) events_->AlarmOver();
+                if (events_) {
+                    events_->AlarmOver();
+                    events_->AlarmOverAt(i);
+                }
                 rec.TimerState = 4;
                 if (rec.Mezamasi && rec.Kurikaesi) {
                     rec.TimerState = 1;

@@ -19,6 +19,8 @@ public:
     virtual void TimeUp(int index, int alarmType) = 0;
     // An alarm period ended; the sound is to stop.
     virtual void AlarmOver() = 0;
+    // Right after AlarmOver: the timer whose alarm period ended.
+    virtual void AlarmOverAt(int /*index*/) {}
     // The time-signal second has come.
     virtual void Jihou() = 0;
     // Every processed second ends with this call, after all the others of that second (also when a bad

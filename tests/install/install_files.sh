@@ -21,6 +21,12 @@ for f in Readme.txt History.txt; do
     cmp -s "$P/share/plovenix/$f" "$SRC/data/$f" || fail "share/plovenix/$f differs from data/$f"
 done
 
+# The manual page, the licence and changelog, the D-Bus interface description.
+zcat "$P/share/man/man1/plovenix.1.gz" 2>/dev/null | cmp -s - "$SRC/data/plovenix.1" || fail "no manual page plovenix.1"
+cmp -s "$P/share/doc/plovenix/copyright" "$SRC/data/debian/copyright" || fail "no share/doc/plovenix/copyright"
+[[ -f "$P/share/doc/plovenix/changelog.gz" ]] || fail "no share/doc/plovenix/changelog.gz"
+cmp -s "$P/share/dbus-1/interfaces/$ID.xml" "$SRC/data/dbus/$ID.xml" || fail "no D-Bus interface description"
+
 DESKTOP="$P/share/applications/$ID.desktop"
 METAINFO="$P/share/metainfo/$ID.metainfo.xml"
 [[ -f "$DESKTOP" ]] || fail "no desktop entry"
@@ -34,11 +40,15 @@ key() { sed -n "s/^$1=//p" "$DESKTOP" | head -n1; }
     fail "a Japanese name, comments in both languages and keywords are required"
 [[ $(key Categories) == 'Utility;Clock;' ]] || fail "Categories is '$(key Categories)'"
 [[ $(key Exec) == plovenix ]] || fail "Exec is '$(key Exec)'"
+# The actions call the command line.
+[[ $(key Actions) == 'new-timer;stop-alarm;' ]] || fail "Actions is '$(key Actions)'"
+grep -q '^Exec=plovenix --add ' "$DESKTOP" && grep -q '^Exec=plovenix --stop$' "$DESKTOP" || fail "the actions' Exec lines"
 # The metadata is about this entry and this program.
 grep -q "<launchable type=\"desktop-id\">$ID.desktop</launchable>" "$METAINFO" || fail "metainfo launches another entry"
 grep -q '<binary>plovenix</binary>' "$METAINFO" || fail "metainfo names another binary"
 grep -q '<content_rating type="oars-1.1"' "$METAINFO" || fail "no content rating"
 grep -q '<release version="1.21"' "$METAINFO" || fail "no release 1.21"
+grep -q '<project_license>MIT</project_license>' "$METAINFO" || fail "no project licence"
 # Every screenshot of docs/screenshots is shown, and only those.
 shown=$(sed -n 's|.*<image>.*/docs/screenshots/\([^<]*\)</image>.*|\1|p' "$METAINFO" | sort)
 have=$(cd "$SRC/docs/screenshots" && ls *.png | sort)

@@ -33,13 +33,16 @@ U="$ROOT/usr"
 [[ -x "$U/bin/plovenix" ]] || fail "no /usr/bin/plovenix"
 file "$U/bin/plovenix" | grep -q ', stripped' || fail "the program is not stripped: $(file "$U/bin/plovenix")"
 for f in "share/applications/$ID.desktop" "share/metainfo/$ID.metainfo.xml" "share/icons/hicolor/scalable/apps/$ID.svg" \
-         share/plovenix/Readme.txt share/plovenix/History.txt; do
+         share/plovenix/Readme.txt share/plovenix/History.txt share/doc/plovenix/copyright \
+         share/doc/plovenix/changelog.gz share/man/man1/plovenix.1.gz "share/dbus-1/interfaces/$ID.xml"; do
     [[ -f "$U/$f" ]] || fail "no /usr/$f"
 done
 for size in 16 32 48 64 128 256; do
     [[ -f "$U/share/icons/hicolor/${size}x${size}/apps/$ID.png" ]] || fail "no $size px icon"
 done
 cmp -s "$U/share/plovenix/Readme.txt" "$SRC/data/Readme.txt" || fail "Readme.txt differs"
+cmp -s "$U/share/doc/plovenix/copyright" "$SRC/data/debian/copyright" || fail "the copyright file differs"
+zcat "$U/share/man/man1/plovenix.1.gz" | cmp -s - "$SRC/data/plovenix.1" || fail "the manual page differs"
 out=$(desktop-file-validate "$U/share/applications/$ID.desktop" 2>&1) && [[ -z "$out" ]] || fail "desktop entry: $out"
 # Nothing outside /usr.
 extra=$(cd "$ROOT" && find . -mindepth 1 -maxdepth 1 ! -name usr)

@@ -1,0 +1,177 @@
+// The command line's way to the running copy: the single-instance lock tells whether one runs,
+// the session bus carries the command to it, and its answer or refusal comes back as the exit
+// status and one line on the error output.
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QThread>
+#include <cstdio>
+
+#include "mainwindow/BusService.h"
+#include "mainwindow/CommandLine.h"
+#include "platform/SingleInstance.h"
+
+namespace plovenix::cli {
+
+namespace {
+
+// A running copy holds the lock from before its windows are made to the end of the process.
+bool copyRuns()
+{
+    platform::SingleInstance probe;
+    if (!probe.acquire()) return true;
+    probe.release();
+    return false;
+}
+
+void printOut(const QString& text) { std::fputs(text.toLocal8Bit().constData(), stdout); }
+
+int failWith(const QString& text)
+{
+    std::fprintf(stderr, "plovenix: %s\n", text.toLocal8Bit().constData());
+    return 1;
+}
+
+QString oneLine(QString text)
+{
+    for (QChar& c : text)
+        if (c.category() == QChar::Other_Control) c = QLatin1Char(' ');
+    return text;
+}
+
+void printList(const QList<TimerEntry>& entries, bool json)
+{
+    if (json) {
+        QJsonArray array;
+        for (const TimerEntry& e : entries)
+            array.append(QJsonObject{{QStringLiteral("index"), e.index},
+                                     {QStringLiteral("title"), e.title},
+                                     {QStringLiteral("mode"), e.mode},
+                                     {QStringLiteral("state"), e.state},
+                                     {QStringLiteral("seconds_left"), e.secondsLeft}});
+        printOut(QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented)));
+        return;
+    }
+    for (const TimerEntry& e : entries)
+        printOut(QStringLiteral("%1\t%2\t%3\t%4\t%5\n")
+                     .arg(e.index)
+                     .arg(oneLine(e.title), e.mode, e.state)
+                     .arg(e.secondsLeft));
+}
+
+// Waits up to `ms` for the condition, looking every 100 ms.
+template <typename Condition>
+bool waitFor(int ms, Condition done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > ms) return false;
+        QThread::msleep(100);
+    }
+    return true;
+}
+
+int runOnCopy(const Command& c)
+{
+    RegisterBusTypes();
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return failWith(QStringLiteral("Plovenix runs, but the session bus cannot be reached: ") +
+                        bus.lastError().message());
+    const QString name = QString::fromLatin1(BusName);
+    // A copy that is starting takes its name on the bus a moment after the lock.
+    if (!waitFor(5000, [&] { return bus.interface()->isServiceRegistered(name).value(); }))
+        return failWith(QStringLiteral("Plovenix runs, but offers no service on this session bus"));
+
+    QString method;
+    QVariantList args;
+    switch (c.action) {
+        case Command::Action::Add:
+            method = QStringLiteral("AddCountdown");
+            args = {static_cast<int>(c.seconds), c.title, c.sound, c.alarmTime};
+            break;
+        case Command::Action::At:
+            method = QStringLiteral("AddAlarm");
+            args = {c.hour, c.minute, c.daily, c.title, c.sound, c.alarmTime};
+            break;
+        case Command::Action::Stop:
+            method = QStringLiteral("StopAlarm");
+            break;
+        case Command::Action::Show:
+            method = QStringLiteral("Show");
+            break;
+        case Command::Action::List:
+            method = QStringLiteral("ListTimers");
+            break;
+        case Command::Action::Quit:
+            method = QStringLiteral("Quit");
+            break;
+        default:
+            return 0;
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(name, QString::fromLatin1(BusPath),
+                                                       QString::fromLatin1(BusInterface), method);
+    call.setArguments(args);
+    const QDBusMessage reply = bus.call(call, QDBus::Block, 15000);
+    if (reply.type() != QDBusMessage::ReplyMessage) return failWith(reply.errorMessage());
+
+    if (c.action == Command::Action::List) {
+        if (reply.arguments().isEmpty()) return failWith(QStringLiteral("the running copy sent no list"));
+        const auto list = qdbus_cast<QList<TimerEntry>>(reply.arguments().constFirst());
+        printList(list, c.json);
+    }
+    if (c.action == Command::Action::Quit) {
+        // Done once the process has ended, its settings written.
+        if (!waitFor(15000, [] { return !copyRuns(); }))
+            return failWith(QStringLiteral("Plovenix agreed to end, but still runs after 15 seconds"));
+    }
+    return 0;
+}
+
+}  // namespace
+
+Outcome HandleCommandLine(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    arguments = StripToolkitOptions(arguments);
+    if (arguments.isEmpty()) return {};
+
+    const Parsed parsed = ParseArguments(arguments);
+    if (!parsed.error.isEmpty()) {
+        std::fprintf(stderr, "plovenix: %s (see --help)\n", oneLine(parsed.error).toLocal8Bit().constData());
+        return {2, std::nullopt};
+    }
+    const Command& c = parsed.command;
+    switch (c.action) {
+        case Command::Action::None:
+            return {};
+        case Command::Action::Help:
+            printOut(HelpText());
+            return {0, std::nullopt};
+        case Command::Action::Version:
+            printOut(QStringLiteral("Plovenix %1\n").arg(QStringLiteral(PLOVENIX_VERSION)));
+            return {0, std::nullopt};
+        default:
+            break;
+    }
+
+    if (!copyRuns()) {
+        if (c.action == Command::Action::Stop || c.action == Command::Action::List || c.action == Command::Action::Quit)
+            return {failWith(QStringLiteral("Plovenix is not running")), std::nullopt};
+        // This copy starts, with the timer once its windows are up.
+        return {std::nullopt, c};
+    }
+    int appArgc = 1;
+    QCoreApplication app(appArgc, argv);
+    return {runOnCopy(c), std::nullopt};
+}
+
+}  // namespace plovenix::cli

@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# The command line and the session-bus service with the real program on a private X server and a
+# private session bus:
+#   - without a running copy, --list says so (exit 1) and --add 1m starts the program with that timer;
+#   - --add 25m --title Tea makes a new running tab (on screen: its title in the panel; in --list);
+#   - --at 07:00 --daily, and --list --json parses;
+#   - bad arguments end with exit 2 and one line on stderr, and the running program is untouched;
+#   - a 2-second countdown added this way goes off: the TimeUp signal is on the bus, the alarm sound
+#     is recorded, and --stop stops it (the recorded output stops growing);
+#   - --quit ends the program, which writes Plovenix.ini.
+#
+#     command_line.sh <Plovenix> <locate_controls>
+set -uo pipefail
+if [[ -z ${PLOVENIX_PRIVATE_BUS:-} ]]; then
+    command -v dbus-run-session >/dev/null 2>&1 || { echo "skipped: dbus-run-session not found"; exit 77; }
+    PLOVENIX_PRIVATE_BUS=1 exec dbus-run-session -- bash "$0" "$@"
+fi
+source "$(dirname "$0")/lib.sh"
+require Xvfb xdotool dbus-monitor import convert
+PROGRAM=$1
+LOCATE=$2
+start_session "$PROGRAM"
+P="$WORK/program/Plovenix"
+
+MAIN_TITLE='Plovenix    Ver.1.21 (test)     2013.06.10'
+WAV="$WORK/alarm.wav"
+cat >"$WORK/asound.conf" <<EOF
+pcm.!default {
+    type file
+    slave.pcm { type null }
+    file "$WAV"
+    format "wav"
+}
+EOF
+export ALSA_CONFIG_PATH="$WORK/asound.conf"
+
+locate_controls "$LOCATE" Ed_Title
+read -r TITLE_X TITLE_Y <<<"$(place Ed_Title)"
+
+# The running timers without their seconds left (which change with every second).
+list_shape() { "$P" --list | cut -f1-4; }
+
+# 1. No copy runs: commands that need one fail, --add starts the program with its timer.
+out=$("$P" --list 2>"$WORK/err"); code=$?
+[[ $code == 1 && -z "$out" ]] || fail "--list without a running copy: exit $code, output '$out'"
+grep -q 'not running' "$WORK/err" || fail "--list without a running copy says: $(cat "$WORK/err")"
+"$P" --add 1m >"$WORK/program-main.log" 2>&1 &
+LAST_PID=$!
+PIDS="${PIDS:-} $LAST_PID"
+MAIN=$(wait_window "$MAIN_TITLE" 20) || fail "--add 1m started no main window"
+list=$("$P" --list) || fail "--list with the program running: exit $?"
+[[ $(wc -l <<<"$list") == 2 ]] || fail "after a start with --add 1m: $list"
+awk -F'\t' '$1 == 0 && $3 == "countdown" && $4 == "running" && $5 >= 55 && $5 <= 60 {ok=1} END {exit !ok}' <<<"$list" ||
+    fail "the start with --add 1m has no running minute: $list"
+
+# 2. --add 25m --title Tea: a new running tab, seen on screen and in the list. On screen, the panel
+# shows the new tab: its title box, empty for the first timer, now has the title's dark letters.
+dark_in_title() {
+    import -window "$MAIN" "$WORK/shot.png" || fail "no screenshot"
+    convert "$WORK/shot.png" -crop "140x12+$((TITLE_X - 70))+$((TITLE_Y - 6))" +repage -colorspace gray \
+        -threshold 50% -negate -format '%[fx:round(mean*w*h)]' info:
+}
+[[ $(dark_in_title) == 0 ]] || fail "the title box is not empty before --add"
+"$P" --add 25m --title Tea 2>"$WORK/err" || fail "--add 25m --title Tea: exit $?, $(cat "$WORK/err")"
+list=$("$P" --list)
+tea=$(awk -F'\t' '$2 == "Tea"' <<<"$list")
+[[ $(wc -l <<<"$list") == 3 && -n "$tea" ]] || fail "no tab titled Tea: $list"
+awk -F'\t' '$3 == "countdown" && $4 == "running" && $5 >= 1490 && $5 <= 1500 {ok=1} END {exit !ok}' <<<"$tea" ||
+    fail "Tea is not a running 25-minute countdown: $tea"
+sleep 0.5
+dark=$(dark_in_title)
+((dark > 15)) || fail "the title box shows no title after --add ($dark dark pixels)"
+if [[ -n "${PLOVENIX_SCREENSHOT_DIR:-}" ]]; then cp "$WORK/shot.png" "$PLOVENIX_SCREENSHOT_DIR/command-line-add.png"; fi
+
+# 3. A daily alarm at 07:00, and the JSON list.
+"$P" --at 07:00 --daily --title Wake 2>"$WORK/err" || fail "--at 07:00 --daily: exit $?, $(cat "$WORK/err")"
+"$P" --list --json >"$WORK/list.json" || fail "--list --json: exit $?"
+/usr/bin/python3 - "$WORK/list.json" <<'PY' || fail "--list --json: $(cat "$WORK/list.json")"
+import json, sys
+timers = json.load(open(sys.argv[1]))
+wake = [t for t in timers if t["title"] == "Wake"]
+assert len(timers) == 4 and len(wake) == 1, timers
+assert wake[0]["mode"] == "alarm" and wake[0]["state"] == "running", wake
+assert 0 < wake[0]["seconds_left"] <= 86400, wake
+assert all(set(t) == {"index", "title", "mode", "state", "seconds_left"} for t in timers), timers
+PY
+
+# 4. Bad arguments: exit 2, one line naming the argument, nothing changes.
+shape=$(list_shape)
+long=$(printf 'x%.0s' $(seq 300))
+bad_cases=(
+    "--add|5x|--add 5x"
+    "--add|-3m|--add -3m"
+    "--at|25:00|--at 25:00"
+    "--sound|99|--add 5m --sound 99"
+    "--title|300|--add 5m --title $long"
+    "--frobnicate|frobnicate|--frobnicate"
+    "--alarm-time|45|--add 5m --alarm-time 45"
+    "--add|--stop|--add 5m --stop"
+)
+for case in "${bad_cases[@]}"; do
+    IFS='|' read -r option word args <<<"$case"
+    # shellcheck disable=SC2086
+    "$P" $args >"$WORK/out" 2>"$WORK/err"; code=$?
+    [[ $code == 2 ]] || fail "$option: exit $code, not 2"
+    [[ ! -s "$WORK/out" && $(wc -l <"$WORK/err") == 1 ]] || fail "$option: not one line: $(cat "$WORK/out" "$WORK/err")"
+    grep -q -- "$option" "$WORK/err" && grep -q -- "$word" "$WORK/err" || fail "$option: $(cat "$WORK/err")"
+done
+[[ $(list_shape) == "$shape" ]] || fail "a bad argument changed the timers: $(list_shape)"
+
+# 5. A 2-second countdown goes off: the signal, the sound, and --stop silences it.
+dbus-monitor --session "type='signal',interface='io.github.plovenix.Plovenix'" >"$WORK/monitor.log" 2>&1 &
+PIDS="${PIDS:-} $!"
+sleep 0.5
+"$P" --add 2 --title Short --sound 3 || fail "--add 2: exit $?"
+for _ in $(seq 50); do
+    grep -q 'member=TimeUp' "$WORK/monitor.log" && break
+    sleep 0.1
+done
+grep -A3 'member=TimeUp' "$WORK/monitor.log" | grep -q '"Short"' || fail "no TimeUp signal for Short: $(cat "$WORK/monitor.log")"
+wav_size() { stat -c %s "$WAV" 2>/dev/null || echo 0; }
+for _ in $(seq 30); do
+    (($(wav_size) > 1000)) && break
+    sleep 0.1
+done
+(($(wav_size) > 1000)) || fail "no alarm sound after the time-up"
+grown=$(wav_size)
+sleep 2.6  # one 300 ms beep and its two seconds of rest
+(($(wav_size) > grown)) || fail "the alarm sound did not go on"
+"$P" --stop 2>"$WORK/err" || fail "--stop: exit $?, $(cat "$WORK/err")"
+sleep 1.6  # the step under way ends
+stopped=$(wav_size)
+sleep 3
+(($(wav_size) == stopped)) || fail "the sound goes on after --stop ($stopped -> $(wav_size) bytes)"
+
+# 6. --quit ends the program; its settings are written.
+rm -f "$WORK/program/Plovenix.ini"
+"$P" --quit 2>"$WORK/err" || fail "--quit: exit $?, $(cat "$WORK/err")"
+kill -0 "$LAST_PID" 2>/dev/null && fail "the program still runs after --quit"
+[[ -s "$WORK/program/Plovenix.ini" ]] || fail "no Plovenix.ini after --quit"
+"$P" --list 2>/dev/null && fail "--list after --quit found a running copy"
+
+echo "command_line: ok"
