@@ -67,6 +67,9 @@ const std::array<TCaption, CaptionCount> CaptionTable = {{
     {"MM_Hdd_NoSleep", "HDDのSleep防止", "HDD_NoSleep"},
     {"MM_AutoStart", "ログイン時に起動", "Start at login"},
     {"MM_RestoreTimers", "タイマーを次回起動時に復元", "Restore timers at next start"},
+    {"MM_Volume", "音量", "Volume"},
+    {"MM_FadeIn", "徐々に大きく", "Fade in"},
+    {"MM_AlarmFileRemove", "音声ファイルを一覧から外す", "Remove sound file from list"},
 }};
 
 // Item i of the alarm list is alarm type i. The blanks line the brackets up in a fixed-pitch
@@ -158,6 +161,17 @@ constexpr TPair Texts[] = {
     {"閉じる", "Close"},
     {" [Ctrl]＋[Alt] キーで画面を表示", " [Ctrl]＋[Alt] = Show"},
     {"音を鳴らせません: ", "No sound: "},
+    {"音声ファイルを追加…", "Add sound file…"},
+    {"アラームの音声ファイル", "Alarm sound file"},
+    {"音声ファイル (*.wav *.flac *.ogg *.oga *.opus *.mp3);;すべてのファイル (*)",
+     "Sound files (*.wav *.flac *.ogg *.oga *.opus *.mp3);;All files (*)"},
+    {"音声ファイルを使えません: ", "Cannot use the sound file: "},
+    {"ファイルがありません", "the file is not there"},
+    {"ファイルを開けません", "the file cannot be opened"},
+    {"音声として読めません", "it cannot be read as sound"},
+    {"10分を超えています", "it is longer than 10 minutes"},
+    {"50 MBを超えています", "it is larger than 50 MB"},
+    {"（代わりに内蔵のアラーム音）", " (the built-in alarm sound instead)"},
 };
 static_assert(std::size(Texts) == static_cast<size_t>(TText::Count));
 
@@ -179,8 +193,9 @@ void fillAlarmList(QComboBox* list, bool english)
     // The change is the program's, not the user's: no change event may reach the handlers.
     const QSignalBlocker block(list);
     const int selected = list->currentIndex();
-    if (list->count() == AlarmTypeCount) {
-        // Swapping the texts in place keeps the selected item showing.
+    if (list->count() >= AlarmTypeCount) {
+        // Swapping the texts in place keeps the selected item showing, and the user's sound files after
+        // the twelve stay as they are.
         for (int i = 0; i < AlarmTypeCount; ++i) list->setItemText(i, QString::fromUtf8(AlarmCaption(i, english)));
         return;
     }

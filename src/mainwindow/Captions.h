@@ -33,7 +33,7 @@ struct THint {
     const char* Hint;
 };
 
-constexpr std::size_t CaptionCount = 57;
+constexpr std::size_t CaptionCount = 60;
 constexpr int AlarmTypeCount = 12;
 constexpr std::size_t HintCount = 46;
 
@@ -59,6 +59,16 @@ enum class TText {
     MemoClose,
     StatusKeyHint,  // status panel 3
     NoSoundPrefix,  // a sound could not be played: before the reason
+    AddSoundFile,   // the last item of the alarm list
+    SoundFileDialog,     // the title of the file dialog that adds a sound file
+    SoundFileFilter,     // its filter
+    SoundFileRefused,    // a file that cannot be added or played: before its name and the reason
+    SoundFileMissing,    // the reasons, by the problem found
+    SoundFileUnreadable,
+    SoundFileNotSound,
+    SoundFileTooLong,
+    SoundFileTooLarge,
+    SoundFileFallback,   // after the reason at a time-up: what is played instead
     Count
 };
 
@@ -76,7 +86,7 @@ const char* HintOf(const std::string& name);
 
 // Sets every caption of CaptionTable on the objects below root with that objectName (a
 // button's, label's or action's text, a submenu's title), then fills Comb_Alam with the
-// twelve alarm captions, keeping its selected item. Any language other than 1 is Japanese;
+// twelve alarm captions, keeping its selected item (and any items after the twelve). Any language other than 1 is Japanese;
 // returns the language applied, 0 or 1. Hints are not touched.
 int ApplyLanguage(QObject* root, int language);
 

@@ -15,6 +15,7 @@ void TF_Timer::SetLanguage(int n)
     // Captions in table order, then the twelve alarm items; refilling the list loses its
     // selection, which ShowTimerSettings below puts back from the record.
     captions::ApplyLanguage(this, n);
+    FillAlarmFileItems();
     StatusBar1->setPanelText(3, QString::fromUtf8(captions::Text(captions::TText::StatusKeyHint, n == 1)));
     MM_Language->setTag(n);
     (n == 1 ? MM_Language1 : MM_Language0)->setChecked(true);

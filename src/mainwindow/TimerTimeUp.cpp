@@ -84,8 +84,7 @@ void TF_Timer::PassDone()
             break;
         case PassSoundRequest::Signal:
         case PassSoundRequest::TimeUpSound:
-            BeepAlarm->SetSoundType(request.soundType);
-            BeepAlarm->StartSound();
+            StartAlarmSound(request.soundType);
             break;
     }
     ReportToneFault();

@@ -61,8 +61,12 @@ void TF_Timer::ReportToneFault()
     // Once per failure, and not at all for one that is already over.
     if (!fault.failing || fault.serial == ToneFaultShown) return;
     ToneFaultShown = fault.serial;
-    const QString text = QString::fromUtf8(captions::Text(captions::TText::NoSoundPrefix, IsEnglish())) +
-                         QString::fromStdString(fault.reason);
+    ShowNoSoundNotice(QString::fromStdString(fault.reason));
+}
+
+void TF_Timer::ShowNoSoundNotice(const QString& reason)
+{
+    const QString text = QString::fromUtf8(captions::Text(captions::TText::NoSoundPrefix, IsEnglish())) + reason;
     if (F_Debug != nullptr) F_Debug->DebugLog(LogStamp() + text);
     // Also where a desktop session keeps its programs' messages.
     qWarning("%s", qUtf8Printable(text));
