@@ -15,10 +15,11 @@ void TF_Timer::SetLanguage(int n)
     // Captions in table order, then the twelve alarm items; refilling the list loses its
     // selection, which ShowTimerSettings below puts back from the record.
     captions::ApplyLanguage(this, n);
-    FillAlarmFileItems();
     StatusBar1->setPanelText(3, QString::fromUtf8(captions::Text(captions::TText::StatusKeyHint, n == 1)));
     MM_Language->setTag(n);
     (n == 1 ? MM_Language1 : MM_Language0)->setChecked(true);
+    // The user's sound files after the twelve, and the last item in the new language.
+    FillAlarmFileItems();
     ShowTimerSettings();
 }
 
