@@ -193,9 +193,8 @@ void fillAlarmList(QComboBox* list, bool english)
     // The change is the program's, not the user's: no change event may reach the handlers.
     const QSignalBlocker block(list);
     const int selected = list->currentIndex();
-    if (list->count() >= AlarmTypeCount) {
-        // Swapping the texts in place keeps the selected item showing, and the user's sound files after
-        // the twelve stay as they are.
+    if (list->count() == AlarmTypeCount) {
+        // Swapping the texts in place keeps the selected item showing.
         for (int i = 0; i < AlarmTypeCount; ++i) list->setItemText(i, QString::fromUtf8(AlarmCaption(i, english)));
         return;
     }

@@ -86,7 +86,7 @@ const char* HintOf(const std::string& name);
 
 // Sets every caption of CaptionTable on the objects below root with that objectName (a
 // button's, label's or action's text, a submenu's title), then fills Comb_Alam with the
-// twelve alarm captions, keeping its selected item (and any items after the twelve). Any language other than 1 is Japanese;
+// twelve alarm captions, keeping its selected item. Any language other than 1 is Japanese;
 // returns the language applied, 0 or 1. Hints are not touched.
 int ApplyLanguage(QObject* root, int language);
 
