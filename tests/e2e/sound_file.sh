@@ -74,6 +74,7 @@ sleep 1
 xdotool mousemove --window "$MAIN" "$ALARM_X" "$ALARM_Y" click 1
 sleep 0.5
 for _ in $(seq 10); do xdotool key Down; done
+if [[ -n "${PLOVENIX_SCREENSHOT_DIR:-}" ]]; then import -window root "$PLOVENIX_SCREENSHOT_DIR/sound_file_list.png"; fi
 xdotool key Return
 sleep 0.5
 xdotool mousemove --window "$MAIN" "$PLUS5_X" "$PLUS5_Y" click 1
