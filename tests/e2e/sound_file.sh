@@ -38,9 +38,10 @@ read -r PLUS5_X PLUS5_Y <<<"$(place SpeedButton10)"
 read -r STOP_X STOP_Y <<<"$(place SpB_Stop)"
 read -r ALARM_X ALARM_Y <<<"$(place Comb_Alam)"
 
-# Frequency and peak of the sound in the WAV from byte $1 on: "<Hz> <peak>" of the loud part.
+# Frequency and peak of the sound in the WAV from byte $1 on: "<Hz> <peak>" of its first 40 ms of sound
+# (or, with "last", of the 40 ms before its last sound ends).
 analyse() {
-    /usr/bin/python3 - "$WAV" "$1" <<'PY'
+    /usr/bin/python3 - "$WAV" "$1" "${2:-first}" <<'PY'
 import struct, sys
 data = open(sys.argv[1], 'rb').read()
 start = max(int(sys.argv[2]), 44)
@@ -50,7 +51,11 @@ loud = [i for i, v in enumerate(s) if abs(v) > 300]
 if not loud:
     print("0 0")
     sys.exit()
-a, b = loud[0], min(loud[0] + 2400, n)  # 50 ms from the first loud sample at 48 kHz
+# 40 ms at 48 kHz. The output writes nothing while the player is idle, so one sound's samples can
+# follow the previous one's without a gap in the file: "last" takes the 40 ms before the last sound
+# ends (a beep followed by its written rests of silence).
+a = loud[0] if sys.argv[3] != "last" else max(loud[-1] - 1920, 0)
+b = min(a + 1920, n)
 part = s[a:b]
 cross = sum(1 for i in range(1, len(part)) if (part[i - 1] < 0) != (part[i] < 0))
 print("%d %d" % (round(cross / 2 / (len(part) / 48000.0)), max(abs(v) for v in s)))
@@ -104,7 +109,8 @@ done
 grep '音を鳴らせません: ' "$WORK/program-main.log" | grep -qF "$TONE" || fail "the notice does not name the file"
 grep '音を鳴らせません: ' "$WORK/program-main.log" | grep -q 'ファイルがありません' || fail "the notice gives no reason"
 wait_sound "$SIZE" || fail "no built-in sound in place of the deleted file"
-read -r HZ PEAK <<<"$(analyse "$SIZE")"
+sleep 1
+read -r HZ PEAK <<<"$(analyse "$SIZE" last)"
 ((HZ >= 1900 && HZ <= 2100)) || fail "the built-in sound came at $HZ Hz, not 2000 Hz"
 
 kill -0 "$LAST_PID" 2>/dev/null || fail "the program ended"
