@@ -83,10 +83,16 @@ public:
         for (;;) {
             const sf_count_t n = sf_readf_float(sf, block.data(), 4096);
             if (n <= 0) break;
-            for (sf_count_t i = 0; i < n; ++i) {
-                float sum = 0;
-                for (int c = 0; c < info.channels; ++c) sum += block[static_cast<std::size_t>(i * info.channels + c)];
-                mono.push_back(sum / static_cast<float>(info.channels));
+            if (info.channels == 1) {
+                mono.insert(mono.end(), block.begin(), block.begin() + n);
+            } else {
+                const float scale = 1.0f / static_cast<float>(info.channels);
+                for (sf_count_t i = 0; i < n; ++i) {
+                    const float* frame = block.data() + static_cast<std::size_t>(i * info.channels);
+                    float sum = 0;
+                    for (int c = 0; c < info.channels; ++c) sum += frame[c];
+                    mono.push_back(sum * scale);
+                }
             }
             if (static_cast<double>(mono.size()) > maxFrames + 1)
                 return fail(SoundFileProblem::TooLong, "more than " + seconds(kSoundFileMaxSeconds));
@@ -104,7 +110,8 @@ public:
         clip->rate = rate;
         clip->samples.resize(mono.size());
         std::transform(mono.begin(), mono.end(), clip->samples.begin(), [](float v) {
-            return static_cast<std::int16_t>(std::lround(std::clamp(v * 32768.0f, -32768.0f, 32767.0f)));
+            const float x = std::clamp(v * 32768.0f, -32768.0f, 32767.0f);
+            return static_cast<std::int16_t>(x >= 0 ? x + 0.5f : x - 0.5f);  // to the nearest, halves away from 0
         });
         r.clip = std::move(clip);
         return r;
@@ -138,14 +145,22 @@ std::vector<float> resampleLinear(const std::vector<float>& in, int fromRate, in
         static_cast<std::size_t>(static_cast<long double>(in.size()) * toRate / fromRate);
     std::vector<float> out(std::max<std::size_t>(outCount, 1));
     const std::size_t last = in.size() - 1;
+    // The position in the input is kept as a whole index and a remainder in 1/toRate steps: exact integer
+    // arithmetic, so long files keep their pitch and length, and no division per sample.
+    const auto step = static_cast<unsigned>(fromRate);
+    const auto den = static_cast<unsigned>(toRate);
+    const float perDen = 1.0f / static_cast<float>(den);
+    std::size_t at = 0;
+    unsigned rem = 0;
     for (std::size_t i = 0; i < out.size(); ++i) {
-        // Position in the input from exact integer arithmetic, so long files keep their pitch and length.
-        const unsigned long long num = static_cast<unsigned long long>(i) * static_cast<unsigned>(fromRate);
-        const std::size_t at = static_cast<std::size_t>(num / static_cast<unsigned>(toRate));
-        const double frac = static_cast<double>(num % static_cast<unsigned>(toRate)) / toRate;
         const float a = in[std::min(at, last)];
         const float b = in[std::min(at + 1, last)];
-        out[i] = static_cast<float>(a + (b - a) * frac);
+        out[i] = a + (b - a) * (static_cast<float>(rem) * perDen);
+        rem += step;
+        while (rem >= den) {
+            rem -= den;
+            ++at;
+        }
     }
     return out;
 }
