@@ -55,7 +55,4 @@ public:
 // libsndfile: WAV, FLAC, Ogg Vorbis, Opus, MP3 and the other formats it knows.
 std::unique_ptr<SoundDecoder> systemSoundDecoder();
 
-// Linear-interpolation resampling of mono samples from `fromRate` to `toRate`.
-std::vector<float> resampleLinear(const std::vector<float>& in, int fromRate, int toRate);
-
 }  // namespace platform
