@@ -1,6 +1,7 @@
 #include "sound/AlarmFiles.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "sound/BeepAlarm.h"
 
@@ -25,11 +26,24 @@ int TAlarmFiles::IndexOf(int type) const
     return index < files_.size() ? static_cast<int>(index) : -1;
 }
 
-const TAlarmFiles::Entry& TAlarmFiles::decodeInto(const std::string& path)
+void TAlarmFiles::startDecode(const std::string& path)
 {
     Entry& e = cache_[path];
-    e.decoded = decoder_.decode(path, platform::ToneOutput::kSampleRate);
-    return e;
+    const platform::SoundDecoder* decoder = &decoder_;
+    e.running = std::async(std::launch::async,
+                           [decoder, path] { return decoder->decode(path, platform::ToneOutput::kSampleRate); });
+}
+
+void TAlarmFiles::settle(Entry& e, bool wait)
+{
+    if (!e.running.valid()) return;
+    if (!wait && e.running.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    e.decoded = e.running.get();
+}
+
+void TAlarmFiles::WaitForDecodes()
+{
+    for (auto& [path, e] : cache_) settle(e, true);
 }
 
 platform::DecodedSound TAlarmFiles::Add(const std::string& path, std::size_t& index)
@@ -40,7 +54,9 @@ platform::DecodedSound TAlarmFiles::Add(const std::string& path, std::size_t& in
         if (listed == files_.end()) cache_.erase(path);
         return d;
     }
-    cache_[path].decoded = d;
+    Entry& e = cache_[path];
+    settle(e, true);  // a decode of an older state of the file must not overwrite this one
+    e.decoded = d;
     if (listed != files_.end()) {
         index = static_cast<std::size_t>(listed - files_.begin());
     } else {
@@ -77,24 +93,28 @@ void TAlarmFiles::Prepare(const std::set<int>& types)
     for (const std::string& path : needed) {
         const auto it = cache_.find(path);
         if (it == cache_.end()) {
-            decodeInto(path);
+            startDecode(path);
             continue;
         }
+        settle(it->second, false);
+        if (it->second.running.valid()) continue;  // still being read
         const platform::DecodedSound& d = it->second.decoded;
         if (d.problem == SoundFileProblem::None) continue;  // ready; Resolve looks at the file again
         // A failed file is read again once it changed (put back, fixed); an unchanged one is not.
         platform::FileStamp now;
         std::string detail;
-        if (decoder_.stamp(path, now, detail) == SoundFileProblem::None && !(now == d.stamp)) decodeInto(path);
+        if (decoder_.stamp(path, now, detail) == SoundFileProblem::None && !(now == d.stamp)) startDecode(path);
     }
 }
 
-bool TAlarmFiles::IsReady(int type) const
+bool TAlarmFiles::IsReady(int type)
 {
     const int index = IndexOf(type);
     if (index < 0) return false;
     const auto it = cache_.find(files_[static_cast<std::size_t>(index)]);
-    return it != cache_.end() && it->second.decoded.clip != nullptr;
+    if (it == cache_.end()) return false;
+    settle(it->second, false);
+    return !it->second.running.valid() && it->second.decoded.clip != nullptr;
 }
 
 TAlarmFiles::Resolved TAlarmFiles::Resolve(int type)
@@ -106,9 +126,10 @@ TAlarmFiles::Resolved TAlarmFiles::Resolve(int type)
     r.file = files_[static_cast<std::size_t>(index)];
     auto it = cache_.find(r.file);
     if (it == cache_.end()) {
-        decodeInto(r.file);
+        startDecode(r.file);
         it = cache_.find(r.file);
-    } else if (it->second.decoded.clip) {
+        settle(it->second, true);
+    } else if (settle(it->second, true); it->second.decoded.clip) {
         // Moved, deleted or made unreadable since it was read: the user must hear that it is gone.
         platform::FileStamp now;
         const SoundFileProblem p = decoder_.stamp(r.file, now, r.detail);

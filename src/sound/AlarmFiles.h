@@ -3,14 +3,16 @@
 // decoded samples, made ready before they are needed.
 //
 // A timer that uses the k-th file of the list (k from 0) keeps alarm type kFirstFileType + k. Files are
-// decoded when chosen or when a timer that uses them runs (Prepare), never at the time-up: there
-// Resolve only looks whether the file is still there (one stat) and hands out the samples.
+// decoded when chosen or when a timer that uses them runs (Prepare, on a thread of their own, so the
+// window goes on ticking while a long file is read), never at the time-up: there Resolve only looks
+// whether the file is still there (one stat) and hands out the samples. Used by one thread.
 //
 //     sound::TAlarmFiles files(*decoder);
 //     files.SetFiles(listFromSettings);
 //     files.Prepare({types of the running timers, the selected type});   // each processed second
 //     auto r = files.Resolve(type);                                         // at the time-up
 //     if (r.clip) { alarm.SetSoundClip(r.clip); alarm.SetSoundType(type); } else if (r.isListed) { fallback }
+#include <future>
 #include <map>
 #include <memory>
 #include <set>
@@ -44,11 +46,13 @@ public:
     // removed file's own timers get the built-in fallback sound, everything else stays.
     static int TypeAfterRemoval(int type, std::size_t removed);
 
-    // Makes the files of these types ready to play: decodes those not decoded yet (a file that failed is
-    // tried again once it has changed on disk), and drops the decodes no type needs any more.
+    // Makes the files of these types ready to play: starts decoding those not decoded yet (a file that
+    // failed is tried again once it has changed on disk), and drops the decodes no type needs any more.
     void Prepare(const std::set<int>& types);
-    // The decode of type's file as Prepare left it: its problem, or None with samples ready.
-    bool IsReady(int type) const;
+    // Whether the samples of type's file are decoded and ready (a decode still running is not waited for).
+    bool IsReady(int type);
+    // Waits for the decodes that are running (for tests, and before the time-up of a file just started).
+    void WaitForDecodes();
 
     struct Resolved {
         bool isListed = false;  // the type names a file of the list
@@ -58,14 +62,18 @@ public:
         std::string detail;
     };
     // What a time-up of `type` plays. The file must still be there; its samples come from the decode
-    // made earlier. Only a file no one prepared (a timer started in this very second) is decoded here.
+    // made earlier (one still running is waited for). Only a file no one prepared is decoded here.
     Resolved Resolve(int type);
 
 private:
     struct Entry {
         platform::DecodedSound decoded;
+        std::future<platform::DecodedSound> running;  // valid while the decode runs
     };
-    const Entry& decodeInto(const std::string& path);
+    // Starts decoding `path` on a thread of its own.
+    void startDecode(const std::string& path);
+    // Takes the result of a finished decode into the entry; with `wait`, waits for it.
+    static void settle(Entry& e, bool wait);
 
     const platform::SoundDecoder& decoder_;
     std::vector<std::string> files_;

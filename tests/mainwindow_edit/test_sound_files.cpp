@@ -132,6 +132,7 @@ TEST_F(SoundFileTest, ATimeUpPlaysTheFileDecodedBeforeAtTheSetVolume)
     rec.AlarmType = 12;
     setRecord(0, rec);
     nextSecond();
+    w().AlarmFiles->WaitForDecodes();
     ASSERT_TRUE(w().AlarmFiles->IsReady(12)) << "read before the time-up";
     nextSecond();  // time-up
     ASSERT_TRUE(tones.waitForSteps(5));

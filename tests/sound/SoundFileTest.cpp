@@ -379,8 +379,10 @@ TEST(AlarmFileList, PreparedFilesAreNotDecodedAgainAtTheTimeUpAndAGoneFileIsRepo
     sound::TAlarmFiles files(decoder);
     files.SetFiles({"/s/a.wav", "/s/b.wav"});
     files.Prepare({12, 13, 2});
+    files.WaitForDecodes();
     EXPECT_EQ(decoder.decodeCount(), 2);
     files.Prepare({12, 13});
+    files.WaitForDecodes();
     EXPECT_EQ(decoder.decodeCount(), 2) << "a ready file is decoded once";
 
     const sound::TAlarmFiles::Resolved a = files.Resolve(12);
@@ -409,11 +411,15 @@ TEST(AlarmFileList, AFailedFileIsTriedAgainOnlyOnceItChangedAndUnneededDecodesAr
     sound::TAlarmFiles files(decoder);
     files.SetFiles({"/s/bad.wav", "/s/ok.wav"});
     files.Prepare({12, 13});
+    files.WaitForDecodes();
     files.Prepare({12, 13});
+    files.WaitForDecodes();
     EXPECT_EQ(decoder.decodeCount(), 2);
     EXPECT_FALSE(files.IsReady(12));
+    EXPECT_TRUE(files.IsReady(13));
     decoder.addFile("/s/bad.wav", {8, 9});  // repaired
     files.Prepare({12, 13});
+    files.WaitForDecodes();
     EXPECT_EQ(decoder.decodeCount(), 3);
     EXPECT_TRUE(files.IsReady(12));
 
