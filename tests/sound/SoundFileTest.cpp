@@ -2,6 +2,7 @@
 // through the recording output sample for sample, looped, at the set volume and with the fade-in; and
 // the files that must be refused or reported.
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 #include <algorithm>
 #include <cmath>
@@ -117,18 +118,35 @@ struct CodecCase {
     const char* name;
     const char* extension;
     bool lossless;
+    int sndfileFormat;  // 0: made by sox from the WAV; else written by libsndfile in this format
 };
+
+// Writes mono samples in a format libsndfile can write (Opus, MP3); false when this build of it cannot.
+bool writeWithSndfile(const fs::path& p, int format, const std::vector<std::int16_t>& samples, int rate)
+{
+    SF_INFO info{};
+    info.samplerate = rate;
+    info.channels = 1;
+    info.format = format;
+    SNDFILE* f = sf_open(p.c_str(), SFM_WRITE, &info);
+    if (f == nullptr) return false;
+    const sf_count_t n = sf_writef_short(f, samples.data(), static_cast<sf_count_t>(samples.size()));
+    sf_close(f);
+    return n == static_cast<sf_count_t>(samples.size());
+}
 
 class SoundFileCodec : public ::testing::TestWithParam<CodecCase> {};
 
-TEST_P(SoundFileCodec, FileMadeBySoxPlaysItsToneLooped)
+TEST_P(SoundFileCodec, FileMadeAtRunTimePlaysItsToneLooped)
 {
     const CodecCase& c = GetParam();
     Folder dir;
     const std::vector<std::int16_t> tone = sine(880, 1.0, kRate, 12000);
     writeFile(dir / "src.wav", wavBytes(tone, kRate));
     const fs::path file = dir / (std::string("tone.") + c.extension);
-    if (!soxConvert(dir / "src.wav", file)) GTEST_SKIP() << "sox cannot write " << c.extension;
+    if (c.sndfileFormat == 0 && !soxConvert(dir / "src.wav", file)) GTEST_SKIP() << "sox cannot write " << c.extension;
+    if (c.sndfileFormat != 0 && !writeWithSndfile(file, c.sndfileFormat, tone, kRate))
+        GTEST_SKIP() << "libsndfile cannot write " << c.extension;
     const platform::DecodedSound d = decodeFile(file);
     ASSERT_EQ(d.problem, SoundFileProblem::None) << d.detail;
     ASSERT_TRUE(d.clip);
@@ -149,7 +167,9 @@ TEST_P(SoundFileCodec, FileMadeBySoxPlaysItsToneLooped)
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, SoundFileCodec,
-                         ::testing::Values(CodecCase{"Flac", "flac", true}, CodecCase{"OggVorbis", "ogg", false}),
+                         ::testing::Values(CodecCase{"Flac", "flac", true, 0}, CodecCase{"OggVorbis", "ogg", false, 0},
+                                           CodecCase{"Opus", "opus", false, SF_FORMAT_OGG | SF_FORMAT_OPUS},
+                                           CodecCase{"Mp3", "mp3", false, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------------------
