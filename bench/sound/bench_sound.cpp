@@ -2,7 +2,9 @@
 //
 //   StartToFirstFrame  how long after StartSound the first audio frame reaches the device, with the player
 //                      idle (a start must not wait out the 200 ms idle poll); the first start of the run,
-//                      which opens the device, is reported apart as cold_ms.
+//                      which opens the device, is reported apart as cold_ms. /0 a built-in beep, /1 a
+//                      sound file (a minute of 44.1 kHz stereo WAV, decoded before the start as the
+//                      program does when the file is chosen or its timer starts; decode_ms is that).
 //   MelodyDrift        one pass of the 25-second melody (alarm type 10) against the steady clock:
 //                      drift_ms is how late its last step ends, worst_step_ms the largest gap between a
 //                      step's actual start and its place on the ideal timeline.
@@ -24,6 +26,8 @@
 #include <vector>
 
 #include "platform/AlsaToneOutput.h"
+#include "platform/SoundFile.h"
+#include "sound/SoundFiles.h"
 #include "sound/BeepAlarm.h"
 
 namespace {
@@ -62,6 +66,24 @@ void StartToFirstFrame(benchmark::State& state)
     platform::AlsaToneOutput out;
     sound::TBeepAlarm alarm(out);
     alarm.SetSoundType(1);  // a 50 ms beep, then one-second rests
+    if (state.range(0) == 1) {
+        testsound::Folder dir;
+        const std::vector<std::int16_t> mono = testsound::sine(440, 60, 44100);
+        std::vector<std::int16_t> stereo;
+        stereo.reserve(2 * mono.size());
+        for (std::int16_t v : mono) stereo.insert(stereo.end(), {v, v});
+        testsound::writeFile(dir / "alarm.wav", testsound::wavBytes(stereo, 44100, 2));
+        const auto decodeStart = SteadyClock::now();
+        const platform::DecodedSound d =
+            platform::systemSoundDecoder()->decode((dir / "alarm.wav").string(), platform::ToneOutput::kSampleRate);
+        state.counters["decode_ms"] = msSince(decodeStart);
+        if (!d.clip) {
+            state.SkipWithError(d.detail.c_str());
+            return;
+        }
+        alarm.SetSoundClip(d.clip);
+        alarm.SetSoundType(sound::kFirstFileType);
+    }
 
     auto t0 = SteadyClock::now();
     alarm.StartSound();
@@ -85,7 +107,7 @@ void StartToFirstFrame(benchmark::State& state)
     }
     state.counters["worst_ms"] = worst;
 }
-BENCHMARK(StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(StartToFirstFrame)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // Notes when each step begins, then lets the real output play it.
 class StepClock final : public platform::ToneOutput {

@@ -2,6 +2,11 @@
 // real clock, the window's own tick) and the alarm player plays into an output that notes when
 // it is handed its first step. The figure is the time from the moment the due second begins to
 // that first step, the moment the first audio frame would be written.
+//
+//   BM_DueSecondToFirstAudioStep/0   a built-in alarm sound (type 2)
+//   BM_DueSecondToFirstAudioStep/1   a sound file of the user's: a minute of 44.1 kHz stereo WAV (10 MB),
+//                                    which takes far longer than the goal to decode, so the figure shows
+//                                    that it was decoded before the time-up and only handed over at it
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -14,6 +19,8 @@
 #include <vector>
 
 #include "files/TempDir.h"
+#include "sound/AlarmFiles.h"
+#include "sound/SoundFiles.h"
 #include "mainwindow/Timer.h"
 #include "platform/ToneOutput.h"
 #include "platform/qt/TabControl.h"
@@ -31,6 +38,7 @@ class FirstStepOutput final : public platform::ToneOutput {
 public:
     void tone(int, int) override { step(); }
     void rest(int) override { step(); }
+    void samples(const std::int16_t*, std::size_t, platform::Level) override { step(); }
     void reset() { first_.store(SysClock::time_point{}); }
     SysClock::time_point first() const { return first_.load(); }
 
@@ -51,6 +59,24 @@ void BM_DueSecondToFirstAudioStep(benchmark::State& state)
     TF_Timer::ToneOutputForNextWindow = &out;
     TF_Timer window;
     TF_Timer::ToneOutputForNextWindow = nullptr;
+    const bool soundFile = state.range(0) == 1;
+    int alarmType = 2;
+    if (soundFile) {
+        constexpr int fileRate = 44100;
+        const std::vector<std::int16_t> mono = testsound::sine(440, 60, fileRate);
+        std::vector<std::int16_t> stereo;
+        stereo.reserve(2 * mono.size());
+        for (std::int16_t v : mono) stereo.insert(stereo.end(), {v, v});
+        const std::string path = folder.file("alarm.wav");
+        testsound::writeFile(path, testsound::wavBytes(stereo, fileRate, 2));
+        std::size_t index = 0;
+        if (window.AlarmFiles->Add(path, index).problem != platform::SoundFileProblem::None) {
+            state.SkipWithError("the sound file could not be read");
+            return;
+        }
+        window.FillAlarmFileItems();
+        alarmType = sound::TAlarmFiles::TypeOf(index);
+    }
     constexpr int Runs = 5;
     constexpr timer::Sec Length = 2;
     for (auto _ : state) {
@@ -83,7 +109,7 @@ void BM_DueSecondToFirstAudioStep(benchmark::State& state)
             rec.Mezamasi = false;
             rec.TimerState = 1;
             rec.AlarmState = 0;
-            rec.AlarmType = 2;
+            rec.AlarmType = alarmType;
             rec.AlarmTime = 10;
             rec.StartTime = window.TimerList->TickNow;
             rec.Duration = Length;
@@ -113,6 +139,6 @@ void BM_DueSecondToFirstAudioStep(benchmark::State& state)
         state.SetIterationTime(late.back() / 1000.0);
     }
 }
-BENCHMARK(BM_DueSecondToFirstAudioStep)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DueSecondToFirstAudioStep)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -108,6 +108,15 @@ const TIniFile::Entry* TIniFile::findEntry(const std::string& section, const std
     return nullptr;
 }
 
+void TIniFile::DeleteKey(const std::string& section, const std::string& key)
+{
+    for (auto& s : sections_) {
+        if (!sameName(s.name, section)) continue;
+        std::erase_if(s.entries, [&](const Entry& e) { return !e.plain && sameName(e.key, key); });
+        return;
+    }
+}
+
 bool TIniFile::SectionExists(const std::string& section) const { return findSection(section) != nullptr; }
 
 bool TIniFile::ValueExists(const std::string& section, const std::string& key) const

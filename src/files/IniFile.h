@@ -43,6 +43,8 @@ public:
     void WriteString(const std::string& section, const std::string& key, const std::string& value);
     void WriteInteger(const std::string& section, const std::string& key, std::int32_t value);
     void WriteBool(const std::string& section, const std::string& key, bool value);
+    // Removes the key (nothing when it is missing); the section stays, even when left empty.
+    void DeleteKey(const std::string& section, const std::string& key);
 
     // Writes the whole text to FileName, atomically. Throws platform::EFCreateError.
     void UpdateFile() const;

@@ -1,9 +1,34 @@
 #include "files/Settings.h"
 
+#include <algorithm>
+
 #include "files/FileNameEx.h"
 #include "platform/Errors.h"
 
 namespace files {
+
+void TSoundSettings::Read(const TIniFile& ini)
+{
+    *this = TSoundSettings{};
+    Volume = std::clamp(ini.ReadInteger("Sound", "Volume", 100), 0, 100);
+    FadeIn = ini.ReadBool("Sound", "FadeIn", false);
+    for (int k = 1;; ++k) {
+        const std::string path = ini.ReadString("AlarmFiles", "File" + std::to_string(k), "");
+        if (path.empty()) break;
+        AlarmFiles.push_back(path);
+    }
+}
+
+void TSoundSettings::Write(TIniFile& ini) const
+{
+    ini.WriteInteger("Sound", "Volume", Volume);
+    ini.WriteBool("Sound", "FadeIn", FadeIn);
+    // The old list is cleared first, so a removed file leaves no gap and no stale key behind.
+    for (int k = 1; ini.ValueExists("AlarmFiles", "File" + std::to_string(k)); ++k)
+        ini.DeleteKey("AlarmFiles", "File" + std::to_string(k));
+    for (std::size_t k = 0; k < AlarmFiles.size(); ++k)
+        ini.WriteString("AlarmFiles", "File" + std::to_string(k + 1), AlarmFiles[k]);
+}
 
 void TMainSettings::Read(const TIniFile& ini)
 {
@@ -19,6 +44,7 @@ void TMainSettings::Read(const TIniFile& ini)
     Frequency2 = ini.ReadInteger("Jihou", "Frequency2", 880);
     Language = ini.ReadInteger("Form", "Language", 0);
     if (Language != 0 && Language != 1) Language = 0;
+    Sound.Read(ini);
 }
 
 void TMainSettings::Write(TIniFile& ini) const
@@ -54,6 +80,13 @@ TMainSettings LoadMainSettings()
     TMainSettings s;
     s.Read(ReadSettingsForLoad());
     return s;
+}
+
+void SaveSoundSettings(const TSoundSettings& s)
+{
+    TIniFile ini(SettingsFileName());
+    s.Write(ini);
+    ini.UpdateFile();
 }
 
 void SaveMainSettings(const TMainSettings& s)

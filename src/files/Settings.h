@@ -4,6 +4,7 @@
 // windows keep in it (the HDD window's "Hdd_NoSleep") survive the main window's save.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "files/IniFile.h"
 
@@ -11,6 +12,20 @@ namespace files {
 
 // The time-signal interval in seconds of interval entry 1 to 9 ("１分" to "６時間").
 constexpr std::int32_t JihouIntervals[9] = {60, 180, 300, 600, 900, 1800, 3600, 10800, 21600};
+
+// The sound of every alarm and the user's sound files: "[Sound]" "Volume" 0..100 (100 when missing or
+// not a number; numbers beyond are taken as the nearest end), "FadeIn" (0/1, off when missing), and
+// "[AlarmFiles]" "File1", "File2", ... the full paths in list order (the list ends at the first missing
+// or empty key).
+struct TSoundSettings {
+    std::int32_t Volume = 100;
+    bool FadeIn = false;
+    std::vector<std::string> AlarmFiles;
+
+    void Read(const TIniFile& ini);
+    // Writes the keys; "File" keys beyond the list are removed.
+    void Write(TIniFile& ini) const;
+};
 
 struct TMainSettings {
     std::int32_t Left = 0;  // "Form": the main window's left and top edge
@@ -21,6 +36,9 @@ struct TMainSettings {
     std::int32_t kankaku = 7;       // "Jihou": time-signal interval entry, 1 to 9
     std::int32_t Frequency1 = 440;  // "Jihou": pitches of the time-signal sound in Hz
     std::int32_t Frequency2 = 880;
+    // "[Sound]" and "[AlarmFiles]": read with the rest, but written at each change (SaveSoundSettings),
+    // not by Write, so a file that never saw a sound setting keeps its form.
+    TSoundSettings Sound;
 
     // Fills every field from ini, missing or malformed values taking their defaults, with the
     // range rules: kankaku outside 1 to 9 gives 7, Width outside 0 to 32767 gives 0, Language
@@ -49,6 +67,10 @@ TIniFile ReadSettingsForLoad();
 // Reads the settings file through ReadSettingsForLoad; no file gives the defaults.
 // Throws platform::EFOpenError or EFTooLargeError as ReadSettingsForLoad does.
 TMainSettings LoadMainSettings();
+// Writes the sound keys at once (a choice in the menu, a file added or removed), keeping the rest of the
+// file. Throws platform::EFOpenError / EFCreateError; on failure the file is as it was.
+void SaveSoundSettings(const TSoundSettings& s);
+
 // Reads the whole settings file, writes the main window's keys into it and writes it back.
 // Throws platform::EFOpenError / EFCreateError; on failure the file is as it was.
 void SaveMainSettings(const TMainSettings& s);

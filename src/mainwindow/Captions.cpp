@@ -67,6 +67,9 @@ const std::array<TCaption, CaptionCount> CaptionTable = {{
     {"MM_Hdd_NoSleep", "HDDのSleep防止", "HDD_NoSleep"},
     {"MM_AutoStart", "ログイン時に起動", "Start at login"},
     {"MM_RestoreTimers", "タイマーを次回起動時に復元", "Restore timers at next start"},
+    {"MM_Volume", "音量", "Volume"},
+    {"MM_FadeIn", "徐々に大きく", "Fade in"},
+    {"MM_AlarmFileRemove", "音声ファイルを一覧から外す", "Remove sound file from list"},
 }};
 
 // Item i of the alarm list is alarm type i. The blanks line the brackets up in a fixed-pitch
@@ -159,6 +162,17 @@ constexpr TPair Texts[] = {
     {" [Ctrl]＋[Alt] キーで画面を表示", " [Ctrl]＋[Alt] = Show"},
     {"音を鳴らせません: ", "No sound: "},
     {"ファイル %1 は読み込めなかったファイルです。上書きしますか？", "File %1 could not be read. Overwrite it?"},
+    {"音声ファイルを追加…", "Add sound file…"},
+    {"アラームの音声ファイル", "Alarm sound file"},
+    {"音声ファイル (*.wav *.flac *.ogg *.oga *.opus *.mp3);;すべてのファイル (*)",
+     "Sound files (*.wav *.flac *.ogg *.oga *.opus *.mp3);;All files (*)"},
+    {"音声ファイルを使えません: ", "Cannot use the sound file: "},
+    {"ファイルがありません", "the file is not there"},
+    {"ファイルを開けません", "the file cannot be opened"},
+    {"音声として読めません", "it cannot be read as sound"},
+    {"10分を超えています", "it is longer than 10 minutes"},
+    {"50 MBを超えています", "it is larger than 50 MB"},
+    {"（代わりに内蔵のアラーム音）", " (the built-in alarm sound instead)"},
 };
 static_assert(std::size(Texts) == static_cast<size_t>(TText::Count));
 

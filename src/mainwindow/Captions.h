@@ -33,7 +33,7 @@ struct THint {
     const char* Hint;
 };
 
-constexpr std::size_t CaptionCount = 57;
+constexpr std::size_t CaptionCount = 60;
 constexpr int AlarmTypeCount = 12;
 constexpr std::size_t HintCount = 46;
 
@@ -60,6 +60,16 @@ enum class TText {
     StatusKeyHint,  // status panel 3
     NoSoundPrefix,  // a sound could not be played: before the reason
     OverwriteUnread,  // "保存" over a timer list file that this run could not read (%1: its path)
+    AddSoundFile,   // the last item of the alarm list
+    SoundFileDialog,     // the title of the file dialog that adds a sound file
+    SoundFileFilter,     // its filter
+    SoundFileRefused,    // a file that cannot be added or played: before its name and the reason
+    SoundFileMissing,    // the reasons, by the problem found
+    SoundFileUnreadable,
+    SoundFileNotSound,
+    SoundFileTooLong,
+    SoundFileTooLarge,
+    SoundFileFallback,   // after the reason at a time-up: what is played instead
     Count
 };
 

@@ -18,6 +18,8 @@
 #include "platform/qt/TabControl.h"
 #include "platform/qt/WindowTimer.h"
 #include "platform/ToneOutput.h"
+#include "platform/SoundFile.h"
+#include "sound/AlarmFiles.h"
 #include "sound/BeepAlarm.h"
 
 #include "clock/AnalogClock.h"
@@ -62,6 +64,7 @@ TF_Timer::TF_Timer(QWidget* parent) : QWidget(parent)
     connectKeyWatch();
     connectFileHandlers();
     connectEditHandlers();
+    connectSoundHandlers();
     FormCreate();
 }
 
@@ -101,6 +104,10 @@ void TF_Timer::FormCreate()
     Tones = ToneOutputForNextWindow ? ToneOutputForNextWindow : ToneOut.get();
     BeepAlarm = std::make_unique<sound::TBeepAlarm>(*Tones);
     ToneOutputForNextWindow = nullptr;
+    //    The user's sound files, after the twelve built-in sounds of the alarm list.
+    SoundDecoder = platform::systemSoundDecoder();
+    AlarmFiles = std::make_unique<sound::TAlarmFiles>(*SoundDecoder);
+    FillAlarmFileItems();
     // 7. The analog clock on Image_AnalogClock.
     AnalogClock = std::make_unique<analogclock::TAnalogClock>(*Image_AnalogClock);
     // 8. Tab 0 gets its defaults; this is the first display.
@@ -132,6 +139,8 @@ void TF_Timer::FormDestroy()
     TimerList.reset();
     // Waits until the worker has ended its current step.
     BeepAlarm.reset();
+    AlarmFiles.reset();
+    SoundDecoder.reset();
     Tones = nullptr;
     ToneOut.reset();
     AnalogClock.reset();
@@ -140,6 +149,8 @@ void TF_Timer::FormDestroy()
 
 void TF_Timer::Timer1Timer()
 {
+    // Sound files of timers started since the last pass are read now, before a pass can end them.
+    PrepareAlarmFiles();
     if (!TimerList->Tick() || HiddenFlag) return;
     ShowTimer();
     if (AnalogClock) AnalogClock->Paint();

@@ -22,6 +22,7 @@ class TAnalogClock;
 }
 
 namespace sound {
+class TAlarmFiles;
 class TBeepAlarm;
 }
 
@@ -36,6 +37,7 @@ class SpeedButton;
 class StaticText;
 class StatusBar;
 class TabControl;
+class SoundDecoder;
 class ToneOutput;
 class WindowTimer;
 class CtrlAltWatch;
@@ -128,6 +130,11 @@ public:
     // whether that sound could be made.
     std::optional<std::uint64_t> TimeUpSoundSteps;
     QPointer<QMessageBox> NoSoundBox;
+    // Counts the time-up sounds started; the box closes only for an alarm that began after it was shown
+    // (a sound file that could not be played is told as its own time-up starts, and the built-in
+    // sound that stands in for it must not take that notice away).
+    std::uint64_t TimeUpSerial = 0;
+    std::uint64_t NoSoundBoxTimeUp = 0;
     // The one alarm player, made in FormCreate and freed in FormDestroy after the engine.
     std::unique_ptr<platform::ToneOutput> ToneOut;  // what BeepAlarm plays on, unless a test gave its own
     std::unique_ptr<sound::TBeepAlarm> BeepAlarm;
@@ -143,6 +150,34 @@ public:
     // ends the hold once all windows are made; a window made on its own ends it after FormCreate.
     static bool HoldTickAtStart;
     void EndStartUp();
+    // --- the user's sound files, volume and fade-in ---
+    std::unique_ptr<platform::SoundDecoder> SoundDecoder;
+    std::unique_ptr<sound::TAlarmFiles> AlarmFiles;  // the list after the twelve built-in sounds
+    // Sets the player on `type` and starts it. A listed sound file plays from its decode made earlier;
+    // one that cannot be played now gives the built-in fallback sound and the no-sound notice naming
+    // the file and the reason.
+    void StartAlarmSound(int type);
+    // Decodes ahead the files of the running timers and of the selected alarm item; run before every
+    // engine pass, so a time-up only has to hand the samples over.
+    void PrepareAlarmFiles();
+    // The items after the twelve built-in sounds: one per file (its name), then "音声ファイルを追加…".
+    void FillAlarmFileItems();
+    // The item index of "音声ファイルを追加…".
+    int AddSoundFileIndex() const;
+    // "音声ファイルを追加…" chosen: the file dialog, then the file is read and, unless refused with a box
+    // naming the file and the reason, added to the list and chosen for the selected timer.
+    void AddSoundFile();
+    // "音声ファイルを一覧から外す" → a file: taken off the list; the timers that used it get the built-in
+    // fallback sound, those of later files keep theirs.
+    void RemoveAlarmFile(int index);
+    void ShowAlarmFileRemoveMenu();
+    void MM_VolumeClick(int percent);
+    void MM_FadeInClick();
+    // Writes the sound keys of "Plovenix.ini" at once; a failure is reported.
+    void SaveSoundSettings();
+    // "ファイル名: 理由" for the user.
+    QString SoundFileReason(const std::string& file, int problem, const std::string& detail) const;
+    void connectSoundHandlers();
 
     // --- timer editing commands (the panel of the selected timer) ---
     // Changes or starts the selected countdown by step seconds (see the adjust buttons).
@@ -295,6 +330,10 @@ public:
     platform::MenuItem *MM_Set, *MM_TabButton, *MM_TabWidth, *N3, *MM_Jihou, *MM_Jihou1, *MM_Jihou2, *MM_Jihou3,
         *MM_Jihou4, *MM_Jihou5, *MM_Jihou6, *MM_Jihou7, *MM_Jihou8, *MM_Jihou9, *N1, *MM_Hdd_NoSleep, *N4, *MM_FormMove,
         *N6, *MM_Language, *MM_Language0, *MM_Language1, *MM_AutoStart;
+    // The sound group at the end of "設定": volume (25/50/75/100 %), fade-in, taking a file off the list.
+    platform::MenuItem *N9 = nullptr, *MM_Volume = nullptr, *MM_Volume25 = nullptr, *MM_Volume50 = nullptr,
+                       *MM_Volume75 = nullptr, *MM_Volume100 = nullptr, *MM_FadeIn = nullptr,
+                       *MM_AlarmFileRemove = nullptr;
     platform::MenuItem *MM_Help, *MM_Help_Form, *MM_About;
     platform::MenuItem *MM_Debug, *MM_DebugWindow, *MM_ViewTimerList, *MM_Alarm;
     platform::MenuItem *N7, *MM_Memo;

@@ -20,8 +20,8 @@ void TF_Timer::Label_Alarm_nokoriDblClick() { MM_AlarmClick(); }
 void TF_Timer::MM_AlarmClick()
 {
     // A test sound has no alarm period: it repeats until a stop command or another start.
-    BeepAlarm->SetSoundType(Comb_Alam->itemIndex());
-    BeepAlarm->StartSound();
+    PrepareAlarmFiles();
+    StartAlarmSound(Comb_Alam->itemIndex());
 }
 
 void TF_Timer::MM_ViewTimerListClick()

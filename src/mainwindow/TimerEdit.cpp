@@ -14,6 +14,7 @@
 #include "platform/qt/SpeedButton.h"
 #include "platform/qt/StaticText.h"
 #include "platform/qt/TabControl.h"
+#include "sound/AlarmFiles.h"
 #include "sound/BeepAlarm.h"
 
 using timer::Sec;
@@ -220,7 +221,26 @@ void TF_Timer::SpB_Mezamasi_KurikaesiClick()
     TimerList->TimerL.WriteRec(index, rec);
 }
 
-void TF_Timer::Comb_AlamChange() { StoreTimerSettings(); }
+void TF_Timer::Comb_AlamChange()
+{
+    const int index = Comb_Alam->itemIndex();
+    if (index == AddSoundFileIndex()) {
+        AddSoundFile();
+        return;
+    }
+    StoreTimerSettings();
+    if (index < sound::kFirstFileType || !AlarmFiles) return;
+    // Read now, when chosen: the time-up only hands the samples over. A file that cannot be read is
+    // told at once; the time-up would play the built-in sound in its place.
+    PrepareAlarmFiles();
+    if (AlarmFiles->IsReady(index)) return;
+    const sound::TAlarmFiles::Resolved r = AlarmFiles->Resolve(index);
+    if (r.clip) return;
+    mainwindow::warningWithTickOff(*Timer1, this,
+                                   QString::fromUtf8(captions::Text(captions::TText::SoundFileRefused, IsEnglish())) +
+                                       SoundFileReason(r.file, static_cast<int>(r.problem), r.detail),
+                                   platform::BoxButtons::Ok, frameGeometry().topLeft());
+}
 
 void TF_Timer::Comb_AlamStopTimeChange() { StoreTimerSettings(); }
 
@@ -231,7 +251,9 @@ void TF_Timer::StoreTimerSettings()
     TTimerRec rec;
     TimerList->TimerL.ReadRec(index, rec);
     rec.Title = Ed_Title->text().toStdString();
-    if (Comb_Alam->itemIndex() >= 0) rec.AlarmType = Comb_Alam->itemIndex();  // none shown: the timer's own
+    // None shown: the timer's own. "音声ファイルを追加…" is no sound.
+    if (Comb_Alam->itemIndex() >= 0 && Comb_Alam->itemIndex() != AddSoundFileIndex())
+        rec.AlarmType = Comb_Alam->itemIndex();
     // A new length during an alarm period changes that period from its start.
     rec.AlarmTime = numberOf(Comb_AlamStopTime);
     TimerList->TimerL.WriteRec(index, rec);

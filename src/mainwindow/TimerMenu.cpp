@@ -132,6 +132,32 @@ void TF_Timer::createMenu()
     ShowAutoStartMark();
     MM_RestoreTimers = newMenuItem(set, "MM_RestoreTimers", QStringLiteral("タイマーを次回起動時に復元"));
     MM_RestoreTimers->setCheckable(true);
+    // The sound of the alarms: volume, fade-in, and the user's sound files.
+    N9 = newMenuItem(set, "N9", QStringLiteral("-"));
+    MM_Volume = subEntry(this, set, "MM_Volume", QStringLiteral("音量"));
+    {
+        QMenu* volume = MM_Volume->menu<QMenu*>();
+        auto* group = new QActionGroup(this);
+        // A volume set by hand in the file (say 30) checks none of the four.
+        group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+        const struct {
+            MenuItem** item;
+            const char* name;
+            int percent;
+        } entries[] = {{&MM_Volume25, "MM_Volume25", 25},
+                       {&MM_Volume50, "MM_Volume50", 50},
+                       {&MM_Volume75, "MM_Volume75", 75},
+                       {&MM_Volume100, "MM_Volume100", 100}};
+        for (const auto& e : entries) {
+            *e.item = newMenuItem(volume, e.name, QStringLiteral("%1 %").arg(e.percent));
+            (*e.item)->setTag(e.percent);
+            radio(group, *e.item);
+        }
+        MM_Volume100->setChecked(true);
+    }
+    MM_FadeIn = newMenuItem(set, "MM_FadeIn", QStringLiteral("徐々に大きく"));
+    MM_FadeIn->setCheckable(true);
+    MM_AlarmFileRemove = subEntry(this, set, "MM_AlarmFileRemove", QStringLiteral("音声ファイルを一覧から外す"));
     // Its hint says what the entry does, more than its caption can.
     set->setToolTipsVisible(true);
 

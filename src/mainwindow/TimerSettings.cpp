@@ -6,6 +6,7 @@
 #include "platform/qt/MenuItem.h"
 #include "platform/qt/TabControl.h"
 #include "platform/qt/WindowTimer.h"
+#include "sound/AlarmFiles.h"
 #include "sound/BeepAlarm.h"
 
 namespace {
@@ -56,7 +57,14 @@ void TF_Timer::LoadSettings()
     if (BeepAlarm) {
         BeepAlarm->Frequency1 = s.Frequency1;
         BeepAlarm->Frequency2 = s.Frequency2;
+        // The loudness of every sound and the user's sound files.
+        BeepAlarm->Volume = s.Sound.Volume;
+        BeepAlarm->FadeIn = s.Sound.FadeIn;
+        for (platform::MenuItem* item : {MM_Volume25, MM_Volume50, MM_Volume75, MM_Volume100})
+            item->setChecked(item->tag() == s.Sound.Volume);
+        MM_FadeIn->setChecked(s.Sound.FadeIn);
     }
+    if (AlarmFiles) AlarmFiles->SetFiles(s.Sound.AlarmFiles);
     // 5. The language, last: it also shows the current timer again.
     SetLanguage(s.Language);
     // Then the timers of the last run, when the user asked for them.

@@ -89,10 +89,10 @@ void TF_Timer::PassDone()
         case PassSoundRequest::TimeUpSound:
             // Whether it sounds is known once the player has tried a step after this start ("無音",
             // sound 0, is silent by choice). Counted before the start: the player may be quick.
+            if (request.kind == PassSoundRequest::TimeUpSound) ++TimeUpSerial;
             if (request.kind == PassSoundRequest::TimeUpSound && request.soundType != 0 && Tones != nullptr)
                 TimeUpSoundSteps = Tones->fault().steps;
-            BeepAlarm->SetSoundType(request.soundType);
-            BeepAlarm->StartSound();
+            StartAlarmSound(request.soundType);
             break;
     }
     ReportToneFault();

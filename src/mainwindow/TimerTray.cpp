@@ -65,7 +65,7 @@ void TF_Timer::ReportToneFault()
         TimeUpSoundSteps.reset();
         if (fault.failing)
             tell = true;
-        else if (NoSoundBox)
+        else if (NoSoundBox && NoSoundBoxTimeUp < TimeUpSerial)
             NoSoundBox->close();  // this alarm sounds: the notice of an earlier one is over
     }
     // Any other sound: once per failure, and not at all for one that is already over.
@@ -98,6 +98,7 @@ void TF_Timer::ShowNoSoundNotice(const QString& reason)
     } else {
         NoSoundBox->setText(text);
     }
+    NoSoundBoxTimeUp = TimeUpSerial;
     NoSoundBox->show();
     NoSoundBox->raise();
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <csignal>
 #include <atomic>
+#include <cmath>
 #include <cerrno>
 #include <mutex>
 #include <optional>
@@ -48,7 +49,10 @@ struct AlsaToneOutput::Impl {
 
     ~Impl() { close(true); }
 
-    void step(int hz, int ms);
+    void step(int hz, int ms, Level level);
+    void stepSamples(const std::int16_t* data, std::size_t count, Level level);
+    template <typename Fill>
+    void play(Clock::duration length, Fill&& fill);
     bool open();
     bool configure();
     void close(bool playOut);
@@ -59,7 +63,8 @@ struct AlsaToneOutput::Impl {
         lastError = "sound device \"" + device + "\" stopped playing";
     }
     bool playable(int hz) const { return hz >= kMinHz && hz <= kMaxHz && 2 * static_cast<unsigned>(hz) < rate; }
-    void fill(int hz, snd_pcm_uframes_t frames);
+    void fill(int hz, snd_pcm_uframes_t frames, Level level);
+    snd_pcm_uframes_t fillSamples(const std::int16_t* data, std::size_t count, Level level);
     bool ensureStream(Clock::time_point deadline);
     bool write(const std::int16_t* data, snd_pcm_uframes_t frames, Clock::time_point deadline);
     bool waitForLead(Clock::time_point deadline);
@@ -151,16 +156,43 @@ snd_pcm_sframes_t AlsaToneOutput::Impl::queued()
     return bufferFrames - avail;
 }
 
-void AlsaToneOutput::Impl::fill(int hz, snd_pcm_uframes_t frames)
+void AlsaToneOutput::Impl::fill(int hz, snd_pcm_uframes_t frames, Level level)
 {
     samples.assign(frames * channels, 0);
     if (!playable(hz)) return;
     // Half-period index from exact integer arithmetic: no phase drift over a long tone.
     const std::uint64_t twiceHz = 2ULL * static_cast<unsigned>(hz);
+    std::vector<std::int16_t> mono(frames);
+    for (snd_pcm_uframes_t i = 0; i < frames; ++i)
+        mono[i] = ((twiceHz * i / rate) & 1U) ? static_cast<std::int16_t>(-kLevel) : kLevel;
+    applyLevel(mono.data(), frames, level, mono.data());
+    for (snd_pcm_uframes_t i = 0; i < frames; ++i)
+        std::fill_n(samples.begin() + static_cast<std::ptrdiff_t>(i * channels), channels, mono[i]);
+}
+
+snd_pcm_uframes_t AlsaToneOutput::Impl::fillSamples(const std::int16_t* data, std::size_t count, Level level)
+{
+    std::vector<std::int16_t> mono(count);
+    applyLevel(data, count, level, mono.data());
+    // The device normally takes the clip's own rate (ALSA converts where the card cannot); a device that
+    // insists on another rate gets the chunk stretched by linear interpolation.
+    const auto frames = static_cast<snd_pcm_uframes_t>(static_cast<unsigned long long>(count) * rate / ToneOutput::kSampleRate);
+    samples.assign(frames * channels, 0);
     for (snd_pcm_uframes_t i = 0; i < frames; ++i) {
-        const std::int16_t v = ((twiceHz * i / rate) & 1U) ? static_cast<std::int16_t>(-kLevel) : kLevel;
+        std::int16_t v = 0;
+        if (rate == static_cast<unsigned>(ToneOutput::kSampleRate)) {
+            v = mono[i];
+        } else {
+            const double pos = static_cast<double>(i) * ToneOutput::kSampleRate / rate;
+            const auto at = static_cast<std::size_t>(pos);
+            const double frac = pos - static_cast<double>(at);
+            const double a = mono[std::min(at, count - 1)];
+            const double b = mono[std::min(at + 1, count - 1)];
+            v = static_cast<std::int16_t>(std::lround(a + (b - a) * frac));
+        }
         std::fill_n(samples.begin() + static_cast<std::ptrdiff_t>(i * channels), channels, v);
     }
+    return frames;
 }
 
 // Brings a paced device back to a running stream with its lead queued: at the first step, after an
@@ -214,13 +246,12 @@ bool AlsaToneOutput::Impl::waitForLead(Clock::time_point deadline)
     }
 }
 
-void AlsaToneOutput::Impl::step(int hz, int ms)
+template <typename Fill>
+void AlsaToneOutput::Impl::play(Clock::duration length, Fill&& fillStep)
 {
-    if (ms <= 0) return;
-    const Clock::time_point deadline = pacer.begin(ms);
+    const Clock::time_point deadline = pacer.begin(length);
     if (open()) {
-        const auto frames = static_cast<snd_pcm_uframes_t>(static_cast<unsigned long long>(ms) * rate / 1000);
-        fill(hz, frames);
+        const snd_pcm_uframes_t frames = fillStep();
         bool ok = ensureStream(deadline) && write(samples.data(), frames, deadline);
         if (ok && !paced) {
             // A card plays in real time, so sound is still queued right after writing; a sink that
@@ -245,6 +276,24 @@ void AlsaToneOutput::Impl::step(int hz, int ms)
     StepPacer::waitUntil(deadline);
 }
 
+void AlsaToneOutput::Impl::step(int hz, int ms, Level level)
+{
+    if (ms <= 0) return;
+    play(std::chrono::milliseconds(ms), [&] {
+        const auto frames = static_cast<snd_pcm_uframes_t>(static_cast<unsigned long long>(ms) * rate / 1000);
+        fill(hz, frames, level);
+        return frames;
+    });
+}
+
+void AlsaToneOutput::Impl::stepSamples(const std::int16_t* data, std::size_t count, Level level)
+{
+    if (count == 0) return;
+    const auto length = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(static_cast<double>(count) / ToneOutput::kSampleRate));
+    play(length, [&] { return fillSamples(data, count, level); });
+}
+
 AlsaToneOutput::AlsaToneOutput(std::string device) : d_(std::make_unique<Impl>())
 {
     d_->device = std::move(device);
@@ -257,9 +306,16 @@ AlsaToneOutput::AlsaToneOutput(std::string device) : d_(std::make_unique<Impl>()
 
 AlsaToneOutput::~AlsaToneOutput() = default;
 
-void AlsaToneOutput::tone(int hz, int ms) { d_->step(hz, ms); }
+void AlsaToneOutput::tone(int hz, int ms) { d_->step(hz, ms, Level{}); }
 
-void AlsaToneOutput::rest(int ms) { d_->step(0, ms); }
+void AlsaToneOutput::rest(int ms) { d_->step(0, ms, Level{}); }
+
+void AlsaToneOutput::toneAt(int hz, int ms, Level level) { d_->step(hz, ms, level); }
+
+void AlsaToneOutput::samples(const std::int16_t* data, std::size_t count, Level level)
+{
+    d_->stepSamples(data, count, level);
+}
 
 ToneFault AlsaToneOutput::fault() const { return d_->faults.get(); }
 

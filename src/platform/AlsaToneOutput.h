@@ -1,5 +1,6 @@
 #pragma once
-// The tone output on an ALSA PCM device: a PC-speaker-like square wave at a modest level.
+// The tone output on an ALSA PCM device: a PC-speaker-like square wave at a modest level, and decoded
+// sound files at their own level.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -24,6 +25,9 @@ public:
     // stream never runs dry between steps); a sink that takes samples at once is paced by the steady clock.
     void tone(int hz, int ms) override;
     void rest(int ms) override;
+    void toneAt(int hz, int ms, Level level) override;
+    // The samples, scaled, go to the device as one step; paced like a tone of the same length.
+    void samples(const std::int16_t* data, std::size_t count, Level level) override;
 
     // Failing while the device cannot be opened, refuses the format or stops taking sound; the reason
     // names the device and ALSA's error.

@@ -1,6 +1,7 @@
 #include "platform/ToneOutput.h"
 
 #include <algorithm>
+#include <cmath>
 #include <thread>
 
 namespace platform {
@@ -26,6 +27,21 @@ ToneFault ToneFaultState::get() const
 {
     std::lock_guard lk(m_);
     return fault_;
+}
+
+void applyLevel(const std::int16_t* in, std::size_t count, Level level, std::int16_t* out)
+{
+    const double a = std::clamp(static_cast<double>(level.start), 0.0, 1.0);
+    const double b = std::clamp(static_cast<double>(level.end), 0.0, 1.0);
+    if (a == 1.0 && b == 1.0) {
+        std::copy_n(in, count, out);
+        return;
+    }
+    const double slope = count > 0 ? (b - a) / static_cast<double>(count) : 0.0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double g = a + slope * static_cast<double>(i);
+        out[i] = static_cast<std::int16_t>(std::lround(static_cast<double>(in[i]) * g));
+    }
 }
 
 StepPacer::Clock::time_point StepPacer::begin(Clock::duration length)

@@ -5,10 +5,12 @@
 // the caller for the step's duration, so a sequence of steps keeps its rhythm. Neither call reports errors:
 // when no sound can be made the steps still take their time, silently, and fault() says why.
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -34,8 +36,29 @@ private:
     ToneFault fault_;
 };
 
+// How loud a step sounds: amplitude factors (0 silent .. 1 full) at its start and at its end, changing
+// linearly in between, so a rise spread over many steps has no jumps.
+struct Level {
+    float start = 1.0f;
+    float end = 1.0f;
+    bool full() const { return start >= 1.0f && end >= 1.0f; }
+};
+
+// Scales `count` mono samples by `level` (ramping from level.start at the first sample towards level.end
+// after the last), rounding to the nearest value. Every output applies a level this way.
+void applyLevel(const std::int16_t* in, std::size_t count, Level level, std::int16_t* out);
+
+// A decoded sound ready to play: mono 16-bit samples at `rate` frames per second.
+struct SampleClip {
+    int rate = 0;
+    std::vector<std::int16_t> samples;
+};
+
 class ToneOutput {
 public:
+    // The rate at which samples() plays; clips are made at this rate.
+    static constexpr int kSampleRate = 48000;
+
     virtual ~ToneOutput() = default;
 
     // Sounds `hz` for `ms` milliseconds and returns when that time is over. A frequency the output cannot
@@ -45,6 +68,23 @@ public:
 
     // Silence for `ms` milliseconds; returns when that time is over. 0 or less returns at once.
     virtual void rest(int ms) = 0;
+
+    // A tone at a level (the alarm volume, a fade-in). An output without levels plays it at full level.
+    virtual void toneAt(int hz, int ms, Level level)
+    {
+        (void)level;
+        tone(hz, ms);
+    }
+
+    // Plays `count` mono samples at kSampleRate, scaled by `level`, and returns when they have been heard
+    // (like a tone step, the caller is held for their length). An output without sample playback keeps
+    // the time silently.
+    virtual void samples(const std::int16_t* data, std::size_t count, Level level)
+    {
+        (void)data;
+        (void)level;
+        rest(static_cast<int>((count * 1000 + kSampleRate - 1) / kSampleRate));
+    }
 
     // Whether the latest step sounded; readable from any thread. An output that cannot fail never fails.
     virtual ToneFault fault() const { return {}; }

@@ -40,6 +40,12 @@ TBeepAlarm::~TBeepAlarm()
 
 void TBeepAlarm::SetSoundType(int index) { SoundType = index; }
 
+void TBeepAlarm::SetSoundClip(std::shared_ptr<const platform::SampleClip> clip)
+{
+    std::lock_guard lk(m_);
+    clip_ = std::move(clip);
+}
+
 void TBeepAlarm::StartSound()
 {
     {
@@ -64,12 +70,25 @@ bool TBeepAlarm::WaitIdle(std::chrono::milliseconds timeout) const
     return idleCv_.wait_for(lk, timeout, [&] { return idle_ && !StartRequest; });
 }
 
+platform::Level TBeepAlarm::LevelFor(double lengthMs)
+{
+    const float volume = static_cast<float>(std::clamp<std::int32_t>(Volume, 0, 100)) / 100.0f;
+    platform::Level level{volume, volume};
+    if (fading_) {
+        level.start *= static_cast<float>(std::min(1.0, playedMs_ / kFadeInMs));
+        level.end *= static_cast<float>(std::min(1.0, (playedMs_ + lengthMs) / kFadeInMs));
+    }
+    playedMs_ += lengthMs;
+    return level;
+}
+
 bool TBeepAlarm::Tone(int hz, int ms)
 {
     if (hz == 0) {
         out_.rest(ms);
+        playedMs_ += ms > 0 ? ms : 0;
     } else {
-        out_.tone(hz, ms);
+        out_.toneAt(hz, ms, LevelFor(ms > 0 ? ms : 0));
     }
     return !Playing;
 }
@@ -90,8 +109,9 @@ void TBeepAlarm::PlayerLoop()
             StartRequest = false;
             Playing = true;
             idle_ = false;
+            const std::shared_ptr<const platform::SampleClip> clip = clip_;
             lk.unlock();
-            PlaySelected();
+            PlaySelected(clip);
             lk.lock();
             continue;  // a start that came while playing is served at once, without the idle wait
         }
@@ -104,9 +124,38 @@ void TBeepAlarm::PlayerLoop()
     idleCv_.notify_all();
 }
 
-void TBeepAlarm::PlaySelected()
+void TBeepAlarm::PlayClip(const platform::SampleClip& clip)
 {
-    const AlarmSound* sound = alarmSound(SoundType);
+    const std::vector<std::int16_t>& s = clip.samples;
+    if (s.empty() || clip.rate != platform::ToneOutput::kSampleRate) {
+        Playing = false;  // nothing that could be played: ready for the next start
+        return;
+    }
+    const std::size_t step = static_cast<std::size_t>(platform::ToneOutput::kSampleRate) * kClipStepMs / 1000;
+    while (Playing) {
+        // Looped without a gap: the next pass begins with the step after the last samples.
+        for (std::size_t at = 0; at < s.size(); at += step) {
+            const std::size_t n = std::min(step, s.size() - at);
+            out_.samples(s.data() + at, n, LevelFor(1000.0 * static_cast<double>(n) / platform::ToneOutput::kSampleRate));
+            if (!Playing) return;
+        }
+    }
+}
+
+void TBeepAlarm::PlaySelected(const std::shared_ptr<const platform::SampleClip>& clip)
+{
+    const int type = SoundType;
+    playedMs_ = 0;
+    fading_ = FadeIn && type != kTimeSignalType;
+    if (type >= kFirstFileType) {
+        if (clip) {
+            PlayClip(*clip);
+        } else {
+            Playing = false;  // no file behind the type: nothing to play
+        }
+        return;
+    }
+    const AlarmSound* sound = alarmSound(type);
     if (!sound) {
         Playing = false;  // nothing to play (type 0 or unknown): ready for the next start
         return;

@@ -8,6 +8,8 @@
 //     alarm.Frequency1 = 440;                       // time-signal pitches, written once from the settings
 //     alarm.Frequency2 = 880;                       //   before any sound, read back when they are saved
 //     alarm.SetSoundType(type);                     // 0..11, takes effect at the next start
+//     alarm.SetSoundClip(clip);                     // with a type of 12 or more: a decoded sound file
+//     alarm.Volume = 50; alarm.FadeIn = true;       // level of every sound; rise of an alarm over 10 s
 //     alarm.StartSound();                           // ends what is playing after its current step, then plays
 //     alarm.StopSound();                            // ends what is playing after its current step
 //     // destruction stops the sound and waits for the worker: at most one step (1500 ms) while playing
@@ -28,6 +30,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -35,9 +38,17 @@
 
 namespace sound {
 
-// The alarm types (the item index of the alarm list). 7 is the time-signal sound.
+// The alarm types (the item index of the alarm list). 7 is the time-signal sound. Types from 12 on are
+// the user's sound files (12 the first of the list), played from the clip given with SetSoundClip.
 inline constexpr int kAlarmTypeCount = 12;
 inline constexpr int kTimeSignalType = 7;
+inline constexpr int kFirstFileType = kAlarmTypeCount;
+// The built-in sound a time-up plays when its sound file cannot be played.
+inline constexpr int kFileFallbackType = 1;
+// A fade-in rises from silence to the set volume over this long.
+inline constexpr int kFadeInMs = 10000;
+// A sound file is handed to the output in steps this long, so a stop is heard within it.
+inline constexpr int kClipStepMs = 50;
 
 class TBeepAlarm {
 public:
@@ -50,6 +61,9 @@ public:
 
     // Chooses the alarm type the next start plays; a sound already playing is not affected.
     void SetSoundType(int index);
+    // The decoded file that a type of 12 or more plays at the next start (nullptr: such a type plays
+    // nothing). Its samples must be at platform::ToneOutput::kSampleRate.
+    void SetSoundClip(std::shared_ptr<const platform::SampleClip> clip);
     // Ends what is playing (after its current step) and asks the worker to play the chosen type.
     void StartSound();
     // Ends what is playing after its current step; also drops a start the worker has not served yet.
@@ -70,6 +84,11 @@ public:
     std::atomic<bool> StartRequest{false};
     std::atomic<std::int32_t> Frequency1{440};  // Hz of the three short pips of the time signal
     std::atomic<std::int32_t> Frequency2{880};  // Hz of its long closing tone
+    // Loudness of every sound in percent, 0..100 (values beyond are taken as the nearest end); read at
+    // every step, so a change is heard at once.
+    std::atomic<std::int32_t> Volume{100};
+    // Alarms (not the time signal) rise from silence to Volume over their first kFadeInMs.
+    std::atomic<bool> FadeIn{false};
     // Note frequencies in Hz: [octave 3..5][degree 1..7 = C..B][sharp 0/1]; E and B sharp hold 0.
     std::int32_t ToneTable[3][7][2];
 
@@ -77,13 +96,21 @@ private:
     // The worker's body: serves start requests, sleeps while idle until a start or the end wakes it.
     void PlayerLoop();
     // Plays the sound of type SoundType: repeated until Playing is cleared, or once for the time signal.
-    void PlaySelected();
+    void PlaySelected(const std::shared_ptr<const platform::SampleClip>& clip);
+    // Plays the clip again and again, in steps of kClipStepMs, until Playing is cleared.
+    void PlayClip(const platform::SampleClip& clip);
+    // The level of the next step of `lengthMs`, from the volume and, while fading in, the time played.
+    platform::Level LevelFor(double lengthMs);
 
     platform::ToneOutput& out_;
     mutable std::mutex m_;                  // pairs taking a start with raising Playing; guards idle_
     mutable std::condition_variable wake_;  // start request or end: cuts the idle wait short
     mutable std::condition_variable idleCv_;
     bool idle_ = false;
+    std::shared_ptr<const platform::SampleClip> clip_;  // guarded by m_
+    // The worker's own: time played since the sound began, and whether it fades in.
+    double playedMs_ = 0;
+    bool fading_ = false;
     std::atomic<bool> terminate_{false};
     std::thread worker_;  // last: started once everything above is ready
 };

@@ -195,13 +195,15 @@ protected:
 TEST_F(AutostartMenuTest, EntryFollowsTheMenuAndItsMarkIsDrawn)
 {
     platform::MenuItem* item = window->MM_AutoStart;
-    // After the designed entries, just before the last one (whether the timers come back),
-    // checkable, captioned in both languages.
+    // After the designed entries, behind a separator and just before whether the timers come back
+    // (later groups follow behind their own separators), checkable, captioned in both languages.
     const QList<QAction*> entries = window->MM_Set->menu()->actions();
-    ASSERT_GE(entries.size(), 3);
-    ASSERT_EQ(entries.at(entries.size() - 2), item);
-    EXPECT_EQ(entries.back(), window->MM_RestoreTimers);
-    EXPECT_TRUE(entries.at(entries.size() - 3)->isSeparator());
+    const qsizetype at = entries.indexOf(item);
+    ASSERT_GE(at, 1);
+    ASSERT_LT(at + 1, entries.size());
+    EXPECT_EQ(entries.at(at + 1), window->MM_RestoreTimers);
+    EXPECT_TRUE(entries.at(at - 1)->isSeparator());
+    EXPECT_TRUE(at + 2 == entries.size() || entries.at(at + 2)->isSeparator());
     EXPECT_TRUE(item->isCheckable());
     EXPECT_EQ(item->text(), QStringLiteral("ログイン時に起動"));
     EXPECT_STREQ(captions::CaptionOf("MM_AutoStart", 1), "Start at login");

@@ -266,3 +266,51 @@ TEST(SettingsFile, AnUnreadableFileIsReportedOnceAndLeftAlone)
 }
 
 }  // namespace
+
+TEST(SoundSettings, ReadTakesDefaultsAndNearestEndsAndTheFileListUpToItsFirstGap)
+{
+    const struct {
+        const char* file;
+        int volume;
+        bool fadeIn;
+        std::vector<std::string> files;
+    } cases[] = {
+        {"", 100, false, {}},
+        {"[Sound]\nVolume=50\nFadeIn=1\n", 50, true, {}},
+        {"[Sound]\nVolume=-4\n", 0, false, {}},
+        {"[Sound]\nVolume=250\nFadeIn=0\n", 100, false, {}},
+        {"[Sound]\nVolume=loud\n", 100, false, {}},
+        {"[AlarmFiles]\nFile1=/a/x.wav\nFile2=/b/音.ogg\n", 100, false, {"/a/x.wav", "/b/音.ogg"}},
+        {"[alarmfiles]\nfile2=/b.wav\nFile1=/a.wav\nFile4=/d.wav\n", 100, false, {"/a.wav", "/b.wav"}},
+        {"[AlarmFiles]\nFile2=/b.wav\n", 100, false, {}},
+    };
+    for (const auto& c : cases) {
+        TIniFile ini;
+        ini.SetLines(platform::splitLines(c.file));
+        files::TSoundSettings s;
+        s.Read(ini);
+        EXPECT_EQ(s.Volume, c.volume) << c.file;
+        EXPECT_EQ(s.FadeIn, c.fadeIn) << c.file;
+        EXPECT_EQ(s.AlarmFiles, c.files) << c.file;
+    }
+}
+
+TEST(SoundSettings, SavingAShorterListLeavesNoStaleKeyAndKeepsTheOtherSections)
+{
+    testing_files::TempDir dir;
+    dir.write("Plovenix.ini", "[Hdd_NoSleep]\r\nkankaku=5\r\n[AlarmFiles]\r\nFile1=/a.wav\r\nFile2=/b.wav\r\n"
+                              "File3=/c.wav\r\n");
+    files::TSoundSettings s;
+    s.Volume = 75;
+    s.FadeIn = true;
+    s.AlarmFiles = {"/a.wav", "/c.wav"};
+    files::SaveSoundSettings(s);
+    EXPECT_EQ(dir.read("Plovenix.ini"), "[Hdd_NoSleep]\r\nkankaku=5\r\n\r\n[AlarmFiles]\r\nFile1=/a.wav\r\n"
+                                        "File2=/c.wav\r\n\r\n[Sound]\r\nVolume=75\r\nFadeIn=1\r\n\r\n");
+    // The main window's save at exit leaves them as they are.
+    files::SaveMainSettings(files::LoadMainSettings());
+    const files::TMainSettings again = files::LoadMainSettings();
+    EXPECT_EQ(again.Sound.Volume, 75);
+    EXPECT_TRUE(again.Sound.FadeIn);
+    EXPECT_EQ(again.Sound.AlarmFiles, (std::vector<std::string>{"/a.wav", "/c.wav"}));
+}

@@ -35,7 +35,9 @@ TEST_F(MainWindowTest, StartsWithOneNewTimerWithTheDefaultAlarm)
     EXPECT_EQ(w().St_TimerState->color(), QColor(255, 255, 225));
     EXPECT_EQ(w().St_TimerState->fontColor(), QColor(0, 0, 0));
     EXPECT_EQ(w().Comb_Alam->itemIndex(), 2);
-    EXPECT_EQ(w().Comb_Alam->count(), 12);
+    // The twelve built-in sounds, then the item that adds a sound file of the user's.
+    EXPECT_EQ(w().Comb_Alam->count(), 13);
+    EXPECT_EQ(w().Comb_Alam->items().last(), QStringLiteral("音声ファイルを追加…"));
     EXPECT_EQ(w().Comb_AlamStopTime->selectedText(), QStringLiteral("30"));
     EXPECT_EQ(w().Comb_Hour->itemIndex(), 0);
     EXPECT_EQ(w().Comb_Min->itemIndex(), 0);

@@ -31,7 +31,10 @@ protected:
             ASSERT_NE(o, nullptr) << c.Name;
             EXPECT_EQ(captionOf(o), QString::fromUtf8(english ? c.English : c.Japanese)) << c.Name;
         }
-        ASSERT_EQ(w().Comb_Alam->count(), captions::AlarmTypeCount);
+        // The twelve built-in sounds and the item that adds a sound file.
+        ASSERT_EQ(w().Comb_Alam->count(), captions::AlarmTypeCount + 1);
+        EXPECT_EQ(w().Comb_Alam->itemText(captions::AlarmTypeCount),
+                  QString::fromUtf8(captions::Text(captions::TText::AddSoundFile, english)));
         for (int t = 0; t < captions::AlarmTypeCount; ++t)
             EXPECT_EQ(w().Comb_Alam->itemText(t), QString::fromUtf8(captions::AlarmCaption(t, english))) << t;
         EXPECT_EQ(w().StatusBar1->panelText(3),

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -308,6 +309,54 @@ TEST(AlsaToneOutput, AWorkingDeviceReportsNoFailure)
     out.tone(440, 20);
     EXPECT_FALSE(out.fault().failing);
     EXPECT_EQ(out.fault().serial, 0U);
+}
+
+}  // namespace
+
+namespace {
+
+// The samples of a sound file and the level of a step reach the device as they are: the file's samples
+// scaled, a tone at a lower level with a lower amplitude, a fade a rising one.
+TEST(AlsaToneOutput, SamplesAndLevelsReachTheDeviceExactly)
+{
+    AlsaConfig config;
+    const fs::path wav = config.path("levels.wav");
+    config.setDefault(fileDevice(wav));
+    std::vector<std::int16_t> clip(4800);
+    for (std::size_t i = 0; i < clip.size(); ++i)
+        clip[i] = static_cast<std::int16_t>(std::lround(20000 * std::sin(2 * M_PI * 440 * static_cast<double>(i) / 48000)));
+    {
+        platform::AlsaToneOutput out;
+        out.samples(clip.data(), clip.size(), {});
+        out.samples(clip.data(), clip.size(), {0.5f, 0.5f});
+        out.toneAt(1000, 100, {0.25f, 0.25f});
+        out.toneAt(1000, 100, {0.0f, 1.0f});
+    }
+    const Wav w = readWav(wav);
+    ASSERT_EQ(w.rate, 48000U);
+    // The device starts with its short lead of silence; the file's first sample is the first non-zero one
+    // (sin 0 is 0, so the match is looked for from one sample before it).
+    std::size_t at = 0;
+    while (at < w.mono.size() && w.mono[at] == 0) ++at;
+    ASSERT_GT(at, 0U);
+    --at;
+    ASSERT_GE(w.mono.size(), at + 2 * clip.size() + 9600);
+    for (std::size_t i = 0; i < clip.size(); ++i) ASSERT_EQ(w.mono[at + i], clip[i]) << "sample " << i;
+    for (std::size_t i = 0; i < clip.size(); ++i)
+        ASSERT_EQ(w.mono[at + clip.size() + i], static_cast<std::int16_t>(std::lround(clip[i] * 0.5))) << "sample " << i;
+    const std::size_t tone = at + 2 * clip.size();
+    int quarter = 0;
+    for (std::size_t i = tone; i < tone + 4800; ++i) quarter = std::max(quarter, std::abs(static_cast<int>(w.mono[i])));
+    EXPECT_EQ(quarter, 1500) << "a quarter of the tone's 6000";
+    // The fade: each half-period's level is at least that of the one before, from silence to full.
+    int previous = 0;
+    for (std::size_t i = tone + 4800; i < tone + 9600; i += 24) {
+        const int level = std::abs(static_cast<int>(w.mono[i]));
+        EXPECT_GE(level, previous) << "sample " << i - tone - 4800;
+        previous = level;
+    }
+    EXPECT_LT(std::abs(static_cast<int>(w.mono[tone + 4800])), 10);
+    EXPECT_GT(previous, 5900);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -173,6 +174,22 @@ std::optional<QString> BoxSeam::takeInput(ShownBox& box)
     shown_.push_back(box);
     if (whileOpen) whileOpen(box);
     return box.inputAnswer;
+}
+
+std::optional<QString> openFileBox(QWidget* parent, const QString& title, const QString& filter)
+{
+    OpenBox open;
+    if (seam) {
+        ShownBox box;
+        box.type = ShownBox::Type::OpenFile;
+        box.caption = title;
+        box.text = filter;
+        box.parent = parent;
+        return seam->takeInput(box);
+    }
+    const QString file = QFileDialog::getOpenFileName(parent, title, QString(), filter);
+    if (file.isEmpty()) return std::nullopt;
+    return file;
 }
 
 BoxAnswer showMessageBox(const BoxRequest& request)

@@ -57,6 +57,10 @@ std::optional<QString> showInputBox(const InputBoxRequest& request);
 std::optional<QString> inputBox(QWidget* parent, const QString& title, const QString& prompt, const QString& text,
                                 std::optional<QPoint> position = std::nullopt);
 
+// The toolkit's file-open dialog: the chosen file's full path, or nothing when cancelled. `filter` is in
+// the dialog's form ("Sound files (*.wav *.ogg)"). Through the seam it takes the next answerInput.
+std::optional<QString> openFileBox(QWidget* parent, const QString& title, const QString& filter);
+
 // True while any box of this module is open (also one answered through the seam).
 bool anyModalBoxOpen();
 
@@ -71,11 +75,11 @@ BoxAnswer escapeAnswer(BoxButtons buttons);
 
 // One box as it would have appeared.
 struct ShownBox {
-    enum class Type { Message, Input };
+    enum class Type { Message, Input, OpenFile };
     Type type = Type::Message;
     BoxKind kind = BoxKind::Custom;  // Custom for input boxes
     QString caption;                 // the title bar text
-    QString text;                    // the message, or the prompt of an input box
+    QString text;                    // the message, the prompt of an input box, the file dialog's filter
     BoxButtons buttonSet = BoxButtons::Ok;
     QStringList buttons;  // captions as shown
     std::optional<QPoint> position;
@@ -97,7 +101,7 @@ public:
     // The answer of the next message box. One that the box has no button for is not taken:
     // the box then takes its default and is recorded as not answered.
     void answer(BoxAnswer a) { answers_.push_back(a); }
-    // The answer of the next input box: a text for "OK", nothing for "キャンセル".
+    // The answer of the next input box or file dialog: a text for "OK", nothing for "キャンセル".
     void answerInput(std::optional<QString> text) { inputs_.push_back(std::move(text)); }
 
     const std::vector<ShownBox>& shown() const { return shown_; }
@@ -111,6 +115,7 @@ public:
 private:
     friend BoxAnswer showMessageBox(const BoxRequest&);
     friend std::optional<QString> showInputBox(const InputBoxRequest&);
+    friend std::optional<QString> openFileBox(QWidget*, const QString&, const QString&);
     BoxAnswer takeAnswer(ShownBox& box);
     std::optional<QString> takeInput(ShownBox& box);
 

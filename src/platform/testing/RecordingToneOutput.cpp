@@ -13,11 +13,23 @@ RecordingToneOutput::~RecordingToneOutput() = default;
 
 void RecordingToneOutput::tone(int hz, int ms) { step(Step::Tone, hz, ms); }
 
+void RecordingToneOutput::toneAt(int hz, int ms, Level level) { step(Step::Tone, hz, ms, level); }
+
+void RecordingToneOutput::samples(const std::int16_t* data, std::size_t count, Level level)
+{
+    std::vector<std::int16_t> heard(count);
+    applyLevel(data, count, level, heard.data());
+    const double exact = static_cast<double>(count) * 1000.0 / kSampleRate;
+    step(Step::Samples, 0, static_cast<int>(std::lround(exact)), level, std::move(heard), exact);
+}
+
 void RecordingToneOutput::rest(int ms) { step(Step::Rest, 0, ms); }
 
-void RecordingToneOutput::step(Step::Kind kind, int hz, int ms)
+void RecordingToneOutput::step(Step::Kind kind, int hz, int ms, Level level, std::vector<std::int16_t> pcm,
+                               double exactMs)
 {
     const std::int64_t len = ms > 0 ? ms : 0;
+    const double realLen = exactMs >= 0 ? exactMs : static_cast<double>(len);
     std::string failure;
     {
         std::lock_guard lk(m_);
@@ -31,13 +43,13 @@ void RecordingToneOutput::step(Step::Kind kind, int hz, int ms)
         faults_.failed(failure);
     }
     if (timing_ == Timing::RealTime) {
-        const std::chrono::duration<double, std::milli> scaled(static_cast<double>(len) * scale_);
+        const std::chrono::duration<double, std::milli> scaled(realLen * scale_);
         const auto length = std::chrono::duration_cast<StepPacer::Clock::duration>(scaled);
         const auto end = pacer_.begin(length);
         {
             std::lock_guard lk(m_);
             const std::chrono::duration<double, std::milli> startReal = end - length - origin_;
-            if (heard) steps_.push_back({kind, hz, ms, std::llround(startReal.count() / scale_)});
+            if (heard) steps_.push_back({kind, hz, ms, std::llround(startReal.count() / scale_), level, std::move(pcm)});
         }
         cv_.notify_all();
         StepPacer::waitUntil(end);
@@ -45,7 +57,7 @@ void RecordingToneOutput::step(Step::Kind kind, int hz, int ms)
     }
 
     std::unique_lock lk(m_);
-    if (heard) steps_.push_back({kind, hz, ms, now_});
+    if (heard) steps_.push_back({kind, hz, ms, now_, level, std::move(pcm)});
     const std::int64_t end = now_ + len;
     heldUntil_ = end;
     held_ = end > horizon_;
@@ -112,6 +124,14 @@ std::vector<RecordingToneOutput::Step> RecordingToneOutput::steps() const
     return steps_;
 }
 
+std::vector<std::int16_t> RecordingToneOutput::heardSamples() const
+{
+    std::lock_guard lk(m_);
+    std::vector<std::int16_t> all;
+    for (const Step& s : steps_) all.insert(all.end(), s.pcm.begin(), s.pcm.end());
+    return all;
+}
+
 std::size_t RecordingToneOutput::stepCount() const
 {
     std::lock_guard lk(m_);
@@ -127,6 +147,8 @@ void RecordingToneOutput::clear()
 std::ostream& operator<<(std::ostream& os, const RecordingToneOutput::Step& s)
 {
     if (s.kind == RecordingToneOutput::Step::Tone) return os << "tone " << s.hz << "/" << s.ms << " @" << s.startMs;
+    if (s.kind == RecordingToneOutput::Step::Samples)
+        return os << "samples " << s.pcm.size() << "/" << s.ms << " @" << s.startMs;
     return os << "rest " << s.ms << " @" << s.startMs;
 }
 

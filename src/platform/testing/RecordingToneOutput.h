@@ -27,10 +27,18 @@ public:
     enum class Timing { Virtual, RealTime };
 
     struct Step {
-        enum Kind { Tone, Rest } kind = Rest;
+        enum Kind { Tone, Rest, Samples };
+        Step() = default;
+        Step(Kind k, int hz_, int ms_, std::int64_t start = 0, Level l = {}, std::vector<std::int16_t> p = {})
+            : kind(k), hz(hz_), ms(ms_), startMs(start), level(l), pcm(std::move(p))
+        {
+        }
+        Kind kind = Rest;
         int hz = 0;  // 0 for a rest
-        int ms = 0;
+        int ms = 0;  // for samples: their length rounded to whole ms
         std::int64_t startMs = 0;  // virtual ms, or real ms (divided by the scale) since construction
+        Level level{};             // the level a tone or the samples were asked at
+        std::vector<std::int16_t> pcm;  // samples: what was heard, the level applied
         bool operator==(const Step& o) const { return kind == o.kind && hz == o.hz && ms == o.ms; }
     };
 
@@ -39,6 +47,8 @@ public:
 
     void tone(int hz, int ms) override;
     void rest(int ms) override;
+    void toneAt(int hz, int ms, Level level) override;
+    void samples(const std::int16_t* data, std::size_t count, Level level) override;
     ToneFault fault() const override { return faults_.get(); }
 
     // From the next step on, steps fail with `reason` (as a missing sound device would): they are not
@@ -59,11 +69,15 @@ public:
     bool waitUntilHeld(std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
 
     std::vector<Step> steps() const;
+    // Every sample heard so far, in order: the pcm of the Samples steps joined.
+    std::vector<std::int16_t> heardSamples() const;
     std::size_t stepCount() const;
     void clear();
 
 private:
-    void step(Step::Kind kind, int hz, int ms);
+    void step(Step::Kind kind, int hz, int ms, Level level = {}, std::vector<std::int16_t> pcm = {},
+              double exactMs = -1);
+
 
     const Timing timing_;
     const double scale_;
