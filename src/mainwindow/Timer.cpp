@@ -11,6 +11,7 @@
 #include "platform/qt/DropDownList.h"
 #include "platform/qt/Fonts.h"
 #include "platform/qt/MenuItem.h"
+#include "platform/qt/Notifier.h"
 #include "platform/qt/QtCanvas.h"
 #include "platform/qt/SpeedButton.h"
 #include "platform/qt/TabControl.h"
@@ -60,6 +61,7 @@ TF_Timer::TF_Timer(QWidget* parent) : QWidget(parent)
     connectKeyWatch();
     connectFileHandlers();
     connectEditHandlers();
+    connectNotifyHandlers();
     FormCreate();
 }
 
@@ -128,7 +130,9 @@ void TF_Timer::FormDestroy()
 
 void TF_Timer::Timer1Timer()
 {
-    if (!TimerList->Tick() || HiddenFlag) return;
+    if (!TimerList->Tick()) return;
+    AfterSecond();
+    if (HiddenFlag) return;
     ShowTimer();
     if (AnalogClock) AnalogClock->Paint();
     platform::SpeedButton* watches[4] = {nullptr, SpB_StopWatch1, SpB_StopWatch2, SpB_StopWatch3};

@@ -18,6 +18,7 @@ void TF_Timer::SetLanguage(int n)
     StatusBar1->setPanelText(3, QString::fromUtf8(captions::Text(captions::TText::StatusKeyHint, n == 1)));
     MM_Language->setTag(n);
     (n == 1 ? MM_Language1 : MM_Language0)->setChecked(true);
+    ShowSnoozeCaption();
     ShowTimerSettings();
 }
 

@@ -132,6 +132,11 @@ void TF_Timer::createMenu()
     ShowAutoStartMark();
     MM_RestoreTimers = newMenuItem(set, "MM_RestoreTimers", QStringLiteral("タイマーを次回起動時に復元"));
     MM_RestoreTimers->setCheckable(true);
+    // The time-up beyond the window: the snooze time and the notice one minute before the end.
+    N9 = newMenuItem(set, "N9", QStringLiteral("-"));
+    MM_Snooze = newMenuItem(set, "MM_Snooze", QStringLiteral("スヌーズ 5分..."));
+    MM_Warn1Min = newMenuItem(set, "MM_Warn1Min", QStringLiteral("終了1分前に通知"));
+    MM_Warn1Min->setCheckable(true);
     // Its hint says what the entry does, more than its caption can.
     set->setToolTipsVisible(true);
 

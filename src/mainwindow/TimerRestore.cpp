@@ -134,10 +134,10 @@ void TF_Timer::SaveRestoreFile(bool force)
 {
     if (!TimerList || !MM_RestoreTimers || !MM_RestoreTimers->isChecked()) return;
     const int selected = TabControl1->tabIndex();
-    std::string key = files::RestoreKey(TimerList->TimerL.Lines, selected);
+    std::string key = files::RestoreKey(TimerList->TimerL.Lines, selected) + SnoozeKeyText();
     if (!force && key == RestoreWrittenKey) return;
     try {
-        files::WriteRestoreFile(TimerList->TimerL.Lines, selected < 0 ? 0 : selected);
+        files::WriteRestoreFile(RestoreLinesWithSnoozes(), selected < 0 ? 0 : selected);
         RestoreWrittenKey = std::move(key);
         RestoreErrorShown = false;
     } catch (const std::exception& e) {

@@ -36,6 +36,8 @@ void TF_Timer::AddTrayIcon()
         TrayIcon = new QSystemTrayIcon(platform::appIcon(), this);
         TrayIcon->setObjectName(QStringLiteral("TrayIcon"));
         connect(TrayIcon, &QSystemTrayIcon::activated, this, &TF_Timer::TrayIconMessage);
+        // "停止" and "スヌーズ" while an alarm is on.
+        if (TrayMenu != nullptr) TrayIcon->setContextMenu(TrayMenu);
     }
     TrayIcon->setToolTip(PlainTip);
     // Without a tray host the icon waits and docks as soon as one starts (also after a restart
@@ -84,7 +86,7 @@ void TF_Timer::TrayIconMessage(QSystemTrayIcon::ActivationReason reason)
     // other buttons do nothing.
     if (reason != QSystemTrayIcon::Trigger) return;
     logEvent("WindowTopView");
-    StayOnTop();
+    StayOnTop(true);
 }
 
 QString TF_Timer::TrayTip() const
@@ -126,6 +128,12 @@ void TF_Timer::ApplicationEvents1Minimize()
     logEvent("ApplicationEvents1Minimize");
     if (BeepAlarm) BeepAlarm->StopSound();
     EndStayOnTop();
+    // Kept for the way back: a window shown again is placed anew by the window manager unless
+    // its place is given.
+    if (isVisible()) {
+        HiddenAt = pos();
+        HiddenAtKnown = true;
+    }
     // No taskbar button remains: only the tray icon.
     hide();
     HiddenFlag = true;
@@ -142,7 +150,11 @@ void TF_Timer::RestoreFromTray()
 {
     // Minimized by the window's own button: leaving that state raises the restore event.
     if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
-    if (isHidden()) show();
+    if (isHidden()) {
+        // Where the user left it, on the same monitor.
+        if (HiddenAtKnown && pos() != HiddenAt) move(HiddenAt);
+        show();
+    }
     if (HiddenFlag) ApplicationEvents1Restore();
 }
 
@@ -159,13 +171,13 @@ void TF_Timer::KeyWatchChanged(bool bothDown)
 {
     Timer2->setEnabled(bothDown);
     // The press itself brings the window at once; Timer2 repeats it while the keys stay down.
-    if (bothDown) StayOnTop();
+    if (bothDown) StayOnTop(true);
 }
 
 void TF_Timer::Timer2Timer()
 {
     // Held down, the keys keep bringing the window to the front at every step.
-    if (platform::ctrlAndAltDown()) StayOnTop();
+    if (platform::ctrlAndAltDown()) StayOnTop(true);
 }
 
 void TF_Timer::changeEvent(QEvent* event)
