@@ -375,9 +375,13 @@ TEST_F(RestoreTest, TheEntryIsLastInTheSettingsMenuInBothLanguagesWithItsHint)
 {
     auto* menu = w().MM_Set->menu<QMenu*>();
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu->actions().back(), w().MM_RestoreTimers);
-    // Right after "ログイン時に起動", the other entry added after the designed ones.
-    EXPECT_EQ(menu->actions().at(menu->actions().size() - 2), w().MM_AutoStart);
+    // Right after "ログイン時に起動", the other entry added after the designed ones; groups added
+    // later follow behind a separator.
+    const QList<QAction*> entries = menu->actions();
+    const qsizetype place = entries.indexOf(w().MM_RestoreTimers);
+    ASSERT_GT(place, 0);
+    EXPECT_EQ(entries.at(place - 1), w().MM_AutoStart);
+    if (place + 1 < entries.size()) EXPECT_TRUE(entries.at(place + 1)->isSeparator());
     EXPECT_TRUE(w().MM_RestoreTimers->isCheckable());
     EXPECT_FALSE(w().MM_RestoreTimers->isChecked());
     EXPECT_EQ(w().MM_RestoreTimers->text(), QStringLiteral("タイマーを次回起動時に復元"));
