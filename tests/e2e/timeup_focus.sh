@@ -19,10 +19,10 @@ pcm.!default { type null }
 ASOUND
 export ALSA_CONFIG_PATH="$WORK/asound.conf"
 
-# Two timers brought back at start: "Short" ends in 8 seconds, "Long" runs for 10 minutes.
+# Two timers brought back at start: "Short" ends in 20 seconds, "Long" runs for 10 minutes.
 NOW=$(time_base_now)
 printf '[Timer]\r\nRestore=1\r\n' >"$WORK/program/Plovenix.ini"
-printf '"Selected","1"\r\n"Short","0","0","0","%s","8","8","1","0","30","0","2","0"\r\n"Long","0","0","0","%s","600","600","1","0","30","0","2","0"\r\n' \
+printf '"Selected","1"\r\n"Short","0","0","0","%s","20","20","1","0","30","0","2","0"\r\n"Long","0","0","0","%s","600","600","1","0","30","0","2","0"\r\n' \
     "$NOW" "$NOW" >"$WORK/program/TimerRestore.dat"
 
 start_openbox
@@ -37,8 +37,9 @@ sleep 0.3
 [[ $(xdotool getactivewindow 2>/dev/null) == "$SINK" ]] || fail "the typing window did not get the focus"
 
 # Typing until a second after the time-up.
+on_top "$MAIN" && fail "the time-up came before the typing began: the machine is too slow for this test"
 ended=0
-for _ in $(seq 80); do
+for _ in $(seq 300); do
     xdotool type --delay 20 "ab"
     xdotool key ctrl+s ctrl+l Right Left Right
     if on_top "$MAIN"; then
@@ -54,12 +55,14 @@ sleep 0.5
 active=$(xdotool getactivewindow 2>/dev/null)
 [[ "$active" == "$SINK" ]] || fail "the focus moved from the typing window ($SINK) to $active"
 [[ -e "$WORK/program/Timer.dat" ]] && fail "Timer.dat was written: a typed Ctrl+S reached the timers"
-[[ $(grep -o ab "$WORK/typed.txt" | wc -l) -ge 10 ]] || fail "the typing did not arrive in the typing window"
+# The typing window got the keys, the ones that would harm the timers too.
+[[ $(grep -c '^Ctrl+S$' "$WORK/typed.txt") -ge 10 ]] || fail "the typing did not arrive in the typing window: $(sort "$WORK/typed.txt" | uniq -c | tr "\n" " ")"
+grep -q '^Ctrl+L$' "$WORK/typed.txt" || fail "Ctrl+L did not arrive in the typing window"
 # Typed after the time-up, still arriving there.
-before=$(wc -c <"$WORK/typed.txt")
+before=$(grep -c '^Z$' "$WORK/typed.txt")
 xdotool type --delay 20 "zz"
 sleep 0.3
-[[ $(wc -c <"$WORK/typed.txt") -gt $before ]] || fail "keys typed after the time-up did not reach the typing window"
+[[ $(grep -c '^Z$' "$WORK/typed.txt") -eq $((before + 2)) ]] || fail "keys typed after the time-up did not reach the typing window"
 [[ "$(windows_titled "$MAIN_TITLE" | head -n1)" == "$MAIN" ]] || fail "the main window changed its X window"
 
 # Both timers are still there; Long still runs. The restore file follows every change at once.
