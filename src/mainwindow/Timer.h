@@ -65,7 +65,7 @@ public:
     bool ResizeGuard = true;                       // the next resize notification is skipped (FixHeight)
     bool StayOnTopFlag = false;                    // the window is top-most by StayOnTop
     bool HiddenFlag = false;                       // hidden to the task tray: the tick does no display work
-    QPoint HiddenAt;                               // where the window was when it was hidden
+    QPoint HiddenAt;                               // where the client area was when the window was hidden
     bool HiddenAtKnown = false;
     std::array<timer::Sec, 4> StopWatchStart{};    // [1]..[3]: start second, 0 = not running
     std::unique_ptr<timer::TTimerList> TimerList;  // the engine

@@ -1,6 +1,7 @@
 // Living in the task tray: hiding the window so that only the tray icon remains, and the three
 // ways back (a click on the icon, Ctrl+Alt held, a timer that ends). While hidden the tick still
 // runs the engine; only its display work pauses.
+#include <QWindow>
 #include <QWindowStateChangeEvent>
 
 #include "mainwindow/Captions.h"
@@ -131,7 +132,8 @@ void TF_Timer::ApplicationEvents1Minimize()
     // Kept for the way back: a window shown again is placed anew by the window manager unless
     // its place is given.
     if (isVisible()) {
-        HiddenAt = pos();
+        // The client area's place: the window manager puts it back exactly there, whatever its frame.
+        HiddenAt = geometry().topLeft();
         HiddenAtKnown = true;
     }
     // No taskbar button remains: only the tray icon.
@@ -151,8 +153,15 @@ void TF_Timer::RestoreFromTray()
     // Minimized by the window's own button: leaving that state raises the restore event.
     if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
     if (isHidden()) {
-        // Where the user left it, on the same monitor.
-        if (HiddenAtKnown && pos() != HiddenAt) move(HiddenAt);
+        // Where the user left it, on the same monitor. Told to the native window even when the
+        // widget's place is unchanged: only a place the program gave is kept by the window manager
+        // when the window is mapped again; otherwise it places the window anew.
+        if (HiddenAtKnown) {
+            if (QWindow* handle = windowHandle())
+                handle->setPosition(HiddenAt);
+            else
+                move(HiddenAt);
+        }
         show();
     }
     if (HiddenFlag) ApplicationEvents1Restore();
