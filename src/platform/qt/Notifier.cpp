@@ -4,6 +4,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QFileInfo>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -22,9 +23,21 @@ const QString Interface = QStringLiteral("org.freedesktop.Notifications");
 // nothing else.
 constexpr int AnswerWaitMs = 10000;
 
+// The session bus of the desktop session this program runs in. Without a session's bus address or
+// its socket in the runtime folder there is none: the bus library would otherwise start a bus of its
+// own for the display (and leave it running), where no notification service listens anyway.
+QDBusConnection sessionBusIfAny()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") &&
+        (runtime.isEmpty() || !QFileInfo(runtime + QStringLiteral("/bus")).exists()))
+        return QDBusConnection(QStringLiteral("plovenix-no-session-bus"));  // never connected
+    return QDBusConnection::sessionBus();
+}
+
 }  // namespace
 
-DesktopNotifier::DesktopNotifier(QObject* owner) : QObject(owner), bus_(QDBusConnection::sessionBus())
+DesktopNotifier::DesktopNotifier(QObject* owner) : QObject(owner), bus_(sessionBusIfAny())
 {
     if (!bus_.isConnected()) return;
     // Without a service name: the bus daemon is not asked who owns the name, so nothing here
