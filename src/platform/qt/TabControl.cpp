@@ -229,7 +229,10 @@ bool TabControl::sameWidths(const QStringList& texts) const
     return true;
 }
 
-int TabControl::naturalWidth(const QString& text) const { return qRound(captions_.width(text)) + 2 * TextPadding; }
+int TabControl::naturalWidth(const QString& text) const
+{
+    return qRound(captions_.width(text)) + 2 * TextPadding;
+}
 
 int TabControl::rowPitch() const { return style_ == Style::Buttons ? tabHeight_ + ButtonGap : tabHeight_; }
 
