@@ -376,6 +376,7 @@ public:
     };
     std::vector<NoticeEntry> Notices;
     std::optional<timer::TTimerRec> LastTimeUp;  // the timer of the latest time-up
+    std::vector<timer::TTimerRec> PendingTimeUpNotices;  // this second's time-ups, told after the sound starts
     std::vector<std::string> Warned;             // the runs whose one-minute notice was given
     QMenu* TrayMenu = nullptr;
     QAction *TrayStop = nullptr, *TraySnooze = nullptr;

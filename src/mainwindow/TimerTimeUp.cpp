@@ -66,9 +66,10 @@ void TF_Timer::TimeUp(int index, int alarmType)
     logValue("AlarmType=", rec.AlarmType);
     logValue("AlarmTime=", rec.AlarmTime, " sec");
     log(separator);
-    // Also beside the program in use, on another workspace or under a full-screen program.
+    // Also beside the program in use, on another workspace or under a full-screen program: told once
+    // the sound has started (PassDone), which must not wait for the session bus.
     LastTimeUp = rec;
-    NotifyTimeUp(rec);
+    PendingTimeUpNotices.push_back(rec);
 }
 
 void TF_Timer::AlarmOver()
@@ -95,6 +96,9 @@ void TF_Timer::PassDone()
             break;
     }
     ReportToneFault();
+    std::vector<timer::TTimerRec> notices;
+    notices.swap(PendingTimeUpNotices);
+    for (const timer::TTimerRec& rec : notices) NotifyTimeUp(rec);
 }
 
 void TF_Timer::StayOnTop(bool takeFocus)
