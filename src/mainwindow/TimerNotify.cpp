@@ -172,7 +172,9 @@ void TF_Timer::SnoozeTimer(int index)
         if (rec.Mezamasi && rec.Kurikaesi) {
             rec.TimerState = 1;
             rec.StartTime = TimerList->TickNow;
+            // Snoozed in the very second it rang, its time of day is now: the next one is tomorrow's.
             rec.Duration = TimerList->NextOccurrence(rec.SetTime);
+            if (rec.Duration <= 0) rec.Duration += timer::SecPerDay;
             rec.AlarmState = 0;
         }
         TimerList->TimerL.WriteRec(index, rec);

@@ -284,3 +284,41 @@ TEST_F(NotifyTest, SnoozeSurvivesARestartWhenTimersAreRestored)
     EXPECT_TRUE(w().Snoozes.empty());
     EXPECT_EQ(record(0).TimerState, 1);
 }
+
+TEST_F(NotifyTest, ASnoozedDailyAlarmRingsAgainAndStaysArmedForTheNextDay)
+{
+    // 07:31:11 now; the daily alarm is at 07:31:12.
+    TTimerRec rec;
+    rec.Title = "Wake";
+    rec.Mezamasi = true;
+    rec.Kurikaesi = true;
+    rec.SetTime = 7 * 3600 + 31 * 60 + 12;
+    rec.TimerState = 1;
+    rec.StartTime = w().TimerList->TickNow;
+    rec.Duration = 1;
+    rec.Remaining = 1;
+    rec.AlarmType = 2;
+    rec.AlarmTime = 30;
+    setRecord(0, rec);
+    nextSecond();
+    ASSERT_EQ(record(0).AlarmState, 1);
+    ASSERT_TRUE(tones.waitForSteps(1));
+
+    w().Snooze();
+    EXPECT_TRUE(soundEnds());
+    EXPECT_EQ(record(0).TimerState, 1) << "armed for tomorrow at once";
+    EXPECT_EQ(record(0).Duration, 86400) << "snoozed in the second it rang: tomorrow at the same time";
+    ASSERT_EQ(w().Snoozes.size(), 1u);
+
+    nextSecond(5 * 60);
+    EXPECT_TRUE(soundOn());
+    EXPECT_EQ(record(0).AlarmState, 1);
+    EXPECT_EQ(notices.shown.size(), 2u);
+    EXPECT_EQ(notices.shown[1].notice.body, QStringLiteral("07:31 のアラーム"));
+    // The alarm period of the snoozed ring ends as any does; the alarm stays set for tomorrow.
+    nextSecond(30);
+    EXPECT_TRUE(soundEnds());
+    EXPECT_EQ(record(0).TimerState, 1);
+    EXPECT_EQ(record(0).AlarmState, 0);
+    EXPECT_EQ(record(0).SetTime, rec.SetTime);
+}
