@@ -67,6 +67,7 @@ const std::array<TCaption, CaptionCount> CaptionTable = {{
     {"MM_Hdd_NoSleep", "HDDのSleep防止", "HDD_NoSleep"},
     {"MM_AutoStart", "ログイン時に起動", "Start at login"},
     {"MM_RestoreTimers", "タイマーを次回起動時に復元", "Restore timers at next start"},
+    {"MM_Warn1Min", "終了1分前に通知", "Notify 1 minute before the end"},
     {"MM_Volume", "音量", "Volume"},
     {"MM_FadeIn", "徐々に大きく", "Fade in"},
     {"MM_AlarmFileRemove", "音声ファイルを一覧から外す", "Remove sound file from list"},
@@ -137,6 +138,8 @@ const std::array<THint, HintCount> HintTable = {{
     {"SpB_Mezamasi", "時刻指定タイマー（目覚し）に切り替える"},
     {"MM_TabWidth", "タブの横幅を固定します"},
     {"MM_RestoreTimers", "終了しても、強制終了や停電のあとでも、次回起動時に全タイマーを動作中のまま復元します"},
+    {"MM_Snooze", "アラームを止めて、この時間のあとにもう一度鳴らします（通知、トレイのメニュー、Zキー）"},
+    {"MM_Warn1Min", "カウントダウンと時刻指定の終了1分前にデスクトップ通知を出します（音なし）"},
 }};
 
 namespace {
@@ -173,6 +176,16 @@ constexpr TPair Texts[] = {
     {"10分を超えています", "it is longer than 10 minutes"},
     {"50 MBを超えています", "it is larger than 50 MB"},
     {"（代わりに内蔵のアラーム音）", " (the built-in alarm sound instead)"},
+    {"スヌーズ %1分...", "Snooze %1 min..."},
+    {"スヌーズ時間を入力して下さい。(分)", "Please input the snooze time. (Minutes)"},
+    {"1～60分", "1 to 60 minutes"},
+    {"スヌーズ", "Snooze"},
+    {"停止", "Stop"},
+    {"タイマー", "Timer"},
+    {"カウントダウン終了", "Countdown ended"},
+    {"%1 のアラーム", "%1 alarm"},
+    {"あと1分で終了", "1 minute left"},
+    {"スヌーズ中", "Snoozed"},
 };
 static_assert(std::size(Texts) == static_cast<size_t>(TText::Count));
 

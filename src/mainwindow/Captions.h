@@ -33,9 +33,9 @@ struct THint {
     const char* Hint;
 };
 
-constexpr std::size_t CaptionCount = 60;
+constexpr std::size_t CaptionCount = 61;
 constexpr int AlarmTypeCount = 12;
-constexpr std::size_t HintCount = 46;
+constexpr std::size_t HintCount = 48;
 
 // The controls and menu items the language switch sets, in the order it sets them.
 extern const std::array<TCaption, CaptionCount> CaptionTable;
@@ -70,6 +70,16 @@ enum class TText {
     SoundFileTooLong,
     SoundFileTooLarge,
     SoundFileFallback,   // after the reason at a time-up: what is played instead
+    SnoozeMenu,     // the snooze-time entry of "設定", %1 the minutes
+    SnoozeTitle,    // its input box
+    SnoozePrompt,
+    SnoozeAction,  // the snooze button of a notice and of the tray menu
+    StopAction,    // the stop button of a notice and of the tray menu
+    NoTitle,       // a notice's title for a timer without one
+    CountdownEnded,
+    AlarmAt,    // "%1 のアラーム", %1 the time of day hh:mm
+    OneMinute,  // the notice one minute before the end
+    Snoozed,    // the state word of a snoozed timer
     Count
 };
 

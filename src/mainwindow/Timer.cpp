@@ -13,6 +13,7 @@
 #include "platform/qt/Fonts.h"
 #include "platform/qt/MenuItem.h"
 #include "platform/qt/MessageBox.h"
+#include "platform/qt/Notifier.h"
 #include "platform/qt/QtCanvas.h"
 #include "platform/qt/SpeedButton.h"
 #include "platform/qt/TabControl.h"
@@ -65,6 +66,7 @@ TF_Timer::TF_Timer(QWidget* parent) : QWidget(parent)
     connectFileHandlers();
     connectEditHandlers();
     connectSoundHandlers();
+    connectNotifyHandlers();
     FormCreate();
 }
 
@@ -151,7 +153,9 @@ void TF_Timer::Timer1Timer()
 {
     // Sound files of timers started since the last pass are read now, before a pass can end them.
     PrepareAlarmFiles();
-    if (!TimerList->Tick() || HiddenFlag) return;
+    if (!TimerList->Tick()) return;
+    AfterSecond();
+    if (HiddenFlag) return;
     ShowTimer();
     if (AnalogClock) AnalogClock->Paint();
     platform::SpeedButton* watches[4] = {nullptr, SpB_StopWatch1, SpB_StopWatch2, SpB_StopWatch3};

@@ -9,10 +9,13 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "timer/CTime.h"
 #include "timer/TimerList.h"
 
+class QAction;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
@@ -42,6 +45,7 @@ class ToneOutput;
 class WindowTimer;
 class CtrlAltWatch;
 class TrayHostWatch;
+class Notifier;
 }  // namespace platform
 
 class TF_Timer : public QWidget, public timer::TimerEvents {
@@ -66,6 +70,8 @@ public:
     bool ResizeGuard = true;                       // the next resize notification is skipped (FixHeight)
     bool StayOnTopFlag = false;                    // the window is top-most by StayOnTop
     bool HiddenFlag = false;                       // hidden to the task tray: the tick does no display work
+    QPoint HiddenAt;                               // where the client area was when the window was hidden
+    bool HiddenAtKnown = false;
     std::array<timer::Sec, 4> StopWatchStart{};    // [1]..[3]: start second, 0 = not running
     std::unique_ptr<timer::TTimerList> TimerList;  // the engine
     std::unique_ptr<analogclock::TAnalogClock> AnalogClock;
@@ -83,8 +89,12 @@ public:
     bool IsEnglish() const;
     // Writes a freshly initialised timer (alarm type 2, 30 alarm seconds) into the selected tab.
     void InitializeTimer();
-    // Keeps Panel_Gamen 410 pixels high after the number of tab rows may have changed.
+    // Keeps Panel_Gamen 410 pixels high after the number of tab rows may have changed; rows beyond
+    // what the screen's height holds scroll in the tab area.
     void FixHeight();
+    // Moves a window whose caption strip is not at least half on a current screen to the primary
+    // screen's top-left.
+    void KeepOnScreen();
 
     // --- event handlers ---
     void FormCreate();
@@ -103,9 +113,10 @@ public:
     void PassDone() override;
 
     // --- time-up and forced display ---
-    // Brings the window back (from the tray too), makes it top-most and activates it; the stop
-    // button turns red and bold. Safe to call while already top-most.
-    void StayOnTop();
+    // Brings the window back (from the tray too) where the user left it, raises it and makes it
+    // top-most; the stop button turns red and bold. Safe to call while already top-most. Only with
+    // takeFocus (the user's own acts) is it activated: a time-up leaves the keyboard where it is.
+    void StayOnTop(bool takeFocus = false);
     // Ends the top-most state and gives the stop button its normal look. Safe to call at any time.
     void EndStayOnTop();
     // The alarm-stop button: logs, silences the alarm and ends the forced display.
@@ -331,7 +342,7 @@ public:
         *MM_Jihou4, *MM_Jihou5, *MM_Jihou6, *MM_Jihou7, *MM_Jihou8, *MM_Jihou9, *N1, *MM_Hdd_NoSleep, *N4, *MM_FormMove,
         *N6, *MM_Language, *MM_Language0, *MM_Language1, *MM_AutoStart;
     // The sound group at the end of "設定": volume (25/50/75/100 %), fade-in, taking a file off the list.
-    platform::MenuItem *N9 = nullptr, *MM_Volume = nullptr, *MM_Volume25 = nullptr, *MM_Volume50 = nullptr,
+    platform::MenuItem *N10 = nullptr, *MM_Volume = nullptr, *MM_Volume25 = nullptr, *MM_Volume50 = nullptr,
                        *MM_Volume75 = nullptr, *MM_Volume100 = nullptr, *MM_FadeIn = nullptr,
                        *MM_AlarmFileRemove = nullptr;
     platform::MenuItem *MM_Help, *MM_Help_Form, *MM_About;
@@ -417,6 +428,7 @@ public:
     // The restore file has been read at start (or found absent, or put aside whole): nothing
     // writes it before, whatever runs while a box of the start is open.
     bool RestoreSettled = false;
+    std::string RestoreWrittenSnoozes;  // the snoozes the last write held (SnoozeKeyText)
     bool RestoreErrorShown = false;
     bool RestoreSwitchedOff = false;  // the setting says off (not merely missing): the file goes at exit
 
@@ -425,6 +437,67 @@ signals:
     void timerTimeUp(int index);
     // A timer's alarm period ended.
     void timerAlarmEnded(int index);
+
+public:
+    // --- the time-up beyond the window: desktop notices, snooze, the one-minute notice ---
+    platform::MenuItem *N9 = nullptr, *MM_Snooze = nullptr, *MM_Warn1Min = nullptr;
+    int SnoozeMinutes = 5;  // "スヌーズ n分": how long a snooze puts a time-up off
+    bool Warn1Min = false;  // "終了1分前に通知"
+    // A snoozed timer (as it was when snoozed) and the second its time-up comes back.
+    struct SnoozeEntry {
+        timer::TTimerRec timer;
+        timer::Sec due = 0;
+    };
+    std::vector<SnoozeEntry> Snoozes;
+    // The time-up notices still shown, each with its timer.
+    struct NoticeEntry {
+        int handle = 0;
+        timer::TTimerRec timer;
+    };
+    std::vector<NoticeEntry> Notices;
+    std::optional<timer::TTimerRec> LastTimeUp;  // the timer of the latest time-up
+    std::vector<timer::TTimerRec> PendingTimeUpNotices;  // this second's time-ups, told after the sound starts
+    std::vector<std::string> Warned;             // the runs whose one-minute notice was given
+    QMenu* TrayMenu = nullptr;
+    QAction *TrayStop = nullptr, *TraySnooze = nullptr;
+    // Test seam: when set, the next window's notices go to this notifier (not owned; it must outlive
+    // that window) instead of the desktop's notification service.
+    static platform::Notifier* NotifierForNextWindow;
+    // Whether two records are the same timer (b as it is now, a as it was when kept).
+    static bool SameTimer(const timer::TTimerRec& a, const timer::TTimerRec& b);
+    // The tab of a kept timer, or -1 when it is gone (deleted, cleared, started again).
+    int IndexOfTimer(const timer::TTimerRec& which) const;
+    const SnoozeEntry* SnoozeOf(const timer::TTimerRec& rec) const;
+    // "[T] スヌーズ中 00:04:59": the tab of a snoozed timer, with the time until it rings again.
+    static QString SnoozedCaption(const timer::TTimerRec& rec, timer::Sec left, bool english);
+    // The notice of a time-up: the title (or "タイマー"), what ended, "停止" and "スヌーズ".
+    void NotifyTimeUp(const timer::TTimerRec& rec);
+    void CloseTimeUpNotices();
+    // A button of a notice was pressed.
+    void NoticeAction(int handle, const QString& key);
+    // The snooze key, the tray menu's "スヌーズ": the alarms that sound now (or the one still shown)
+    // stop and come back after the snooze time.
+    void Snooze();
+    // Ends timer index's alarm period and keeps it to ring again after the snooze time.
+    void SnoozeTimer(int index);
+    // Silence, the forced display off, the notices closed.
+    void EndAlarmForSnooze();
+    // From the tick after each processed second: snoozes that came due, the one-minute notices.
+    void AfterSecond();
+    void ShowSnoozeCaption();
+    void LoadNotifySettings();
+    void SaveNotifySettings();
+    void MM_SnoozeClick();
+    void MM_Warn1MinClick();
+    void connectNotifyHandlers();
+    // The timer lines with each snooze appended to its timer's line, for the restore file.
+    std::vector<std::string> RestoreLinesWithSnoozes() const;
+    std::string SnoozeKeyText() const;
+    // Takes the snoozes back from restored timer lines, leaving plain timer lines.
+    void TakeSnoozesFromLines();
+    platform::Notifier& notifier();
+    platform::Notifier* NotifierInUse = nullptr;
+    std::unique_ptr<platform::Notifier> OwnNotifier;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -453,6 +526,10 @@ private:
     void layoutTabPage();
     // The client height at which Panel_Gamen is 410 high with the current tab rows.
     int heightForPanel() const;
+    // Limits the tab rows shown to those that keep the window within its screen's height.
+    void fitTabRows();
+    // The height the window manager's frame adds (a guess before the window is first shown).
+    int frameExtraHeight() const;
 
     platform::SpeedButton* newSpeedButton(QWidget* parent, const char* name, const QString& caption, QRect geometry);
     platform::StaticText* newStaticText(QWidget* parent, const char* name, const QString& caption, QRect geometry);

@@ -116,7 +116,7 @@ void TF_Timer::MM_TabWidthClick()
 
 void TF_Timer::MM_FormMoveClick()
 {
-    StayOnTop();
+    StayOnTop(true);
     move(0, 0);
 }
 

@@ -32,6 +32,7 @@ void TF_Timer::SetLanguage(int n)
         const QSignalBlocker block(Comb_Alam);
         Comb_Alam->setItemIndex(selected);
     }
+    ShowSnoozeCaption();
     ShowTimerSettings();
 }
 

@@ -132,8 +132,13 @@ void TF_Timer::createMenu()
     ShowAutoStartMark();
     MM_RestoreTimers = newMenuItem(set, "MM_RestoreTimers", QStringLiteral("タイマーを次回起動時に復元"));
     MM_RestoreTimers->setCheckable(true);
-    // The sound of the alarms: volume, fade-in, and the user's sound files.
+    // The time-up beyond the window: the snooze time and the notice one minute before the end.
     N9 = newMenuItem(set, "N9", QStringLiteral("-"));
+    MM_Snooze = newMenuItem(set, "MM_Snooze", QStringLiteral("スヌーズ 5分..."));
+    MM_Warn1Min = newMenuItem(set, "MM_Warn1Min", QStringLiteral("終了1分前に通知"));
+    MM_Warn1Min->setCheckable(true);
+    // The sound of the alarms: volume, fade-in, and the user's sound files.
+    N10 = newMenuItem(set, "N10", QStringLiteral("-"));
     MM_Volume = subEntry(this, set, "MM_Volume", QStringLiteral("音量"));
     {
         QMenu* volume = MM_Volume->menu<QMenu*>();

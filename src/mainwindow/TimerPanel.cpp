@@ -127,6 +127,7 @@ void TF_Timer::ShowTimer()
         TTimerRec r;
         TimerList->TimerL.ReadRec(i, r);
         texts[i] = TabCaption(r, english);
+        if (const SnoozeEntry* s = SnoozeOf(r)) texts[i] = SnoozedCaption(r, s->due - TimerList->TickNow, english);
     }
     TabControl1->setTabs(texts);
     TabControl1->setTabIndex(selected);

@@ -140,11 +140,14 @@ void TF_Timer::SaveRestoreFile(bool force)
     if (!TimerList || !RestoreSettled || !MM_RestoreTimers || !MM_RestoreTimers->isChecked()) return;
     const int selected = TabControl1->tabIndex();
     const std::uint64_t changes = TimerList->TimerL.Changes();
-    if (!force && changes == RestoreWrittenChanges && selected == RestoreWrittenTab) return;
+    std::string snoozes = SnoozeKeyText();
+    if (!force && changes == RestoreWrittenChanges && selected == RestoreWrittenTab && snoozes == RestoreWrittenSnoozes)
+        return;
     try {
-        files::WriteRestoreFile(TimerList->TimerL.Lines, selected < 0 ? 0 : selected);
+        files::WriteRestoreFile(RestoreLinesWithSnoozes(), selected < 0 ? 0 : selected);
         RestoreWrittenChanges = changes;
         RestoreWrittenTab = selected;
+        RestoreWrittenSnoozes = std::move(snoozes);
         RestoreErrorShown = false;
     } catch (const std::exception& e) {
         // Tried again at the next change; one box until then, not one a second.

@@ -42,6 +42,7 @@ void TF_Timer::LoadSettings()
 
     // 1. The saved place, unless it sums to 0: then the desktop places the window.
     if (s.HasPlace()) move(s.Left, s.Top);
+    KeepOnScreen();
 
     // 2. The tab look: the command "タブのボタン化" flips the check mark back to the value read,
     // draws the tabs to match and fixes the height for the width set before it.
@@ -67,8 +68,10 @@ void TF_Timer::LoadSettings()
     if (AlarmFiles) AlarmFiles->SetFiles(s.Sound.AlarmFiles);
     // 5. The language, last: it also shows the current timer again.
     SetLanguage(s.Language);
-    // Then the timers of the last run, when the user asked for them.
+    // Then the timers of the last run, when the user asked for them, with their snoozes.
     RestoreTimersAtStart();
+    LoadNotifySettings();
+    TakeSnoozesFromLines();
 }
 
 void TF_Timer::SaveSettings()

@@ -2,6 +2,7 @@
 // selects its tab and sounds its alarm; the window stays above the others until the user
 // presses the alarm-stop button (or hides the window, or opens one of the other windows).
 #include <QRect>
+#include <QWindow>
 
 #include "mainwindow/Timer.h"
 #include "platform/qt/Fonts.h"
@@ -37,6 +38,8 @@ void TF_Timer::TimeUp(int index, int alarmType)
     if (!StayOnTopFlag) StayOnTop();
     // From code: no tab-change events, so nothing is stored for the tab selected before.
     TabControl1->setTabIndex(index);
+    // Also when it was selected already and the user scrolled its row out of sight.
+    TabControl1->showSelected();
     ShowTimerSettings();
     // Started once the second is over (PassDone): a later time-up of this second replaces it before a
     // step of it sounds, and another timer's alarm end in this second cannot silence it.
@@ -63,6 +66,10 @@ void TF_Timer::TimeUp(int index, int alarmType)
     logValue("AlarmType=", rec.AlarmType);
     logValue("AlarmTime=", rec.AlarmTime, " sec");
     log(separator);
+    // Also beside the program in use, on another workspace or under a full-screen program: told once
+    // the sound has started (PassDone), which must not wait for the session bus.
+    LastTimeUp = rec;
+    PendingTimeUpNotices.push_back(rec);
     emit timerTimeUp(index);
 }
 
@@ -96,10 +103,18 @@ void TF_Timer::PassDone()
             break;
     }
     ReportToneFault();
+    std::vector<timer::TTimerRec> notices;
+    notices.swap(PendingTimeUpNotices);
+    for (const timer::TTimerRec& rec : notices) NotifyTimeUp(rec);
 }
 
-void TF_Timer::StayOnTop()
+void TF_Timer::StayOnTop(bool takeFocus)
 {
+    // A time-up shows the window without taking the keyboard from the program in use: keys typed
+    // there (a Ctrl+L, a Ctrl+S, an arrow) must never reach the timers. On X11 the showing carries
+    // a user time of 0, which tells the window manager not to give it the focus.
+    setAttribute(Qt::WA_ShowWithoutActivating, !takeFocus);
+    if (QWindow* handle = windowHandle()) handle->setProperty("_q_showWithoutActivating", !takeFocus);
     // Back from minimised or from the tray; the restore event clears the hidden flag and
     // refreshes the display.
     RestoreFromTray();
@@ -107,7 +122,8 @@ void TF_Timer::StayOnTop()
     // On the window as it is: it keeps its id and its task-bar entry.
     platform::setStaysOnTop(*this, true);
     raise();
-    activateWindow();
+    // The user's own acts (a click on the tray icon, Ctrl+Alt, a menu command) may take the keys.
+    if (takeFocus) activateWindow();
     update();
     StayOnTopFlag = true;
     SpB_Stop->setFontColor(platform::colors::Red);
@@ -129,4 +145,5 @@ void TF_Timer::SpB_StopClick()
     log(dateTimeText(timer::NowSec()) + QStringLiteral("アラーム停止、解除ボタン"));
     BeepAlarm->StopSound();
     EndStayOnTop();
+    CloseTimeUpNotices();
 }

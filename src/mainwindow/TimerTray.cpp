@@ -1,6 +1,7 @@
 // Living in the task tray: hiding the window so that only the tray icon remains, and the three
 // ways back (a click on the icon, Ctrl+Alt held, a timer that ends). While hidden the tick still
 // runs the engine; only its display work pauses.
+#include <QWindow>
 #include <QWindowStateChangeEvent>
 
 #include "mainwindow/Captions.h"
@@ -37,6 +38,8 @@ void TF_Timer::AddTrayIcon()
         TrayIcon = new QSystemTrayIcon(platform::appIcon(), this);
         TrayIcon->setObjectName(QStringLiteral("TrayIcon"));
         connect(TrayIcon, &QSystemTrayIcon::activated, this, &TF_Timer::TrayIconMessage);
+        // "停止" and "スヌーズ" while an alarm is on.
+        if (TrayMenu != nullptr) TrayIcon->setContextMenu(TrayMenu);
     }
     TrayIcon->setToolTip(PlainTip);
     // Without a tray host the icon waits and docks as soon as one starts (also after a restart
@@ -117,7 +120,7 @@ void TF_Timer::TrayIconMessage(QSystemTrayIcon::ActivationReason reason)
     // other buttons do nothing.
     if (reason != QSystemTrayIcon::Trigger) return;
     logEvent("WindowTopView");
-    StayOnTop();
+    StayOnTop(true);
 }
 
 QString TF_Timer::TrayTip() const
@@ -158,6 +161,13 @@ void TF_Timer::ApplicationEvents1Minimize()
     logEvent("ApplicationEvents1Minimize");
     if (BeepAlarm) BeepAlarm->StopSound();
     EndStayOnTop();
+    // Kept for the way back: a window shown again is placed anew by the window manager unless
+    // its place is given.
+    if (isVisible()) {
+        // The client area's place: the window manager puts it back exactly there, whatever its frame.
+        HiddenAt = geometry().topLeft();
+        HiddenAtKnown = true;
+    }
     // No taskbar button remains: only the tray icon.
     hide();
     HiddenFlag = true;
@@ -174,7 +184,18 @@ void TF_Timer::RestoreFromTray()
 {
     // Minimized by the window's own button: leaving that state raises the restore event.
     if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
-    if (isHidden()) show();
+    if (isHidden()) {
+        // Where the user left it, on the same monitor. Told to the native window even when the
+        // widget's place is unchanged: only a place the program gave is kept by the window manager
+        // when the window is mapped again; otherwise it places the window anew.
+        if (HiddenAtKnown) {
+            if (QWindow* handle = windowHandle())
+                handle->setPosition(HiddenAt);
+            else
+                move(HiddenAt);
+        }
+        show();
+    }
     if (HiddenFlag) ApplicationEvents1Restore();
 }
 
@@ -191,13 +212,13 @@ void TF_Timer::KeyWatchChanged(bool bothDown)
 {
     Timer2->setEnabled(bothDown);
     // The press itself brings the window at once; Timer2 repeats it while the keys stay down.
-    if (bothDown) StayOnTop();
+    if (bothDown) StayOnTop(true);
 }
 
 void TF_Timer::Timer2Timer()
 {
     // Held down, the keys keep bringing the window to the front at every step.
-    if (platform::ctrlAndAltDown()) StayOnTop();
+    if (platform::ctrlAndAltDown()) StayOnTop(true);
 }
 
 void TF_Timer::changeEvent(QEvent* event)

@@ -38,7 +38,9 @@ start_session() {
 # during that reset is refused; the checks below connect and leave all the time.
 start_xvfb() {
     : >"$WORK/display"
-    Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp -noreset 5>"$WORK/display" 2>"$WORK/xvfb.log" &
+    # XVFB_SCREENS: the screens to make (one 1024x768 screen unless a script asks for others).
+    # shellcheck disable=SC2086
+    Xvfb -displayfd 5 ${XVFB_SCREENS:--screen 0 1024x768x24} -nolisten tcp -noreset 5>"$WORK/display" 2>"$WORK/xvfb.log" &
     XVFB_PID=$!
     for _ in $(seq 100); do
         [[ -s "$WORK/display" ]] && break
@@ -121,3 +123,27 @@ place() { awk -v n="$1" '$1 == n {print $2, $3}' <<<"$PLACES"; }
 # The window manager's "above" state of window $1, and whether it is mapped and viewable.
 on_top() { xprop -id "$1" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_ABOVE; }
 viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+
+# Starts openbox and waits until it manages the screen.
+start_openbox() {
+    openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
+    PIDS="${PIDS:-} $!"
+    for _ in $(seq 50); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        sleep 0.1
+    done
+    fail "openbox did not start"
+}
+
+# The local time as a time-base second (seconds since 1899-12-30 00:00 local time), plus $1.
+time_base_now() {
+    local offset
+    offset=$(date +%z)
+    local sign=${offset:0:1} hh=$((10#${offset:1:2})) mm=$((10#${offset:3:2}))
+    local utc_offset=$(((hh * 3600 + mm * 60)))
+    [[ $sign == "-" ]] && utc_offset=$((-utc_offset))
+    echo $(($(date +%s) + utc_offset + 25569 * 86400 + ${1:-0}))
+}
+
+# The frame-independent place of window $1: "x y" of its top-left corner on the root window.
+window_place() { xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x, y}'; }

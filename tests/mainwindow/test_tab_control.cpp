@@ -3,7 +3,9 @@
 
 #include <QPaintEvent>
 #include <QTest>
+#include <QWheelEvent>
 #include <algorithm>
+#include <set>
 
 #include "platform/qt/TabControl.h"
 
@@ -302,5 +304,74 @@ TEST_F(TabControlTest, TabLooksFollowTheStateAndTheColours)
         tabs.setPalette(before);
         EXPECT_EQ(look(2), plain) << "and back";
         tabs.hide();
+    }
+}
+
+// More rows than may be shown: as many as allowed, in their own order, the others reached by the
+// wheel, the keys Up and Down and the two arrows; the selected tab always comes into sight.
+TEST_F(TabControlTest, RowsBeyondTheLimitScrollAndTheSelectedTabComesIntoSight)
+{
+    for (TabControl::Style style : {TabControl::Style::Tabs, TabControl::Style::Buttons}) {
+        SCOPED_TRACE(style == TabControl::Style::Tabs ? "tabs" : "buttons");
+        tabs.setTabStyle(style);
+        tabs.setMaxRows(0);
+        tabs.setTabs(captions(30));
+        tabs.setTabIndex(0);
+        const int allRows = tabs.rowCount();
+        ASSERT_GE(allRows, 5);
+        const int oneRowTop = [&] {
+            TabControl one;
+            one.resize(tabs.size());
+            one.setTabStyle(style);
+            one.setTabs(captions(1));
+            return one.displayRect().top();
+        }();
+
+        tabs.setMaxRows(2);
+        EXPECT_EQ(tabs.shownRows(), 2);
+        EXPECT_EQ(tabs.displayRect().top(), oneRowTop + tabs.rowPitch());
+        auto* up = tabs.findChild<QWidget*>(QStringLiteral("TabRowsUp"));
+        auto* down = tabs.findChild<QWidget*>(QStringLiteral("TabRowsDown"));
+        ASSERT_TRUE(up && down);
+        EXPECT_FALSE(up->isHidden());
+        EXPECT_FALSE(down->accessibleName().isEmpty());
+        std::set<int> tops;
+        for (int i = 0; i < tabs.count(); ++i) {
+            const QRect r = tabs.tabRect(i);
+            if (r.isEmpty()) continue;
+            tops.insert(r.top() + (i == tabs.tabIndex() && style == TabControl::Style::Tabs ? 2 : 0));
+            EXPECT_LE(r.bottom(), tabs.displayRect().top()) << i;
+            EXPECT_LE(r.right(), up->x()) << "clear of the arrows: " << i;
+        }
+        EXPECT_EQ(tops.size(), 2u) << "only the tabs of the shown rows are placed";
+
+        // The last tab selected: its row is shown.
+        tabs.setTabIndex(tabs.count() - 1);
+        EXPECT_FALSE(tabs.tabRect(tabs.count() - 1).isEmpty());
+        EXPECT_EQ(tabs.firstShownRow(), tabs.rowCount() - 2);
+        EXPECT_TRUE(tabs.tabAt(tabs.tabRect(tabs.count() - 1).center()) == tabs.count() - 1);
+
+        // The wheel, the keys and the arrows scroll within the rows there are.
+        QWheelEvent wheelUp(QPointF(10, 10), tabs.mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, 120),
+                            Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&tabs, &wheelUp);
+        EXPECT_EQ(tabs.firstShownRow(), tabs.rowCount() - 3);
+        QTest::keyClick(&tabs, Qt::Key_Up);
+        EXPECT_EQ(tabs.firstShownRow(), tabs.rowCount() - 4);
+        QTest::keyClick(&tabs, Qt::Key_Down);
+        EXPECT_EQ(tabs.firstShownRow(), tabs.rowCount() - 3);
+        for (int i = 0; i < 40; ++i) tabs.scrollRows(-1);
+        EXPECT_EQ(tabs.firstShownRow(), 0);
+        EXPECT_FALSE(up->isEnabled());
+        EXPECT_TRUE(down->isEnabled());
+        QTest::mouseClick(down, Qt::LeftButton);
+        EXPECT_EQ(tabs.firstShownRow(), 1);
+        EXPECT_EQ(tabs.tabIndex(), tabs.count() - 1) << "scrolling selects nothing";
+
+        // A limit the rows do not reach changes nothing.
+        tabs.setMaxRows(allRows);
+        EXPECT_EQ(tabs.shownRows(), allRows);
+        EXPECT_TRUE(up->isHidden());
+        EXPECT_EQ(tabs.firstShownRow(), 0);
     }
 }

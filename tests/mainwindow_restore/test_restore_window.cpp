@@ -435,13 +435,13 @@ TEST_F(RestoreTest, TheEntryIsLastInTheSettingsMenuInBothLanguagesWithItsHint)
 {
     auto* menu = w().MM_Set->menu<QMenu*>();
     ASSERT_NE(menu, nullptr);
-    // Right after "ログイン時に起動", the other entry added after the designed ones, and last of that group:
-    // later groups follow behind their own separators.
+    // Right after "ログイン時に起動", the other entry added after the designed ones; groups added
+    // later follow behind a separator.
     const QList<QAction*> entries = menu->actions();
     const qsizetype place = entries.indexOf(w().MM_RestoreTimers);
-    ASSERT_GE(place, 1);
+    ASSERT_GT(place, 0);
     EXPECT_EQ(entries.at(place - 1), w().MM_AutoStart);
-    EXPECT_TRUE(place + 1 == entries.size() || entries.at(place + 1)->isSeparator());
+    if (place + 1 < entries.size()) EXPECT_TRUE(entries.at(place + 1)->isSeparator());
     EXPECT_TRUE(w().MM_RestoreTimers->isCheckable());
     EXPECT_FALSE(w().MM_RestoreTimers->isChecked());
     EXPECT_EQ(w().MM_RestoreTimers->text(), QStringLiteral("タイマーを次回起動時に復元"));

@@ -40,8 +40,8 @@ TEST_F(ShellTest, MenuBarHasItsEntriesSeparatorsShortcutsAndRadioGroups)
               QStringList({"MM_Load", "MM_Save", "N5", "MM_DeleteAll_TimerList", "N2", "MM_Exit"}));
     EXPECT_EQ(menuOf(w(), "MM_Set"), QStringList({"MM_TabButton", "MM_TabWidth", "N3", "MM_Jihou", "N1",
                                                   "MM_Hdd_NoSleep", "N4", "MM_FormMove", "N6", "MM_Language",
-                                                  "N8", "MM_AutoStart", "MM_RestoreTimers", "N9", "MM_Volume",
-                                                  "MM_FadeIn", "MM_AlarmFileRemove"}));
+                                                  "N8", "MM_AutoStart", "MM_RestoreTimers", "N9", "MM_Snooze",
+                                                  "MM_Warn1Min", "N10", "MM_Volume", "MM_FadeIn", "MM_AlarmFileRemove"}));
     EXPECT_EQ(menuOf(w(), "MM_Help"), QStringList({"MM_Help_Form", "MM_About", "MM_Debug"}));
     EXPECT_EQ(menuOf(w(), "MM_Debug"), QStringList({"MM_DebugWindow", "MM_ViewTimerList", "MM_Alarm"}));
     EXPECT_EQ(menuOf(w(), "MM_Jihou").size(), 9);

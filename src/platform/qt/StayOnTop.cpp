@@ -35,9 +35,12 @@ std::vector<xcb_atom_t> atomList(xcb_connection_t* c, xcb_window_t w, xcb_atom_t
     return std::vector<xcb_atom_t>(data, data + xcb_get_property_value_length(reply.get()) / 4);
 }
 
-// On X11 without an EWMH window manager the _NET_WM_STATE request of a shown window is lost: keep the
-// property true to what was asked, as a window manager would.
-void writeStateWithoutWindowManager(QWindow& window, bool on)
+// The state on X11, told as a window manager expects it (EWMH): a shown window asks the window manager
+// with a _NET_WM_STATE message; a hidden one, or any window where no window manager runs (nobody would
+// act on the message), gets the property itself, which a window manager reads when it maps the window.
+// Qt's own window flags are not used for this: Qt re-creates the native window (a new X window, a new
+// task-bar entry) at its next showing after the flag changed.
+void writeState(QWindow& window, bool on)
 {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (x11 == nullptr || x11->connection() == nullptr) return;
@@ -47,13 +50,27 @@ void writeStateWithoutWindowManager(QWindow& window, bool on)
     if (screens.rem == 0) return;
     const xcb_window_t root = screens.data->root;
     const xcb_atom_t check = internAtom(c, "_NET_SUPPORTING_WM_CHECK");
-    const std::vector<xcb_atom_t> wm = atomList(c, root, check, XCB_ATOM_WINDOW);
-    if (!wm.empty()) return;  // a window manager keeps the property itself
+    const bool windowManager = !atomList(c, root, check, XCB_ATOM_WINDOW).empty();
 
     const xcb_atom_t state = internAtom(c, "_NET_WM_STATE");
     const xcb_atom_t above = internAtom(c, "_NET_WM_STATE_ABOVE");
     const xcb_atom_t staysOnTop = internAtom(c, "_NET_WM_STATE_STAYS_ON_TOP");
     const auto id = static_cast<xcb_window_t>(window.winId());
+    if (windowManager && window.isVisible()) {
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = id;
+        event.type = state;
+        event.data.data32[0] = on ? 1 : 0;  // _NET_WM_STATE_ADD or _REMOVE
+        event.data.data32[1] = above;
+        event.data.data32[2] = staysOnTop;
+        event.data.data32[3] = 1;  // asked by an application
+        xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char*>(&event));
+        xcb_flush(c);
+        return;
+    }
     std::vector<xcb_atom_t> atoms = atomList(c, id, state, XCB_ATOM_ATOM);
     std::erase_if(atoms, [&](xcb_atom_t a) { return a == above || a == staysOnTop; });
     if (on) {
@@ -77,13 +94,14 @@ void setStaysOnTop(QWidget& window, bool on)
     window.overrideWindowFlags(flags);
     QWindow* handle = window.windowHandle();
     if (handle == nullptr) return;
-    // The native window is told in place: under X11 a _NET_WM_STATE request to the window manager.
-    handle->setFlags(flags);
 #if PLOVENIX_HAVE_XCB
-    // Hidden ones too: Qt keeps what the property says when the window is shown again.
-    if (handle->handle() != nullptr && QGuiApplication::platformName() == QLatin1String("xcb"))
-        writeStateWithoutWindowManager(*handle, on);
+    if (handle->handle() != nullptr && QGuiApplication::platformName() == QLatin1String("xcb")) {
+        writeState(*handle, on);
+        return;
+    }
 #endif
+    // Elsewhere the native window is told in place.
+    handle->setFlags(flags);
 }
 
 bool staysOnTop(const QWidget& window) { return window.windowFlags().testFlag(Qt::WindowStaysOnTopHint); }

@@ -11,6 +11,8 @@
 #include <QStyleOptionTab>
 #include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
+#include <QToolButton>
+#include <QWheelEvent>
 #include <algorithm>
 
 namespace platform {
@@ -21,6 +23,7 @@ constexpr int TextPadding = 6;   // left and right of a caption inside its tab
 constexpr int ButtonGap = 3;     // between tabs drawn as buttons, across and down
 constexpr int SelectedGrow = 2;  // the selected tab stands out by this much in the ordinary style
 constexpr int ShapeMargin = 4;   // around a kept picture of a tab's shape
+constexpr int ArrowWidth = 17;   // each of the two row arrows, side by side right of the rows
 }  // namespace
 
 TabControl::TabControl(QWidget* parent) : QWidget(parent)
@@ -28,13 +31,92 @@ TabControl::TabControl(QWidget* parent) : QWidget(parent)
     captions_.setFont(font());
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
+    // The arrows of rows that scroll; the keys Up and Down do the same from the keyboard.
+    const auto arrow = [this](Qt::ArrowType type, const char* name, const QString& accessible, int by) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setArrowType(type);
+        b->setAutoRaise(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setAccessibleName(accessible);
+        b->setToolTip(accessible);
+        b->setAutoRepeat(true);
+        b->hide();
+        connect(b, &QToolButton::clicked, this, [this, by] { scrollRows(by); });
+        return b;
+    };
+    rowsUp_ = arrow(Qt::UpArrow, "TabRowsUp", QStringLiteral("前のタブ行 (Previous tab row)"), -1);
+    rowsDown_ = arrow(Qt::DownArrow, "TabRowsDown", QStringLiteral("次のタブ行 (Next tab row)"), +1);
 }
 
 void TabControl::tabsChanged()
 {
     if (hot_ >= count()) hot_ = -1;
+    bringSelectedIntoSight();
+    placeArrows();
     update();
     emit layoutChanged();
+}
+
+void TabControl::setMaxRows(int rows)
+{
+    rows = std::max(0, rows);
+    if (rows == maxRows_) return;
+    maxRows_ = rows;
+    tabsChanged();
+}
+
+int TabControl::shownRows() const { return layoutFor(width()).shown; }
+
+void TabControl::scrollRows(int by)
+{
+    const Layout before = layoutFor(width());
+    if (!before.scrolls) return;
+    firstRow_ = std::clamp(before.first + by, 0, before.rows - before.shown);
+    if (firstRow_ == before.first) return;
+    hot_ = -1;
+    placeArrows();
+    update();
+}
+
+void TabControl::showSelected()
+{
+    const int before = firstRow_;
+    bringSelectedIntoSight();
+    if (firstRow_ == before) return;
+    hot_ = -1;
+    placeArrows();
+    update();
+}
+
+void TabControl::bringSelectedIntoSight()
+{
+    const Layout layout = layoutFor(width());
+    if (!layout.scrolls || index_ < 0) {
+        firstRow_ = layout.first;
+        return;
+    }
+    const int row = layout.rowOf[index_];
+    if (row < layout.first)
+        firstRow_ = row;
+    else if (row >= layout.first + layout.shown)
+        firstRow_ = row - layout.shown + 1;
+    else
+        firstRow_ = layout.first;
+}
+
+void TabControl::placeArrows()
+{
+    const Layout layout = layoutFor(width());
+    rowsUp_->setVisible(layout.scrolls);
+    rowsDown_->setVisible(layout.scrolls);
+    if (!layout.scrolls) return;
+    const int top = topMargin();
+    const int h = layout.shown * rowPitch();
+    rowsUp_->setGeometry(width() - 2 * ArrowWidth, top, ArrowWidth, h);
+    rowsDown_->setGeometry(width() - ArrowWidth, top, ArrowWidth, h);
+    rowsUp_->setEnabled(layout.first > 0);
+    rowsDown_->setEnabled(layout.first + layout.shown < layout.rows);
 }
 
 void TabControl::setTabs(const QStringList& texts)
@@ -96,7 +178,9 @@ void TabControl::setTabIndex(int index)
 {
     if (index < 0 || index >= count() || index == index_) return;
     index_ = index;
-    // The rows may rotate, which moves tabs but not the display area.
+    // The rows may rotate or scroll, which moves tabs but not the display area.
+    bringSelectedIntoSight();
+    placeArrows();
     update();
 }
 
@@ -159,29 +243,44 @@ TabControl::Layout TabControl::layoutFor(int width) const
     Layout layout;
     const int n = count();
     layout.rects.resize(n);
+    layout.rowOf.resize(n);
     if (n == 0) return layout;
 
     const int margin = style_ == Style::Buttons ? 0 : FrameWidth;
     const int gap = style_ == Style::Buttons ? ButtonGap : 0;
-    const int avail = std::max(1, width - 2 * margin);
-
-    // Fill rows from the first tab on, as many tabs to a row as fit.
-    QVector<int> widths(n);
-    for (int i = 0; i < n; ++i) widths[i] = std::min(avail, tabWidth_ > 0 ? tabWidth_ : naturalWidth(tabs_[i]));
-    QVector<QVector<int>> rows(1);
-    int used = 0;
-    for (int i = 0; i < n; ++i) {
-        const int need = rows.back().isEmpty() ? widths[i] : used + gap + widths[i];
-        if (!rows.back().isEmpty() && need > avail) {
-            rows.append(QVector<int>());
-            used = widths[i];
-        } else {
-            used = need;
+    int avail = std::max(1, width - 2 * margin);
+    // Rows that scroll leave room for the two arrows at their right end.
+    for (int pass = 0; pass < 2; ++pass) {
+        // Fill rows from the first tab on, as many tabs to a row as fit.
+        QVector<int> widths(n);
+        for (int i = 0; i < n; ++i) widths[i] = std::min(avail, tabWidth_ > 0 ? tabWidth_ : naturalWidth(tabs_[i]));
+        QVector<QVector<int>> rows(1);
+        int used = 0;
+        for (int i = 0; i < n; ++i) {
+            const int need = rows.back().isEmpty() ? widths[i] : used + gap + widths[i];
+            if (!rows.back().isEmpty() && need > avail) {
+                rows.append(QVector<int>());
+                used = widths[i];
+            } else {
+                used = need;
+            }
+            rows.back().append(i);
         }
-        rows.back().append(i);
+        layout.rows = static_cast<int>(rows.size());
+        layout.scrolls = maxRows_ > 0 && layout.rows > maxRows_;
+        if (!layout.scrolls || pass == 1) {
+            layout.shown = layout.scrolls ? maxRows_ : layout.rows;
+            layout.first = layout.scrolls ? std::clamp(firstRow_, 0, layout.rows - layout.shown) : 0;
+            return finishLayout(layout, rows, widths, avail, margin, gap);
+        }
+        avail = std::max(1, width - 2 * margin - 2 * ArrowWidth);
     }
-    layout.rows = static_cast<int>(rows.size());
+    return layout;
+}
 
+TabControl::Layout TabControl::finishLayout(Layout& layout, const QVector<QVector<int>>& rows,
+                                            const QVector<int>& widths, int avail, int margin, int gap) const
+{
     // With more than one row, tabs sized to their captions are stretched so every row spans
     // the whole width, as the classic control does.
     const bool justify = layout.rows > 1 && tabWidth_ == 0;
@@ -194,8 +293,13 @@ TabControl::Layout TabControl::layoutFor(int width) const
 
     for (int r = 0; r < layout.rows; ++r) {
         const QVector<int>& row = rows[r];
+        for (int i : row) layout.rowOf[i] = r;
+        if (layout.scrolls && (r < layout.first || r >= layout.first + layout.shown)) continue;  // out of sight
         int y;
-        if (style_ == Style::Buttons) {
+        if (layout.scrolls) {
+            // In their own order, the first shown row at the top.
+            y = topMargin() + (r - layout.first) * rowPitch();
+        } else if (style_ == Style::Buttons) {
             y = r * rowPitch();
         } else {
             const int fromBottom = (r - selectedRow + layout.rows) % layout.rows;
@@ -219,7 +323,7 @@ TabControl::Layout TabControl::layoutFor(int width) const
 
 QRect TabControl::displayRect() const
 {
-    const int rows = rowCount();
+    const int rows = shownRows();
     if (style_ == Style::Buttons) {
         const int top = rows * rowPitch();
         return QRect(0, top, width(), std::max(0, height() - top));
@@ -233,6 +337,7 @@ QRect TabControl::tabRect(int index) const
 {
     if (index < 0 || index >= count()) return {};
     QRect r = layoutFor(width()).rects[index];
+    if (r.isEmpty()) return {};  // its row is scrolled out of sight
     if (style_ == Style::Tabs && index == index_) r.adjust(-SelectedGrow, -SelectedGrow, SelectedGrow, 1);
     return r;
 }
@@ -242,7 +347,7 @@ int TabControl::tabAt(const QPoint& pos) const
     if (index_ >= 0 && tabRect(index_).contains(pos)) return index_;
     const Layout layout = layoutFor(width());
     for (int i = 0; i < count(); ++i)
-        if (layout.rects[i].contains(pos)) return i;
+        if (!layout.rects[i].isEmpty() && layout.rects[i].contains(pos)) return i;
     return -1;
 }
 
@@ -278,7 +383,7 @@ void TabControl::paintEvent(QPaintEvent* event)
     if (style_ == Style::Tabs) {
         QStyleOptionTabWidgetFrame frame;
         frame.initFrom(this);
-        const int top = topMargin() + layout.rows * tabHeight_;
+        const int top = topMargin() + layout.shown * tabHeight_;
         frame.rect = QRect(0, top, width(), height() - top);
         frame.shape = QTabBar::RoundedNorth;
         style()->drawPrimitive(QStyle::PE_FrameTabWidget, &frame, &p, this);
@@ -286,6 +391,7 @@ void TabControl::paintEvent(QPaintEvent* event)
 
     auto drawTab = [&](int i) {
         QRect r = layout.rects[i];
+        if (r.isEmpty()) return;  // its row is scrolled out of sight
         const bool selected = i == index_;
         // Only the tabs whose caption changed need painting when a second passes.
         if (!event->region().intersects(r.adjusted(-SelectedGrow, -SelectedGrow, SelectedGrow, 1))) return;
@@ -338,7 +444,20 @@ void TabControl::paintEvent(QPaintEvent* event)
 void TabControl::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    bringSelectedIntoSight();
+    placeArrows();
     emit layoutChanged();
+}
+
+void TabControl::wheelEvent(QWheelEvent* event)
+{
+    if (!layoutFor(width()).scrolls) {
+        QWidget::wheelEvent(event);
+        return;
+    }
+    const int steps = event->angleDelta().y() / 120;
+    if (steps != 0) scrollRows(-steps);
+    event->accept();
 }
 
 void TabControl::mousePressEvent(QMouseEvent* event)
@@ -378,6 +497,14 @@ void TabControl::keyPressEvent(QKeyEvent* event)
             break;
         case Qt::Key_Right:
             selectByUser(index_ + 1);
+            break;
+        case Qt::Key_Up:
+        case Qt::Key_PageUp:
+            scrollRows(-1);
+            break;
+        case Qt::Key_Down:
+        case Qt::Key_PageDown:
+            scrollRows(+1);
             break;
         default:
             QWidget::keyPressEvent(event);

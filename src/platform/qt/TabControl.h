@@ -17,6 +17,8 @@
 
 #include "platform/qt/TickingText.h"
 
+class QToolButton;
+
 namespace platform {
 
 class TabControl : public QWidget {
@@ -56,6 +58,21 @@ public:
 
     // The number of tab rows at the current width (at least 1).
     int rowCount() const { return layoutFor(width()).rows; }
+    // The most rows shown at once, 0 for all. With more rows than that the rows keep their order,
+    // as many as fit are shown, and the others are reached by the wheel, the Up and Down keys and
+    // the two arrows at the right end of the rows; selecting a tab brings its row into sight.
+    int maxRows() const { return maxRows_; }
+    void setMaxRows(int rows);
+    // The rows shown: rowCount(), or maxRows() when that is fewer.
+    int shownRows() const;
+    // The first row shown (0 unless the rows scroll).
+    int firstShownRow() const { return layoutFor(width()).first; }
+    // Scrolls the rows by `by` rows (negative: up), within the rows there are.
+    void scrollRows(int by);
+    // Scrolls so that the selected tab's row is shown (selecting another tab does so by itself).
+    void showSelected();
+    // The height one more row adds.
+    int rowPitch() const;
     // The area below the tabs in the control's coordinates, for the current size.
     QRect displayRect() const;
     // Where tab index is drawn; empty when out of range.
@@ -82,6 +99,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -89,17 +107,25 @@ protected:
 private:
     struct Layout {
         int rows = 1;
-        QVector<QRect> rects;  // one per tab
+        int first = 0;         // the first row shown
+        int shown = 1;         // the rows shown
+        bool scrolls = false;  // more rows than are shown
+        QVector<QRect> rects;  // one per tab; empty for a tab whose row is out of sight
+        QVector<int> rowOf;    // the row of each tab
     };
     Layout layoutFor(int width) const;
+    Layout finishLayout(Layout& layout, const QVector<QVector<int>>& rows, const QVector<int>& widths, int avail,
+                        int margin, int gap) const;
     int naturalWidth(const QString& text) const;
     // Draws a tab's shape or button bevel for opt, from a kept picture of that look.
     void drawShape(QPainter& p, QStyle::ControlElement element, QStyleOption& opt) const;
     // Whether every caption of texts takes as much room as the present one at its place.
     bool sameWidths(const QStringList& texts) const;
-    int rowPitch() const;
     int topMargin() const;
     void tabsChanged();
+    // Scrolls so that the selected tab's row is shown.
+    void bringSelectedIntoSight();
+    void placeArrows();
 
     QStringList tabs_;
     // The captions of running timers change every second, only in their digits; the layout,
@@ -126,6 +152,10 @@ private:
     Style style_ = Style::Tabs;
     bool hotTrack_ = false;
     int hot_ = -1;
+    int maxRows_ = 0;
+    int firstRow_ = 0;
+    QToolButton* rowsUp_ = nullptr;
+    QToolButton* rowsDown_ = nullptr;
 };
 
 }  // namespace platform

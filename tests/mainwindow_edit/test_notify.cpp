@@ -1,0 +1,324 @@
+// The time-up beyond the window: one desktop notice per time-up with "停止" and "スヌーズ", the
+// snooze that brings the same time-up back after the snooze time, and the notice one minute
+// before the end. The notices go to a fake whose buttons the tests press.
+#include <QApplication>
+#include <QMenu>
+#include <QShortcut>
+#include <fstream>
+#include <functional>
+
+#include "EditFixture.h"
+#include "FakeNotifier.h"
+#include "files/RestoreFile.h"
+#include "files/Settings.h"
+#include "platform/qt/Fonts.h"
+#include "platform/qt/MessageBox.h"
+#include "platform/qt/TabControl.h"
+
+using timer::Sec;
+using timer::TTimerRec;
+
+class NotifyTest : public EditTest {
+public:
+    void SetUp() override
+    {
+        TF_Timer::NotifierForNextWindow = &notices;
+        EditTest::SetUp();
+    }
+    void TearDown() override
+    {
+        EditTest::TearDown();
+        TF_Timer::NotifierForNextWindow = nullptr;
+    }
+    // A fresh window on the same program folder, as the next start of the program.
+    void restart(const std::function<void()>& whileClosed = {})
+    {
+        window.reset();
+        if (whileClosed) whileClosed();
+        TF_Timer::ToneOutputForNextWindow = &tones;
+        TF_Timer::NotifierForNextWindow = &notices;
+        window = std::make_unique<TF_Timer>();
+        w().Timer1Timer();
+    }
+    void writeIni(const std::string& text) { std::ofstream(files::SettingsFileName(), std::ios::binary) << text; }
+    // A countdown of `seconds` in tab 0 that ends in that many seconds.
+    void startCountdown(Sec seconds, const std::string& title = "Tea")
+    {
+        TTimerRec rec = runningCountdown(w().TimerList->TickNow, seconds);
+        rec.Title = title;
+        rec.AlarmTime = 30;
+        setRecord(0, rec);
+    }
+    std::size_t toneSteps() const { return tones.steps().size(); }
+    QString tab(int i) const { return window->TabControl1->tabText(i); }
+
+    FakeNotifier notices;
+};
+
+TEST_F(NotifyTest, EachTimeUpGivesOneNoticeWithTitleWhatEndedAndBothButtons)
+{
+    struct Case {
+        const char* name;
+        std::string title;
+        bool mezamasi;
+        bool english;
+        const char* summary;
+        const char* body;
+        const char* stop;
+        const char* snooze;
+    } cases[] = {
+        {"titled countdown", "Tea", false, false, "Tea", "カウントダウン終了", "停止", "スヌーズ"},
+        {"untitled alarm", "", true, false, "タイマー", "07:00 のアラーム", "停止", "スヌーズ"},
+        {"english countdown", "", false, true, "Timer", "Countdown ended", "Stop", "Snooze"},
+        {"english alarm", "Bus", true, true, "Bus", "07:00 alarm", "Stop", "Snooze"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        notices.shown.clear();
+        w().SetLanguage(c.english ? 1 : 0);
+        TTimerRec rec = runningCountdown(w().TimerList->TickNow, 2);
+        rec.Title = c.title;
+        rec.Mezamasi = c.mezamasi;
+        rec.SetTime = 7 * 3600;
+        setRecord(0, rec);
+        nextSecond();
+        EXPECT_TRUE(notices.shown.empty());
+        nextSecond();  // the time-up
+        ASSERT_EQ(notices.shown.size(), 1u);
+        const platform::Notice& n = notices.shown[0].notice;
+        EXPECT_EQ(n.summary, QString::fromStdString(c.summary));
+        EXPECT_EQ(n.body, QString::fromUtf8(c.body));
+        EXPECT_TRUE(n.critical);
+        ASSERT_EQ(n.actions.size(), 2);
+        EXPECT_EQ(n.actions[0].second, QString::fromUtf8(c.stop));
+        EXPECT_EQ(n.actions[1].second, QString::fromUtf8(c.snooze));
+        nextSecond();
+        EXPECT_EQ(notices.shown.size(), 1u) << "one notice per time-up, not per second";
+        click("SpB_Stop");
+        EXPECT_TRUE(notices.shown[0].closed) << "stopping in the window closes the notice";
+    }
+}
+
+TEST_F(NotifyTest, StopInTheNoticeStopsTheSoundAndTheForcedDisplay)
+{
+    startCountdown(1);
+    nextSecond();
+    ASSERT_EQ(notices.shown.size(), 1u);
+    ASSERT_TRUE(tones.waitForSteps(1));
+    ASSERT_TRUE(soundOn());
+    notices.press(notices.shown[0].handle, notices.shown[0].notice.actions[0].first);
+    EXPECT_TRUE(soundEnds());
+    EXPECT_FALSE(w().StayOnTopFlag);
+    EXPECT_NE(w().SpB_Stop->fontColor(), platform::colors::Red);
+    EXPECT_TRUE(notices.shown[0].closed);
+}
+
+TEST_F(NotifyTest, SnoozeStopsNowAndTheSameTimeUpComesBackAfterTheSnoozeTime)
+{
+    for (int minutes : {5, 1}) {
+        SCOPED_TRACE(minutes);
+        w().SnoozeMinutes = minutes;
+        notices.shown.clear();
+        startCountdown(1);
+        nextSecond();
+        ASSERT_EQ(notices.shown.size(), 1u);
+        ASSERT_TRUE(tones.waitForSteps(1));
+        notices.press(notices.shown[0].handle, notices.shown[0].notice.actions[1].first);
+        EXPECT_TRUE(soundEnds());
+        EXPECT_FALSE(w().StayOnTopFlag);
+        EXPECT_TRUE(notices.shown[0].closed);
+        nextSecond();
+        EXPECT_TRUE(tab(0).contains(QStringLiteral("スヌーズ中"))) << tab(0).toStdString();
+        EXPECT_EQ(record(0).AlarmState, 2) << "the alarm period ended with the snooze";
+
+        // Nothing until the snooze time is over, then the time-up again, once.
+        const std::size_t steps = toneSteps();
+        nextSecond(minutes * 60 - 2);
+        EXPECT_FALSE(soundOn());
+        EXPECT_EQ(toneSteps(), steps);
+        EXPECT_EQ(notices.shown.size(), 1u);
+        nextSecond();
+        EXPECT_TRUE(soundOn());
+        ASSERT_TRUE(tones.waitForSteps(steps + 1));
+        EXPECT_TRUE(w().StayOnTopFlag);
+        EXPECT_EQ(record(0).AlarmState, 1);
+        ASSERT_EQ(notices.shown.size(), 2u);
+        EXPECT_EQ(notices.shown[1].notice.summary, QStringLiteral("Tea"));
+        EXPECT_FALSE(tab(0).contains(QStringLiteral("スヌーズ中")));
+        nextSecond(120);
+        EXPECT_EQ(notices.shown.size(), 2u) << "once per snooze";
+        click("SpB_Stop");
+        ASSERT_TRUE(soundEnds());
+    }
+}
+
+TEST_F(NotifyTest, SnoozeFromTheKeyAndFromTheTrayMenu)
+{
+    showWindow();
+    const auto bySnoozeKey = [&] {
+        QApplication::setActiveWindow(window.get());
+        w().TabControl1->setFocus();
+        QTest::keyClick(w().TabControl1, Qt::Key_Z);
+    };
+    const auto byTrayMenu = [&] {
+        auto* menu = w().findChild<QMenu*>(QStringLiteral("TrayMenu"));
+        ASSERT_NE(menu, nullptr);
+        emit menu->aboutToShow();
+        EXPECT_TRUE(w().TraySnooze->isEnabled());
+        w().TraySnooze->trigger();
+    };
+    for (const auto& snooze : {std::function<void()>(bySnoozeKey), std::function<void()>(byTrayMenu)}) {
+        startCountdown(1);
+        nextSecond();
+        ASSERT_TRUE(tones.waitForSteps(1));
+        snooze();
+        EXPECT_TRUE(soundEnds());
+        EXPECT_FALSE(w().StayOnTopFlag);
+        ASSERT_EQ(w().Snoozes.size(), 1u);
+        EXPECT_EQ(w().Snoozes[0].due, w().TimerList->TickNow + 5 * 60);
+        // Cleared by the user: the snooze is dropped.
+        click("SpB_TimerInitialize");
+        nextSecond(5 * 60);
+        EXPECT_FALSE(soundOn());
+        EXPECT_TRUE(w().Snoozes.empty());
+    }
+    // Without an alarm the menu's entries are off and the key does nothing.
+    auto* menu = w().findChild<QMenu*>(QStringLiteral("TrayMenu"));
+    emit menu->aboutToShow();
+    EXPECT_FALSE(w().TraySnooze->isEnabled());
+    w().Snooze();
+    EXPECT_TRUE(w().Snoozes.empty());
+}
+
+TEST_F(NotifyTest, SnoozeTimeFromTheSettingsFileAndTheMenu)
+{
+    struct Case {
+        const char* value;
+        int minutes;
+    } cases[] = {{"7", 7}, {"1", 1}, {"60", 60}, {"0", 5}, {"61", 5}, {"-3", 5}, {"abc", 5}, {"", 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        writeIni(std::string("[Timer]\r\nSnoozeMinutes=") + c.value + "\r\nNotify1Min=1\r\n");
+        restart();
+        EXPECT_EQ(w().SnoozeMinutes, c.minutes);
+        EXPECT_TRUE(w().MM_Warn1Min->isChecked());
+        EXPECT_TRUE(w().MM_Snooze->text().contains(QString::number(c.minutes))) << w().MM_Snooze->text().toStdString();
+    }
+    // The menu entry asks; a number outside 1 to 60 is refused with a box and changes nothing.
+    boxes.answerInput(QStringLiteral("99"));
+    boxes.answer(platform::BoxAnswer::Ok);
+    w().MM_Snooze->trigger();
+    EXPECT_EQ(w().SnoozeMinutes, 5);
+    boxes.answerInput(QStringLiteral("12"));
+    w().MM_Snooze->trigger();
+    EXPECT_EQ(w().SnoozeMinutes, 12);
+    EXPECT_EQ(w().MM_Snooze->text(), QStringLiteral("スヌーズ 12分..."));
+    restart();
+    EXPECT_EQ(w().SnoozeMinutes, 12);
+}
+
+TEST_F(NotifyTest, OneMinuteNoticeOnlyWhenSwitchedOnAndOncePerRun)
+{
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        notices.shown.clear();
+        w().Warn1Min = on;
+        startCountdown(63, "Egg");
+        nextSecond(2);
+        EXPECT_TRUE(notices.shown.empty());
+        nextSecond();  // 60 seconds left
+        ASSERT_EQ(notices.shown.size(), on ? 1u : 0u);
+        if (on) {
+            const platform::Notice& n = notices.shown[0].notice;
+            EXPECT_EQ(n.summary, QStringLiteral("Egg"));
+            EXPECT_TRUE(n.body.startsWith(QStringLiteral("あと1分で終了")));
+            EXPECT_FALSE(n.sound);
+            EXPECT_TRUE(n.actions.isEmpty());
+            EXPECT_FALSE(w().StayOnTopFlag) << "no forced display before the end";
+            EXPECT_FALSE(soundOn());
+        }
+        nextSecond(30);
+        EXPECT_EQ(notices.shown.size(), on ? 1u : 0u);
+        nextSecond(30);  // the end: the time-up's own notice
+        EXPECT_EQ(notices.shown.size(), on ? 2u : 1u);
+        click("SpB_Stop");
+    }
+}
+
+TEST_F(NotifyTest, SnoozeSurvivesARestartWhenTimersAreRestored)
+{
+    writeIni("[Timer]\r\nRestore=1\r\n");
+    restart();
+    ASSERT_TRUE(w().MM_RestoreTimers->isChecked());
+    makeTimers(2);
+    startCountdown(1);
+    nextSecond();
+    w().Snooze();
+    nextSecond();
+    ASSERT_EQ(w().Snoozes.size(), 1u);
+    const Sec due = w().Snoozes[0].due;
+
+    // The file keeps the snooze as one more item of the timer's line: what knows nothing of it
+    // reads the same timers.
+    const auto restored = files::ReadRestoreFile();
+    ASSERT_TRUE(restored);
+    ASSERT_EQ(restored->Lines.size(), 2u);
+    EXPECT_NE(restored->Lines[0].find(",\"" + std::to_string(due) + "\""), std::string::npos) << restored->Lines[0];
+    TTimerRec rec;
+    timer::DecodeTimerLine(restored->Lines[0], rec);
+    EXPECT_EQ(rec.Title, "Tea");
+
+    restart();
+    ASSERT_EQ(w().Snoozes.size(), 1u);
+    EXPECT_EQ(w().Snoozes[0].due, due);
+    EXPECT_TRUE(tab(0).contains(QStringLiteral("スヌーズ中")));
+    EXPECT_EQ(record(0).Title, "Tea");
+    const std::size_t shown = notices.shown.size();
+    nextSecond(static_cast<int>(due - w().TimerList->TickNow));
+    EXPECT_TRUE(soundOn());
+    EXPECT_EQ(notices.shown.size(), shown + 1);
+    click("SpB_Stop");
+
+    // A file written without snoozes loads as before.
+    restart([] { files::WriteRestoreFile({timer::EncodeTimerLine(runningCountdown(timer::NowSec(), 300))}, 0); });
+    EXPECT_TRUE(w().Snoozes.empty());
+    EXPECT_EQ(record(0).TimerState, 1);
+}
+
+TEST_F(NotifyTest, ASnoozedDailyAlarmRingsAgainAndStaysArmedForTheNextDay)
+{
+    // 07:31:11 now; the daily alarm is at 07:31:12.
+    TTimerRec rec;
+    rec.Title = "Wake";
+    rec.Mezamasi = true;
+    rec.Kurikaesi = true;
+    rec.SetTime = 7 * 3600 + 31 * 60 + 12;
+    rec.TimerState = 1;
+    rec.StartTime = w().TimerList->TickNow;
+    rec.Duration = 1;
+    rec.Remaining = 1;
+    rec.AlarmType = 2;
+    rec.AlarmTime = 30;
+    setRecord(0, rec);
+    nextSecond();
+    ASSERT_EQ(record(0).AlarmState, 1);
+    ASSERT_TRUE(tones.waitForSteps(1));
+
+    w().Snooze();
+    EXPECT_TRUE(soundEnds());
+    EXPECT_EQ(record(0).TimerState, 1) << "armed for tomorrow at once";
+    EXPECT_EQ(record(0).Duration, 86400) << "snoozed in the second it rang: tomorrow at the same time";
+    ASSERT_EQ(w().Snoozes.size(), 1u);
+
+    nextSecond(5 * 60);
+    EXPECT_TRUE(soundOn());
+    EXPECT_EQ(record(0).AlarmState, 1);
+    EXPECT_EQ(notices.shown.size(), 2u);
+    EXPECT_EQ(notices.shown[1].notice.body, QStringLiteral("07:31 のアラーム"));
+    // The alarm period of the snoozed ring ends as any does; the alarm stays set for tomorrow.
+    nextSecond(30);
+    EXPECT_TRUE(soundEnds());
+    EXPECT_EQ(record(0).TimerState, 1);
+    EXPECT_EQ(record(0).AlarmState, 0);
+    EXPECT_EQ(record(0).SetTime, rec.SetTime);
+}
