@@ -147,3 +147,25 @@ time_base_now() {
 
 # The frame-independent place of window $1: "x y" of its top-left corner on the root window.
 window_place() { xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x, y}'; }
+
+# Waits up to 10 s for process $1 to end.
+wait_end() {
+    for _ in $(seq 100); do
+        kill -0 "$1" 2>/dev/null || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Ctrl+Q on the main window (titled $MAIN_TITLE) and "はい" (the question's first button, the default
+# one); the program copy started last must then end.
+quit_program() {
+    local main box
+    main=$(wait_window "$MAIN_TITLE" 10) || fail "no main window to end"
+    xdotool windowfocus --sync "$main" 2>/dev/null
+    xdotool key --clearmodifiers ctrl+q
+    box=$(wait_window '警告' 10) || fail "Ctrl+Q asked nothing"
+    xdotool windowfocus --sync "$box" 2>/dev/null
+    xdotool key --clearmodifiers Return
+    wait_end "$LAST_PID" || fail "the program still runs after \"はい\""
+}

@@ -25,26 +25,6 @@ read -r PLUS5_X PLUS5_Y <<<"$(place SpeedButton4)"
 # The titles here are empty, so the items split at the quote-comma-quote between them.
 item() { sed -n 2p "$RESTORE" | tr -d '\r' | sed 's/^"//; s/"$//' | awk -F'","' -v n="$1" '{print $n}'; }
 
-wait_end() {
-    for _ in $(seq 100); do
-        kill -0 "$1" 2>/dev/null || return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-# Ctrl+Q and "はい" (the question's first button, the default one).
-quit_program() {
-    local main box
-    main=$(wait_window "$MAIN_TITLE" 10) || fail "no main window to end"
-    xdotool windowfocus --sync "$main" 2>/dev/null
-    xdotool key --clearmodifiers ctrl+q
-    box=$(wait_window '警告' 10) || fail "Ctrl+Q asked nothing"
-    xdotool windowfocus --sync "$box" 2>/dev/null
-    xdotool key --clearmodifiers Return
-    wait_end "$LAST_PID" || fail "the program still runs after \"はい\""
-}
-
 one_round() {
     local how=$1 main started start_time t0 t1 left want
     rm -f "$RESTORE"

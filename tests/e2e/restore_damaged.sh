@@ -17,14 +17,6 @@ RESTORE="$WORK/program/TimerRestore.dat"
 export ALSA_CONFIG_PATH="$WORK/asound.conf"
 printf 'pcm.!default { type null }\n' >"$ALSA_CONFIG_PATH"
 
-wait_end() {
-    for _ in $(seq 100); do
-        kill -0 "$1" 2>/dev/null || return 0
-        sleep 0.1
-    done
-    return 1
-}
-
 # The program's error boxes carry its name.
 BOX_TITLE=Plovenix
 
@@ -43,18 +35,6 @@ answer_box() {
 
 # Timer lines of the restore file (every line but the first, the selected tab).
 timer_lines() { tail -n +2 "$RESTORE" | grep -c '^"'; }
-
-# Ctrl+Q and "はい": the list is written one last time.
-quit_program() {
-    local main box
-    main=$(wait_window "$MAIN_TITLE" 10) || fail "no main window to end"
-    xdotool windowfocus --sync "$main" 2>/dev/null
-    xdotool key --clearmodifiers ctrl+q
-    box=$(wait_window '警告' 10) || fail "Ctrl+Q asked nothing"
-    xdotool windowfocus --sync "$box" 2>/dev/null
-    xdotool key --clearmodifiers Return
-    wait_end "$LAST_PID" || fail "the program still runs after \"はい\""
-}
 
 printf '[Timer]\r\nRestore=1\r\n' >"$WORK/program/Plovenix.ini"
 

@@ -211,7 +211,7 @@ TEST_F(SoundFileTest, TheSoundGroupEndsTheSetupMenuAndFadeInIsKept)
     const QStringList tail = {entries[entries.size() - 5]->objectName(), entries[entries.size() - 4]->objectName(),
                               entries[entries.size() - 3]->objectName(), entries[entries.size() - 2]->objectName(),
                               entries.last()->objectName()};
-    EXPECT_EQ(tail, (QStringList{"MM_RestoreTimers", "N9", "MM_Volume", "MM_FadeIn", "MM_AlarmFileRemove"}));
+    EXPECT_EQ(tail, (QStringList{"MM_Warn1Min", "N10", "MM_Volume", "MM_FadeIn", "MM_AlarmFileRemove"}));
     EXPECT_TRUE(entries[entries.size() - 4]->isSeparator());
     EXPECT_EQ(w().MM_Volume->text(), QStringLiteral("音量"));
     EXPECT_EQ(w().MM_FadeIn->text(), QStringLiteral("徐々に大きく"));

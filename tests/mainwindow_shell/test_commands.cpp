@@ -48,7 +48,7 @@ TEST_F(ShellTest, MenuBarHasItsEntriesSeparatorsShortcutsAndRadioGroups)
     EXPECT_EQ(menuOf(w(), "MM_Language"), QStringList({"MM_Language0", "MM_Language1"}));
     EXPECT_EQ(menuOf(w(), "MM_Volume"), QStringList({"MM_Volume25", "MM_Volume50", "MM_Volume75", "MM_Volume100"}));
 
-    for (platform::MenuItem* separator : {w().N1, w().N2, w().N3, w().N4, w().N5, w().N6, w().N8, w().N9})
+    for (platform::MenuItem* separator : {w().N1, w().N2, w().N3, w().N4, w().N5, w().N6, w().N8, w().N9, w().N10})
         EXPECT_TRUE(separator->isSeparator()) << separator->objectName().toStdString();
     EXPECT_FALSE(w().N7->isSeparator());
     EXPECT_TRUE(w().N7->text().isEmpty());
