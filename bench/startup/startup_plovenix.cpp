@@ -22,6 +22,6 @@ int main(int argc, char** argv)
     int count = static_cast<int>(args.size());
     args.push_back(nullptr);
     plovenix::EntryHooks hooks;
-    hooks.afterShow = [options](TF_Timer& window) { probe::watch(window, options); };
+    hooks.beforeShow = [options](TF_Timer& window) { probe::watch(window, options); };
     return plovenix::RunPlovenix(count, args.data(), hooks);
 }

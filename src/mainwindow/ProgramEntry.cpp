@@ -88,6 +88,7 @@ int RunPlovenix(int& argc, char** argv, const EntryHooks& hooks)
     };
     auto hddWindow = std::make_unique<TF_Hdd_NoSleep>(std::move(hddView));
 
+    if (hooks.beforeShow) hooks.beforeShow(*timerWindow);
     timerWindow->show();
     // The main window goes to the screen now; the memo and help windows, shown only when asked
     // for, are made while it does (a memo that cannot be read is reported over it).

@@ -21,6 +21,8 @@ namespace plovenix {
 bool PassSingleInstanceCheck(platform::SingleInstance& guard);
 
 struct EntryHooks {
+    // Runs once, right before the main window is shown (its first paint comes after it).
+    std::function<void(TF_Timer&)> beforeShow;
     // Runs once, right after the main window has been shown, before the message loop.
     std::function<void(TF_Timer&)> afterShow;
 };
