@@ -152,7 +152,7 @@ void TF_Timer::FormDestroy()
 void TF_Timer::Timer1Timer()
 {
     // Sound files of timers started since the last pass are read now, before a pass can end them.
-    PrepareAlarmFiles();
+    PrepareAlarmFiles(true);
     if (!TimerList->Tick()) return;
     AfterSecond();
     if (HiddenFlag) return;

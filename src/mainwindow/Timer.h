@@ -170,7 +170,10 @@ public:
     void StartAlarmSound(int type);
     // Decodes ahead the files of the running timers and of the selected alarm item; run before every
     // engine pass, so a time-up only has to hand the samples over.
-    void PrepareAlarmFiles();
+    // The tick asks only when the list changed (a timer started) or another item was chosen since.
+    void PrepareAlarmFiles(bool onlyWhenChanged = false);
+    std::uint64_t AlarmFilesPreparedChanges = ~std::uint64_t{0};
+    int AlarmFilesPreparedItem = -1;
     // The items after the twelve built-in sounds: one per file (its name), then "音声ファイルを追加…".
     void FillAlarmFileItems();
     // The item index of "音声ファイルを追加…".

@@ -77,9 +77,14 @@ void TF_Timer::FillAlarmFileItems()
     if (MM_AlarmFileRemove) MM_AlarmFileRemove->setEnabled(AlarmFiles && !AlarmFiles->Files().empty());
 }
 
-void TF_Timer::PrepareAlarmFiles()
+void TF_Timer::PrepareAlarmFiles(bool onlyWhenChanged)
 {
     if (!AlarmFiles || AlarmFiles->Files().empty() || !TimerList) return;
+    const std::uint64_t changes = TimerList->TimerL.Changes();
+    const int item = Comb_Alam->itemIndex();
+    if (onlyWhenChanged && changes == AlarmFilesPreparedChanges && item == AlarmFilesPreparedItem) return;
+    AlarmFilesPreparedChanges = changes;
+    AlarmFilesPreparedItem = item;
     std::set<int> types;
     timer::TTimerRec rec;
     const int count = TimerList->TimerL.Count();
