@@ -41,12 +41,12 @@ const std::array<TCaption, CaptionCount> CaptionTable = {{
     {"SpB_Jihou", "時報", "Time\rSignal"},
     {"SpB_TimerAllStart", "全開始", "All Start"},
     {"SpB_TimerAllStop", "全停止", "All Stop"},
-    {"MM_File", "ファイル", "File"},
+    {"MM_File", "ファイル(&F)", "&File"},
     {"MM_Load", "読み込み", "Load"},
     {"MM_Save", "保存", "Save"},
     {"MM_DeleteAll_TimerList", "全タイマー削除", "Delete All Timer"},
     {"MM_Exit", "終了", "Exit"},
-    {"MM_Set", "設定", "Setup"},
+    {"MM_Set", "設定(&S)", "&Setup"},
     {"MM_TabButton", "タブのボタン化", "Button-izing of a tab"},
     {"MM_TabWidth", "タブの幅を固定", "Tab width"},
     {"MM_FormMove", "画面を左上へ移動", "Move (0,0)"},
@@ -60,8 +60,8 @@ const std::array<TCaption, CaptionCount> CaptionTable = {{
     {"MM_Jihou7", "１時間", "1 hour "},
     {"MM_Jihou8", "３時間", "3 hour "},
     {"MM_Jihou9", "６時間", "6 hour "},
-    {"MM_Memo", "メモ", "Memo"},
-    {"MM_Help", "ヘルプ", "Help"},
+    {"MM_Memo", "メモ(&M)", "&Memo"},
+    {"MM_Help", "ヘルプ(&H)", "&Help"},
     {"MM_Help_Form", "使い方", "Help"},
     {"MM_About", "バージョン情報", "About"},
     {"MM_Hdd_NoSleep", "HDDのSleep防止", "HDD_NoSleep"},
@@ -88,6 +88,54 @@ const std::array<TAlarmCaption, AlarmTypeCount> AlarmCaptions = {{
     {"とおりゃんせ （童謡曲）", "Tooryanse"},
     {"故郷の空     （童謡曲）", "Comin' Thro' the Rye"},
     {"かごめかごめ （童謡曲）", "kagome kagome"},
+}};
+
+// What a screen reader says for a control whose caption is a symbol, a number or nothing, or
+// means little on its own. "%1" stands for the caption as it is shown at the moment.
+const std::array<TCaption, SpokenNameCount> SpokenNameTable = {{
+    {"TabControl1", "タイマー", "Timers"},
+    {"Ed_Title", "タイトル", "Title"},
+    {"SpB_StopWatch1", "ストップウォッチ1 %1", "Stopwatch 1 %1"},
+    {"SpB_StopWatch2", "ストップウォッチ2 %1", "Stopwatch 2 %1"},
+    {"SpB_StopWatch3", "ストップウォッチ3 %1", "Stopwatch 3 %1"},
+    {"St_TimerState", "状態 %1", "State %1"},
+    {"Panel_Timer_Mezamasi_ModeChangi", "モード", "Mode"},
+    {"Panel_Timer", "カウントダウン", "Countdown"},
+    {"St_Set_Hour", "設定値 時 %1", "Set hours %1"},
+    {"St_Set_Min", "設定値 分 %1", "Set minutes %1"},
+    {"St_Set_Sec", "設定値 秒 %1", "Set seconds %1"},
+    {"SpeedButton17", "時を10増やす", "Plus 10 hours"},
+    {"SpeedButton18", "時を5増やす", "Plus 5 hours"},
+    {"SpeedButton19", "時を1増やす", "Plus 1 hour"},
+    {"SpeedButton20", "時をクリアー", "Clear hours"},
+    {"SpeedButton21", "時を1減らす", "Minus 1 hour"},
+    {"SpeedButton2", "分を30増やす", "Plus 30 minutes"},
+    {"SpeedButton3", "分を10増やす", "Plus 10 minutes"},
+    {"SpeedButton4", "分を5増やす", "Plus 5 minutes"},
+    {"SpeedButton5", "分を1増やす", "Plus 1 minute"},
+    {"SpeedButton6", "分をクリアー", "Clear minutes"},
+    {"SpeedButton7", "分を1減らす", "Minus 1 minute"},
+    {"SpeedButton8", "秒を30増やす", "Plus 30 seconds"},
+    {"SpeedButton9", "秒を10増やす", "Plus 10 seconds"},
+    {"SpeedButton10", "秒を5増やす", "Plus 5 seconds"},
+    {"SpeedButton11", "秒をクリアー", "Clear seconds"},
+    {"SpeedButton12", "秒を10減らす", "Minus 10 seconds"},
+    {"St_Hour", "残り 時 %1", "Hours left %1"},
+    {"St_Min", "残り 分 %1", "Minutes left %1"},
+    {"St_Sec", "残り 秒 %1", "Seconds left %1"},
+    {"Panel_Mezamasi", "時刻指定", "Time of day"},
+    {"Comb_Hour", "時", "Hour"},
+    {"Comb_Min", "分", "Minute"},
+    {"St_Mezamasi", "残り時間 %1", "Time left %1"},
+    {"Panel_Alarm", "アラーム", "Alarm"},
+    {"Comb_Alam", "アラーム音", "Alarm sound"},
+    {"Comb_AlamStopTime", "アラーム時間(秒)", "Alarm time (sec)"},
+    {"St_Alarm_Nokori", "アラーム残り %1 秒", "Alarm left %1 sec"},
+    {"SpB_Tab_Move_Left", "タブを左へ移動", "Move tab left"},
+    {"SpB_Tab_Move_Right", "タブを右へ移動", "Move tab right"},
+    {"SpB_Min2", "画面の非表示 (画面ロック中も有効)", "Hide (also while locked)"},
+    {"Image_AnalogClock", "時計", "Clock"},
+    {"StatusBar1", "ステータスバー", "Status bar"},
 }};
 
 // The same in both languages.
@@ -186,6 +234,7 @@ constexpr TPair Texts[] = {
     {"%1 のアラーム", "%1 alarm"},
     {"あと1分で終了", "1 minute left"},
     {"スヌーズ中", "Snoozed"},
+    {"%1 の時間です", "Time is up: %1"},
 };
 static_assert(std::size(Texts) == static_cast<size_t>(TText::Count));
 
@@ -246,6 +295,13 @@ const char* CaptionOf(const std::string& name, int language)
     return nullptr;
 }
 
+const char* SpokenNameOf(const std::string& name, bool english)
+{
+    for (const auto& c : SpokenNameTable)
+        if (name == c.Name) return english ? c.English : c.Japanese;
+    return nullptr;
+}
+
 const char* HintOf(const std::string& name)
 {
     for (const auto& h : HintTable)
@@ -262,6 +318,10 @@ int ApplyLanguage(QObject* root, int language)
         for (QObject* o : root->findChildren<QObject*>(QString::fromLatin1(c.Name))) setCaption(o, text);
     }
     for (QComboBox* list : root->findChildren<QComboBox*>(QStringLiteral("Comb_Alam"))) fillAlarmList(list, english);
+    for (const auto& c : SpokenNameTable) {
+        const QString name = QString::fromUtf8(english ? c.English : c.Japanese);
+        for (QObject* o : root->findChildren<QObject*>(QString::fromLatin1(c.Name))) o->setProperty("accessibleName", name);
+    }
     return n;
 }
 

@@ -36,11 +36,15 @@ struct THint {
 constexpr std::size_t CaptionCount = 61;
 constexpr int AlarmTypeCount = 12;
 constexpr std::size_t HintCount = 48;
+constexpr std::size_t SpokenNameCount = 43;
 
 // The controls and menu items the language switch sets, in the order it sets them.
 extern const std::array<TCaption, CaptionCount> CaptionTable;
 // The items of the alarm list Comb_Alam, indexed by alarm type 0 to 11.
 extern const std::array<TAlarmCaption, AlarmTypeCount> AlarmCaptions;
+// The names a screen reader gives the controls whose caption does not say what they do
+// (symbols, numbers, no caption); "%1" in a name stands for the shown caption.
+extern const std::array<TCaption, SpokenNameCount> SpokenNameTable;
 // The hints (tool tips) of the main window's controls, Japanese in both languages.
 extern const std::array<THint, HintCount> HintTable;
 
@@ -80,6 +84,7 @@ enum class TText {
     AlarmAt,    // "%1 のアラーム", %1 the time of day hh:mm
     OneMinute,  // the notice one minute before the end
     Snoozed,    // the state word of a snoozed timer
+    TimeUpAlert,  // what a screen reader says at a time-up, %1 the timer's title
     Count
 };
 
@@ -94,11 +99,14 @@ const char* AlarmCaption(int alarmType, bool english);
 const char* CaptionOf(const std::string& name, int language);
 // The hint of a control; nullptr for a control without one.
 const char* HintOf(const std::string& name);
+// The spoken name of a control in SpokenNameTable; nullptr for a name not in it.
+const char* SpokenNameOf(const std::string& name, bool english);
 
 // Sets every caption of CaptionTable on the objects below root with that objectName (a
 // button's, label's or action's text, a submenu's title), then fills Comb_Alam with the
 // twelve alarm captions, keeping its selected item. Any language other than 1 is Japanese;
-// returns the language applied, 0 or 1. Hints are not touched.
+// returns the language applied, 0 or 1. The spoken names follow the language; hints are not
+// touched.
 int ApplyLanguage(QObject* root, int language);
 
 // Sets the tool tip of every object below root named in HintTable.

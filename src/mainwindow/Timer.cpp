@@ -46,8 +46,11 @@ TF_Timer::TF_Timer(QWidget* parent) : QWidget(parent)
     // looking each name up in the whole window is a noticeable part of the start.
     for (QObject* o : findChildren<QObject*>()) {
         if (o->objectName().isEmpty()) continue;
-        if (const char* hint = captions::HintOf(o->objectName().toStdString()))
-            o->setProperty("toolTip", QString::fromUtf8(hint));
+        const std::string name = o->objectName().toStdString();
+        if (const char* hint = captions::HintOf(name)) o->setProperty("toolTip", QString::fromUtf8(hint));
+        // Japanese until the settings choose the language.
+        if (const char* spoken = captions::SpokenNameOf(name, false))
+            o->setProperty("accessibleName", QString::fromUtf8(spoken));
     }
 
     // Designed as 645 x 510 with the frame of the desktop it was made for (an 8-pixel border and
@@ -67,6 +70,7 @@ TF_Timer::TF_Timer(QWidget* parent) : QWidget(parent)
     connectEditHandlers();
     connectSoundHandlers();
     connectNotifyHandlers();
+    connectKeyboard();
     FormCreate();
 }
 

@@ -46,6 +46,9 @@ class WindowTimer;
 class CtrlAltWatch;
 class TrayHostWatch;
 class Notifier;
+namespace accessible {
+class Alert;
+}
 }  // namespace platform
 
 class TF_Timer : public QWidget, public timer::TimerEvents {
@@ -511,6 +514,12 @@ protected:
 private:
     // Ctrl+Alt: the desktop-wide key watch and Timer2.
     void connectKeyWatch();
+    // The keyboard beyond the controls: Esc, F10 and Alt for the menu bar; the time-up alert.
+    void connectKeyboard();
+    // Esc: the alarm-stop button, when there is a sound or a forced display to end.
+    void EscapeKey();
+    void RaiseTimeUpAlert(const timer::TTimerRec& rec);
+    platform::accessible::Alert* TimeUpAlert = nullptr;
     // Design-time construction, split by area.
     void createMenu();
     void createFrame();

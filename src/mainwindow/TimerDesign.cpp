@@ -226,6 +226,9 @@ void TF_Timer::createMezamasiPanel()
 
     Comb_Hour = newList(Panel_Mezamasi, "Comb_Hour", {30, 23, 49, 24}, proportionalFont(16), 24, twoDigits(0, 23, 1));
     Comb_Min = newList(Panel_Mezamasi, "Comb_Min", {98, 23, 49, 24}, proportionalFont(16), 12, twoDigits(0, 55, 5));
+    // A screen reader names a list by the label above it.
+    Label_Mezamasi_h->setBuddy(Comb_Hour);
+    Label_Mezamasi_m->setBuddy(Comb_Min);
 
     St_Mezamasi = newStaticText(Panel_Mezamasi, "St_Mezamasi", QStringLiteral("00:00:00"), {170, 26, 85, 20});
     St_Mezamasi->setAlignment(Qt::AlignCenter);
@@ -262,6 +265,8 @@ void TF_Timer::createAlarmPanels()
     Comb_AlamStopTime = newList(Panel_Alarm, "Comb_AlamStopTime", {292, 2, 69, 24}, proportionalFont(16), 10,
                                 {QStringLiteral("10"), QStringLiteral("30"), QStringLiteral("60"),
                                  QStringLiteral("300"), QStringLiteral("600")});
+    Label_Alarm_Select->setBuddy(Comb_Alam);
+    Label_Alarm_Time->setBuddy(Comb_AlamStopTime);
     St_Alarm_Nokori = newStaticText(Panel_Alarm, "St_Alarm_Nokori", QStringLiteral("000"), {409, 5, 41, 20});
     St_Alarm_Nokori->setAlignment(Qt::AlignCenter);
     St_Alarm_Nokori->setFont(fixedFont(17));

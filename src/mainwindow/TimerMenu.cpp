@@ -65,7 +65,7 @@ void TF_Timer::createMenu()
     // The menu belongs to the window on every desktop, where the layout expects it.
     MainMenu1->setNativeMenuBar(false);
 
-    MM_File = topEntry(this, MainMenu1, "MM_File", QStringLiteral("ファイル"));
+    MM_File = topEntry(this, MainMenu1, "MM_File", QStringLiteral("ファイル(&F)"));
     QMenu* file = MM_File->menu<QMenu*>();
     MM_Load = newMenuItem(file, "MM_Load", QStringLiteral("読み込み"));
     MM_Load->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
@@ -77,7 +77,7 @@ void TF_Timer::createMenu()
     MM_Exit = newMenuItem(file, "MM_Exit", QStringLiteral("終了"));
     MM_Exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
-    MM_Set = topEntry(this, MainMenu1, "MM_Set", QStringLiteral("設定"));
+    MM_Set = topEntry(this, MainMenu1, "MM_Set", QStringLiteral("設定(&S)"));
     QMenu* set = MM_Set->menu<QMenu*>();
     MM_TabButton = newMenuItem(set, "MM_TabButton", QStringLiteral("タブのボタン化"));
     MM_TabButton->setCheckable(true);
@@ -166,7 +166,7 @@ void TF_Timer::createMenu()
     // Its hint says what the entry does, more than its caption can.
     set->setToolTipsVisible(true);
 
-    MM_Help = topEntry(this, MainMenu1, "MM_Help", QStringLiteral("ヘルプ"));
+    MM_Help = topEntry(this, MainMenu1, "MM_Help", QStringLiteral("ヘルプ(&H)"));
     QMenu* help = MM_Help->menu<QMenu*>();
     MM_Help_Form = newMenuItem(help, "MM_Help_Form", QStringLiteral("使い方"));
     MM_About = newMenuItem(help, "MM_About", QStringLiteral("バージョン情報"));
@@ -182,8 +182,10 @@ void TF_Timer::createMenu()
     // A captionless entry that only keeps "メモ" apart from the others.
     N7 = new MenuItem(QString(), this);
     N7->setObjectName(QStringLiteral("N7"));
+    // Only a gap: the keys pass over it and a screen reader does not offer it.
+    N7->setEnabled(false);
     MainMenu1->addAction(N7);
-    MM_Memo = new MenuItem(QStringLiteral("メモ"), this);
+    MM_Memo = new MenuItem(QStringLiteral("メモ(&M)"), this);
     MM_Memo->setObjectName(QStringLiteral("MM_Memo"));
     MainMenu1->addAction(MM_Memo);
 

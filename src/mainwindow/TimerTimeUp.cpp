@@ -5,6 +5,7 @@
 #include <QWindow>
 
 #include "mainwindow/Timer.h"
+#include "platform/qt/Accessible.h"
 #include "platform/qt/Fonts.h"
 #include "platform/qt/SpeedButton.h"
 #include "platform/qt/StayOnTop.h"
@@ -70,6 +71,7 @@ void TF_Timer::TimeUp(int index, int alarmType)
     // the sound has started (PassDone), which must not wait for the session bus.
     LastTimeUp = rec;
     PendingTimeUpNotices.push_back(rec);
+    RaiseTimeUpAlert(rec);
     emit timerTimeUp(index);
 }
 
@@ -136,6 +138,7 @@ void TF_Timer::EndStayOnTop()
     // neither hidden nor shown by it: one going to the tray stays out of sight, a shown one stays.
     platform::setStaysOnTop(*this, false);
     StayOnTopFlag = false;
+    if (TimeUpAlert) TimeUpAlert->withdraw();
     SpB_Stop->setFontColor(platform::colors::windowText());
     SpB_Stop->setFontBold(false);
 }

@@ -165,7 +165,7 @@ TEST_F(Settings, ChangesMadeInTheMenusSurviveARestart)
     EXPECT_FALSE(w().MM_TabButton->isChecked());
     EXPECT_EQ(w().TabControl1->tabStyle(), platform::TabControl::Style::Tabs);
     EXPECT_FALSE(w().IsEnglish());
-    EXPECT_EQ(w().MM_File->text(), QStringLiteral("ファイル"));
+    EXPECT_EQ(w().MM_File->text(), QStringLiteral("ファイル(&F)"));
 }
 
 TEST_F(Settings, AnEndThatCannotWriteIsReportedAndTheProgramStillEnds)

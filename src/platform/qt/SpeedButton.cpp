@@ -1,8 +1,10 @@
 #include "platform/qt/SpeedButton.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "platform/qt/Accessible.h"
 #include "platform/qt/Fonts.h"
 #include "platform/qt/Panels.h"
 
@@ -10,16 +12,19 @@ namespace platform {
 
 SpeedButton::SpeedButton(QWidget* parent) : QWidget(parent), fontColor_(colors::windowText())
 {
-    // Speed buttons never take the keyboard focus: clicking one leaves the focus where it was.
-    setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab and pressed with Space or Enter; a click leaves the focus where it was.
+    setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
+    accessible::install();
 }
 
 void SpeedButton::setCaption(const QString& caption)
 {
     if (caption == caption_) return;
+    const QString before = caption_;
     caption_ = caption;
     update();
+    accessible::textChanged(this, before, caption_);
 }
 
 void SpeedButton::setFontColor(const QColor& c)
@@ -52,6 +57,7 @@ void SpeedButton::updateExclusive()
         if (down_ && b->down_) {
             b->down_ = false;
             b->update();
+            accessible::checkedChanged(b);
         }
         b->allowAllUp_ = allowAllUp_;
     }
@@ -88,6 +94,7 @@ void SpeedButton::setDown(bool down)
     if (down_ && !allowAllUp_) return;
     down_ = down;
     update();
+    accessible::checkedChanged(this);
     if (down_) updateExclusive();
 }
 
@@ -188,11 +195,58 @@ void SpeedButton::mouseReleaseEvent(QMouseEvent* event)
     if (doClick) click();
 }
 
+void SpeedButton::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+        case Qt::Key_Space:
+            // Down while the key is held, as under the mouse; the click comes at the release.
+            if (!event->isAutoRepeat() && event->modifiers() == Qt::NoModifier) {
+                keyHeld_ = true;
+                pressed_ = true;
+                update();
+            }
+            event->accept();
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (!event->isAutoRepeat()) click();
+            event->accept();
+            return;
+        default:
+            QWidget::keyPressEvent(event);
+    }
+}
+
+void SpeedButton::keyReleaseEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Space && !event->isAutoRepeat() && keyHeld_) {
+        keyHeld_ = false;
+        pressed_ = false;
+        update();
+        click();
+        event->accept();
+        return;
+    }
+    QWidget::keyReleaseEvent(event);
+}
+
+void SpeedButton::focusOutEvent(QFocusEvent* event)
+{
+    // Space held while the focus leaves presses nothing.
+    if (keyHeld_) {
+        keyHeld_ = false;
+        pressed_ = false;
+        update();
+    }
+    QWidget::focusOutEvent(event);
+}
+
 void SpeedButton::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::EnabledChange && !isEnabled()) {
         tracking_ = false;
         pressed_ = false;
+        keyHeld_ = false;
     }
     QWidget::changeEvent(event);
 }

@@ -59,6 +59,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -74,6 +77,7 @@ private:
     QColor fontColor_;
     bool pressed_ = false;   // the mouse button is held and the pointer is over the button
     bool tracking_ = false;  // the mouse button went down on this button
+    bool keyHeld_ = false;   // Space went down while the button had the focus
 };
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "platform/qt/Accessible.h"
 #include "platform/qt/Fonts.h"
 #include "platform/qt/Panels.h"
 
@@ -12,13 +13,16 @@ StaticText::StaticText(QWidget* parent)
     : QWidget(parent), color_(colors::buttonFace()), fontColor_(colors::windowText())
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    accessible::install();
 }
 
 void StaticText::setCaption(const QString& caption)
 {
     if (caption == caption_) return;
+    const QString before = caption_;
     caption_ = caption;
     update();
+    accessible::textChanged(this, before, caption_);
 }
 
 // The display refresh sets the colours at every second: only a real change repaints.

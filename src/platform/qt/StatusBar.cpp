@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "platform/qt/Accessible.h"
+
 namespace platform {
 
 namespace {
@@ -15,12 +17,14 @@ StatusBar::StatusBar(QWidget* parent) : QWidget(parent)
 {
     setAutoFillBackground(true);
     texts_.setFont(font());
+    accessible::install();
 }
 
 void StatusBar::addPanel(int width, const QString& text)
 {
     panels_.append(Part{width, text});
     update();
+    accessible::itemsChanged(this);
 }
 
 QString StatusBar::panelText(int index) const
@@ -33,7 +37,9 @@ void StatusBar::setPanelText(int index, const QString& text)
 {
     if (index < 0 || index >= panelCount() || panels_[index].text == text) return;
     const int before = drawnWidth(index);
+    const QString old = panels_[index].text;
     panels_[index].text = text;
+    accessible::textChanged(this, old, text, index);
     panels_[index].advance = -1;
     // The clock and the elapsed time change every second: only their panel is painted again,
     // unless the new text widens it and moves the panels after it.

@@ -15,6 +15,8 @@
 #include <QWheelEvent>
 #include <algorithm>
 
+#include "platform/qt/Accessible.h"
+
 namespace platform {
 
 namespace {
@@ -29,7 +31,10 @@ constexpr int ArrowWidth = 17;   // each of the two row arrows, side by side rig
 TabControl::TabControl(QWidget* parent) : QWidget(parent)
 {
     captions_.setFont(font());
-    setFocusPolicy(Qt::StrongFocus);
+    accessible::install();
+    // Tab reaches the control, a click on a tab gives it the keyboard; a click on the page below
+    // (a speed button, say) leaves the focus where it was.
+    setFocusPolicy(Qt::TabFocus);
     setMouseTracking(true);
     // The arrows of rows that scroll; the keys Up and Down do the same from the keyboard.
     const auto arrow = [this](Qt::ArrowType type, const char* name, const QString& accessible, int by) {
@@ -55,6 +60,7 @@ void TabControl::tabsChanged()
     bringSelectedIntoSight();
     placeArrows();
     update();
+    accessible::itemsChanged(this);
     emit layoutChanged();
 }
 
@@ -126,10 +132,13 @@ void TabControl::setTabs(const QStringList& texts)
         // as they are, and only the tabs whose caption changed are painted again.
         const Layout layout = layoutFor(width());
         QRegion dirty;
+        const QStringList before = tabs_;
         for (int i = 0; i < count(); ++i)
             if (texts[i] != tabs_[i]) dirty += layout.rects[i].adjusted(-SelectedGrow, -SelectedGrow, SelectedGrow, 1);
         tabs_ = texts;
         if (!dirty.isEmpty()) update(dirty);
+        for (int i = 0; i < count(); ++i)
+            if (texts[i] != before[i]) accessible::textChanged(this, before[i], texts[i], i);
         return;
     }
     tabs_ = texts;
@@ -182,6 +191,7 @@ void TabControl::setTabIndex(int index)
     bringSelectedIntoSight();
     placeArrows();
     update();
+    accessible::selectionChanged(this, index_);
 }
 
 bool TabControl::selectByUser(int index)
@@ -467,7 +477,16 @@ void TabControl::mousePressEvent(QMouseEvent* event)
         return;
     }
     const int i = tabAt(event->position().toPoint());
-    if (i >= 0) selectByUser(i);
+    if (i < 0) return;
+    setFocus(Qt::MouseFocusReason);
+    selectByUser(i);
+}
+
+void TabControl::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    // For a screen reader the keyboard is on the selected tab, not on the row as a whole.
+    accessible::selectionChanged(this, index_);
 }
 
 void TabControl::mouseMoveEvent(QMouseEvent* event)

@@ -1,0 +1,48 @@
+#pragma once
+// What a screen reader sees of the program's own controls. The speed buttons are push buttons
+// (toggle buttons when they stay down) with a press action, the static texts are labels whose
+// text can be read, the tab control is a page tab list with one page tab per tab, the status bar
+// has one label per panel, and top-level windows are frames.
+//
+// A control's spoken name is its accessible name when it has one, else its caption. A "%1" in
+// the accessible name stands for the caption, so a changing value keeps its meaning
+// ("残り 分 %1" reads "残り 分 05"). The description is the hint.
+//
+// Every notice to the assistive technologies costs nothing while none listens.
+#include <QString>
+#include <QWidget>
+
+namespace platform::accessible {
+
+// Installs the factory of the program's controls; the controls call it when they are made.
+void install();
+
+// The spoken name of a control whose caption is `caption`.
+QString spokenName(const QWidget* w, const QString& caption);
+
+// A control's shown text changed (name and text of the control, or of its item `child`).
+void textChanged(QWidget* w, const QString& before, const QString& now, int child = -1);
+// A control's pressed or checked state changed.
+void checkedChanged(QWidget* w, int child = -1);
+// The selected item of a control changed; with the keyboard in the control, the item takes the focus.
+void selectionChanged(QWidget* w, int child);
+// The number of items of a control changed.
+void itemsChanged(QWidget* w);
+
+// An alert that a screen reader speaks at once: a small object with the alert role that is shown
+// with the text as its name and hidden again when the matter is over. It draws nothing.
+class Alert : public QWidget {
+    Q_OBJECT
+public:
+    explicit Alert(QWidget* parent);
+
+    const QString& text() const { return text_; }
+    // Shows the alert with this text; an alert that is up is taken down first, so each is told.
+    void raiseAlert(const QString& text);
+    void withdraw();
+
+private:
+    QString text_;
+};
+
+}  // namespace platform::accessible
