@@ -31,7 +31,8 @@ void TF_Timer::SpB_FormLockClick()
     const auto setRest = [&](bool enabled) {
         for (QWidget* c : rest) c->setEnabled(enabled);
         // With the top-level entries go the commands beneath them and their shortcuts.
-        for (QAction* entry : MainMenu1->actions()) entry->setEnabled(enabled);
+        for (QAction* entry : MainMenu1->actions())
+            if (entry != N7) entry->setEnabled(enabled);  // the gap stays out of the keys' way
     };
 
     if (SpB_FormLock->down()) {

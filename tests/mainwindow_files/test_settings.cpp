@@ -156,7 +156,7 @@ TEST_F(Settings, ChangesMadeInTheMenusSurviveARestart)
     EXPECT_EQ(w().TimerList->JihouInterval, 180);
     EXPECT_TRUE(w().IsEnglish());
     EXPECT_TRUE(w().MM_Language1->isChecked());
-    EXPECT_EQ(w().MM_File->text(), QStringLiteral("File"));
+    EXPECT_EQ(w().MM_File->text(), QStringLiteral("&File"));
 
     // And back to Japanese with ordinary tabs.
     w().MM_TabButton->trigger();
