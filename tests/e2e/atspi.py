@@ -6,6 +6,7 @@
     atspi.py press NAME                the press action of the showing object named NAME
     atspi.py find ROLE NAME            exit 0 when a showing object with that role and name is there
     atspi.py text NAME                 the text of the showing object whose name starts with NAME
+    atspi.py set-text NAME TEXT        replaces the text of the editable object named NAME
     atspi.py tabs                      the page tabs: name, selected
     atspi.py select-tab INDEX          the press action of page tab INDEX
     atspi.py alerts SECONDS            listens for shown alerts and prints their names
@@ -80,7 +81,7 @@ def find_named(name):
 def press(acc):
     a = acc.queryAction()
     for i in range(a.nActions):
-        if a.getName(i) in ("Press", "press", "Toggle", "SetFocus") and a.getName(i).lower() == "press":
+        if a.getName(i).lower() == "press":
             return a.doAction(i)
     sys.exit("no press action on " + describe(acc))
 
@@ -130,6 +131,12 @@ def main(argv):
                 print(t.getText(0, -1))
                 return 0
         sys.exit("nothing showing is named " + argv[2])
+    elif cmd == "set-text":
+        acc = next((a for a, _ in walk(main_window()) if a.name == argv[2] and a.getRoleName() == "text"), None)
+        if acc is None:
+            sys.exit("no showing text is named " + argv[2])
+        if not acc.queryEditableText().setTextContents(argv[3]):
+            sys.exit("the text of %s could not be set" % argv[2])
     elif cmd == "tabs":
         for acc, _ in walk(main_window()):
             if acc.getRoleName() == "page tab":

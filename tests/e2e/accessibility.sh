@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# The real program through the accessibility bus alone, as a screen reader drives it (AT-SPI, on a
+# private session bus, under openbox):
+#   - every showing control of the main window has a role and a name; the tabs are page tabs named
+#     by their captions, the selected one selected;
+#   - a countdown is set, started, stopped and started again by the controls' press actions, and
+#     the labels' texts follow;
+#   - its time-up raises an alert with the timer's title while the alarm sounds (the recorded
+#     sound output grows), and the press action of the alarm-stop button silences it.
+#
+#     accessibility.sh <Plovenix>
+set -uo pipefail
+if [[ -z ${PLOVENIX_PRIVATE_BUS:-} ]]; then
+    command -v dbus-run-session >/dev/null 2>&1 || { echo "skipped: dbus-run-session not found"; exit 77; }
+    PLOVENIX_PRIVATE_BUS=1 exec dbus-run-session -- bash "$0" "$@"
+fi
+source "$(dirname "$0")/lib.sh"
+require Xvfb xdotool openbox /usr/libexec/at-spi-bus-launcher
+/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "skipped: python3-pyatspi not found"; exit 77; }
+PROGRAM=$1
+start_session "$PROGRAM"
+A() { /usr/bin/python3 "$(dirname "$0")/atspi.py" "$@"; }
+# Qt offers its objects on the accessibility bus when asked to; a screen reader asks the same way.
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+MAIN_TITLE='Plovenix    Ver.1.21 (test)     2013.06.10'
+WAV="$WORK/alarm.wav"
+cat >"$WORK/asound.conf" <<CONF
+pcm.!default {
+    type file
+    slave.pcm { type null }
+    file "$WAV"
+    format "wav"
+}
+CONF
+export ALSA_CONFIG_PATH="$WORK/asound.conf"
+start_openbox
+start_program main
+wait_window "$MAIN_TITLE" 20 >/dev/null || fail "no main window"
+
+# Waits up to $2 seconds until `A text $1` prints $3.
+wait_text() {
+    local got
+    for _ in $(seq $(( $2 * 5 ))); do
+        got=$(A text "$1" 2>/dev/null)
+        [[ "$got" == "$3" ]] && return 0
+        sleep 0.2
+    done
+    fail "$1 shows '$got', not '$3'"
+}
+size() { stat -c %s "$WAV" 2>/dev/null || echo 0; }
+
+# 1. Roles and names.
+A check || fail "controls without a role or a name"
+tabs=$(A tabs) || fail "no page tabs"
+[[ "$tabs" == "[T] 新規 00:00:00|1" ]] || fail "page tabs: $tabs"
+
+# 2. A second timer by 新規追加, its title through the edit box, then 2 minutes on it.
+A press 新規追加 || fail "新規追加 could not be pressed"
+for _ in $(seq 25); do tabs=$(A tabs); [[ $(wc -l <<<"$tabs") == 2 ]] && break; sleep 0.2; done
+# The new timer comes before the one that was selected, and is selected.
+tabs=$(A tabs)
+[[ $(head -n1 <<<"$tabs") == *"|1" && $(tail -n1 <<<"$tabs") == *"|0" ]] || fail "the new tab is not the selected page tab: $tabs"
+A press 編集 && A set-text タイトル 紅茶 && A press 編集 || fail "the title could not be typed"
+A press 分を1増やす && A press 分を1増やす || fail "分を1増やす could not be pressed"
+wait_text "設定値 分" 5 "02"
+wait_text "状態" 5 "動作"
+tabs=$(A tabs)
+[[ $(head -n1 <<<"$tabs") == *紅茶* ]] || fail "the tab does not say its title: $tabs"
+A press 中止 || fail "中止 could not be pressed"
+wait_text "状態" 5 "停止"
+
+# 3. Cleared and set to 5 seconds: started at once, it ends; the alert comes with the title.
+A press 分をクリアー && A press 秒を5増やす || fail "the seconds could not be set"
+wait_text "状態" 5 "動作"
+A alerts 10 >"$WORK/alerts" || fail "no alert was raised at the time-up"
+grep -qx '紅茶 の時間です' "$WORK/alerts" || fail "the alert says: $(cat "$WORK/alerts")"
+before=$(size)
+sleep 1
+(($(size) > before)) || fail "no alarm sound at the time-up ($before -> $(size))"
+
+# 4. The alarm stopped by the button's press action: the sound output stops growing.
+A press "アラーム音の停止 強制表示の解除" || fail "the alarm-stop button could not be pressed"
+sleep 1
+before=$(size)
+sleep 2
+(($(size) == before)) || fail "the alarm still sounds after the stop button's action ($before -> $(size))"
+quit_program
+exit 0
