@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "platform/qt/Accessible.h"
 #include "platform/qt/Application.h"
 #include "platform/qt/Fonts.h"
 #include "platform/qt/MenuItem.h"
@@ -234,6 +235,7 @@ void TF_Hdd_NoSleep::BuildControls()
     StatusBar1 = named(new platform::StatusBar(this), "StatusBar1");
     for (int w : {250, 100, 100}) StatusBar1->addPanel(w);
     StatusBar1->setFixedHeight(StatusBarHeight);
+    nameForScreenReaders();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, TopStrip, 0, 0);
@@ -501,4 +503,27 @@ void TF_Hdd_NoSleep::showError(const QString& text)
         app->showError(text);
     else
         qWarning("%s", qUtf8Printable(text));
+}
+
+void TF_Hdd_NoSleep::nameForScreenReaders()
+{
+    // The controls whose caption is an arrow or a number; "%1" stands for the shown caption.
+    const struct {
+        QWidget* control;
+        const char* name;
+    } names[] = {
+        {St_Time, "HDDアクセス間隔 %1 分"},
+        {SpB_TimeUp, "アクセス間隔を1分延ばす"},
+        {SpB_TimeDown, "アクセス間隔を1分縮める"},
+        {StaticText_State, "状態 %1"},
+        {SpB_DriveList_Up, "前のドライブ"},
+        {SpB_DriveList_Down, "次のドライブ"},
+        {SpB_DriveList_Chreck, "ドライブのチェックを切り替え"},
+        {SpB_NoSleepHddList_Up, "記録の前の行"},
+        {SpB_NoSleepHddList_Down, "記録の次の行"},
+        {StatusBar1, "ステータスバー"},
+    };
+    for (const auto& n : names) n.control->setAccessibleName(QString::fromUtf8(n.name));
+    platform::accessible::nameTextArea(CheckListBox_DriveList, QStringLiteral("現在のHDD接続状況"));
+    platform::accessible::nameTextArea(ListBox_NoSleepHddList, QStringLiteral("Sleep防止 HDDリスト"));
 }

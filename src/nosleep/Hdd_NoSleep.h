@@ -73,6 +73,8 @@ public:
     // Makes the controls below, shows State in them and lets them follow it from then on;
     // nothing when they exist. Showing the window calls it; until then the control members are null.
     void BuildControls();
+    // The names a screen reader gives the controls whose caption is an arrow or a number.
+    void nameForScreenReaders();
     bool ControlsBuilt() const { return PageControl1 != nullptr; }
 
     // --- state ---

@@ -9,6 +9,7 @@
 #include <exception>
 
 #include "files/FileNameEx.h"
+#include "platform/qt/Accessible.h"
 #include "platform/TextFile.h"
 #include "platform/qt/Application.h"
 #include "platform/qt/Fonts.h"
@@ -58,6 +59,7 @@ TF_Help::TF_Help(QWidget* parent)
     p.setColor(QPalette::Base, platform::colors::PaleGreen);
     Memo1->setPalette(p);
     Memo1->setFont(platform::fixedFont(13));
+    platform::accessible::nameTextArea(Memo1, QStringLiteral("ヘルプ"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

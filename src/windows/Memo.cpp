@@ -10,6 +10,7 @@
 
 #include "files/FileNameEx.h"
 #include "files/Limits.h"
+#include "platform/qt/Accessible.h"
 #include "platform/Errors.h"
 #include "platform/TextFile.h"
 #include "platform/qt/Application.h"
@@ -60,6 +61,7 @@ TF_Memo::TF_Memo(QWidget* parent)
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setTabChangesFocus(false);
     Memo1->setFrameStyle(QFrame::Box | QFrame::Plain);
+    platform::accessible::nameTextArea(Memo1, QStringLiteral("メモ"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

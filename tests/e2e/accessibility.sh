@@ -49,8 +49,16 @@ wait_text() {
 }
 size() { stat -c %s "$WAV" 2>/dev/null || echo 0; }
 
-# 1. Roles and names.
+# 1. Roles and names, in the main window and in the memo, help, debug and HDD windows.
+cp "$(dirname "$0")/../../data/Readme.txt" "$WORK/program/"
 A check || fail "controls without a role or a name"
+for entry in "メモ(M)" 使い方 "Debug Window" HDDのSleep防止; do A press-any "$entry" || fail "$entry could not be opened"; done
+for _ in $(seq 25); do windows=$(A check-all 2>/dev/null); [[ $(head -n1 <<<"$windows" | tr ',' '\n' | wc -l) -ge 5 ]] && break; sleep 0.2; done
+A check-all || fail "controls without a role or a name in the other windows"
+for title in メモ帳 Help Debug "Hdd Sleep防止"; do
+    id=$(wait_window "$title" 5) || fail "no window $title"
+    xdotool windowclose "$id" 2>/dev/null || xdotool windowunmap "$id"
+done
 tabs=$(A tabs) || fail "no page tabs"
 [[ "$tabs" == "[T] 新規 00:00:00|1" ]] || fail "page tabs: $tabs"
 

@@ -1,7 +1,8 @@
 """The program as a screen reader sees it, over the accessibility bus (pyatspi).
 
     atspi.py dump                      the main window's tree: role, name, states, actions
-    atspi.py check                     every showing control has a role and a name
+    atspi.py check                     every showing control of the main window has a role and a name
+    atspi.py check-all                 the same in every showing window of the program
     atspi.py focused                   role and name of the object with the keyboard focus
     atspi.py press NAME                the press action of the showing object named NAME
     atspi.py find ROLE NAME            exit 0 when a showing object with that role and name is there
@@ -68,7 +69,7 @@ def describe(acc):
 
 
 # Roles that only hold other objects and are not controls of their own.
-CONTAINERS = {"filler", "panel", "frame", "menu bar", "page tab list", "status bar", "unknown"}
+CONTAINERS = {"filler", "panel", "layered pane", "frame", "menu bar", "page tab list", "status bar", "unknown"}
 
 
 def find_named(name):
@@ -82,7 +83,8 @@ def press(acc):
     a = acc.queryAction()
     for i in range(a.nActions):
         if a.getName(i).lower() == "press":
-            return a.doAction(i)
+            a.doAction(i)
+            return
     sys.exit("no press action on " + describe(acc))
 
 
@@ -91,10 +93,25 @@ def main(argv):
     if cmd == "dump":
         for acc, depth in walk(main_window(), only_showing=False):
             print("  " * depth + describe(acc))
-    elif cmd == "check":
+    elif cmd == "dump-all":
+        for w in application():
+            if w is None or not showing(w):
+                continue
+            for acc, depth in walk(w):
+                print("  " * depth + describe(acc))
+    elif cmd == "press-any":
+        # An entry of a menu, showing or not.
+        for acc, _ in walk(main_window(), only_showing=False):
+            if acc.name == argv[2] and "Press" in actions(acc):
+                press(acc)
+                return 0
+        sys.exit("nothing is named " + argv[2])
+    elif cmd in ("check", "check-all"):
         bad = []
         count = 0
-        for acc, _ in walk(main_window()):
+        roots = [main_window()] if cmd == "check" else [w for w in application() if w is not None and showing(w)]
+        print("windows: " + ", ".join(w.name for w in roots))
+        for acc, _ in (pair for root in roots for pair in walk(root)):
             role = acc.getRoleName()
             if role in CONTAINERS and not acc.name:
                 continue

@@ -1,9 +1,11 @@
 #include "platform/qt/Accessible.h"
 
+#include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QHash>
 #include <QPointer>
+#include <QScrollBar>
 #include <QWindow>
 
 #include "platform/qt/SpeedButton.h"
@@ -396,6 +398,15 @@ QString spokenName(const QWidget* w, const QString& caption)
     if (own.isEmpty()) return oneLine(caption);
     if (own.contains(QLatin1String("%1"))) return oneLine(own.arg(caption));
     return own;
+}
+
+void nameTextArea(QWidget* area, const QString& name)
+{
+    area->setAccessibleName(name);
+    if (auto* scroll = qobject_cast<QAbstractScrollArea*>(area)) {
+        scroll->verticalScrollBar()->setAccessibleName(name + QStringLiteral(" 縦スクロール"));
+        scroll->horizontalScrollBar()->setAccessibleName(name + QStringLiteral(" 横スクロール"));
+    }
 }
 
 void textChanged(QWidget* w, const QString& before, const QString& now, int child)

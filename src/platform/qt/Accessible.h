@@ -29,6 +29,9 @@ void selectionChanged(QWidget* w, int child);
 // The number of items of a control changed.
 void itemsChanged(QWidget* w);
 
+// Names a text area and its scroll bars for a screen reader.
+void nameTextArea(QWidget* area, const QString& name);
+
 // An alert that a screen reader speaks at once: a small object with the alert role that is shown
 // with the text as its name and hidden again when the matter is over. It draws nothing.
 class Alert : public QWidget {
