@@ -225,6 +225,13 @@ void TF_Timer::Comb_AlamChange()
 {
     const int index = Comb_Alam->itemIndex();
     if (index == AddSoundFileIndex()) {
+        // Stepping through the sounds with the arrow keys or the wheel runs onto the last item
+        // without meaning it: the list keeps the timer's sound, and the file box opens only when
+        // the item is picked from the open list.
+        if (Comb_Alam->steppedByUser()) {
+            ShowTimerSettings();
+            return;
+        }
         AddSoundFile();
         return;
     }

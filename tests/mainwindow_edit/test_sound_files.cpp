@@ -226,3 +226,31 @@ TEST_F(SoundFileTest, TheSoundGroupEndsTheSetupMenuAndFadeInIsKept)
 }
 
 }  // namespace
+
+TEST_F(SoundFileTest, SteppingOntoTheAddItemWithTheKeysOpensNoFileBox)
+{
+    // The last built-in sound chosen, then Down and End on the closed list, and the wheel.
+    setRecord(0, [] {
+        timer::TTimerRec r;
+        r.AlarmType = 11;
+        return r;
+    }());
+    w().ShowTimerSettings();
+    w().Comb_Alam->setFocus();
+    QTest::keyClick(w().Comb_Alam, Qt::Key_Down);
+    QTest::keyClick(w().Comb_Alam, Qt::Key_End);
+    QWheelEvent wheel(QPointF(5, 5), w().Comb_Alam->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(w().Comb_Alam, &wheel);
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_EQ(w().Comb_Alam->itemIndex(), 11);
+    EXPECT_EQ(record(0).AlarmType, 11);
+
+    // Up steps to another sound as before; picked from the open list, the item opens the box.
+    QTest::keyClick(w().Comb_Alam, Qt::Key_Up);
+    EXPECT_EQ(record(0).AlarmType, 10);
+    addThroughTheList(std::nullopt);
+    ASSERT_EQ(boxes.shown().size(), 1U);
+    EXPECT_EQ(boxes.shown()[0].type, platform::ShownBox::Type::OpenFile);
+    EXPECT_EQ(record(0).AlarmType, 10);
+}

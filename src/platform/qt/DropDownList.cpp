@@ -49,6 +49,21 @@ void DropDownList::changeEvent(QEvent* event)
     if (event->type() == QEvent::EnabledChange) followOwnEnabledState(this);
 }
 
+void DropDownList::keyPressEvent(QKeyEvent* event)
+{
+    // Keys that open the list run showPopup and return before anything is picked.
+    stepping_ = true;
+    QComboBox::keyPressEvent(event);
+    stepping_ = false;
+}
+
+void DropDownList::wheelEvent(QWheelEvent* event)
+{
+    stepping_ = true;
+    QComboBox::wheelEvent(event);
+    stepping_ = false;
+}
+
 void DropDownList::showPopup()
 {
     if (!popupMade_) {

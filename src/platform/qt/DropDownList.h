@@ -36,14 +36,21 @@ public:
 
     void showPopup() override;
 
+    // While Change runs: whether the item was reached by stepping through the closed list (the
+    // arrow keys, Home, End, the wheel), rather than picked from the open list.
+    bool steppedByUser() const { return stepping_; }
+
 signals:
     void change();
 
 protected:
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     bool popupMade_ = false;
+    bool stepping_ = false;
 };
 
 }  // namespace platform
