@@ -86,9 +86,9 @@ TEST_P(LockTest, DisablesExactlyTheListedControlsAndUnlockingEnablesTheShownMode
     w().SpB_FormLock->click();
     ASSERT_FALSE(w().SpB_FormLock->down());
     EXPECT_EQ(explicitlyDisabled(w()), before);
-    // A hidden entry is never enabled.
+    // A hidden entry is never enabled, nor is the empty gap before "メモ".
     for (QAction* entry : w().MainMenu1->actions())
-        EXPECT_EQ(entry->isEnabled(), entry->isVisible()) << entry->objectName().toStdString();
+        EXPECT_EQ(entry->isEnabled(), entry->isVisible() && entry != w().N7) << entry->objectName().toStdString();
     EXPECT_EQ(w().SpB_Min2->caption(), QString());
 }
 
