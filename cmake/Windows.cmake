@@ -2,7 +2,7 @@
 # the timer, files, sound, clock and sleep-prevention logic, and their GoogleTest programs.
 include(cmake/Plovenix.cmake)
 
-add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
+add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)
 
 foreach(dir platform timer files sound clock nosleep)
     add_subdirectory(src/${dir})
@@ -20,7 +20,9 @@ if(PLOVENIX_TESTS)
     set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
     add_subdirectory(${PLOVENIX_GTEST_SOURCE} googletest EXCLUDE_FROM_ALL)
     foreach(t gtest gmock gtest_main)
-        add_library(GTest::${t} ALIAS ${t})
+        if(NOT TARGET GTest::${t})
+            add_library(GTest::${t} ALIAS ${t})
+        endif()
     endforeach()
     # The test folders whose programs build for Windows; tests/win32 holds the Windows-only ones.
     foreach(dir timer files sound clock nosleep win32)
