@@ -3,6 +3,7 @@ BUILD      ?= build
 TSAN_BUILD ?= build-tsan
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+WIN_BUILD  ?= build-win
 # Seconds each fuzz target runs in `make fuzz`.
 FUZZ_SECONDS ?= 60
 # Seconds each fuzz target runs in `make test`: enough to catch a target out of step with its decoder.
@@ -14,7 +15,7 @@ ifneq ($(shell command -v ccache 2>/dev/null),)
 CMAKE_ARGS += -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
 endif
 
-.PHONY: all deps configure build run test tsan asan fuzz bench package clean
+.PHONY: all deps configure build run test tsan asan fuzz bench package clean windows wintest
 
 all: build
 
@@ -43,6 +44,7 @@ test: build
 	$(MAKE) --no-print-directory tsan
 	$(MAKE) --no-print-directory asan
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(FUZZ_CHECK_SECONDS)
+	$(MAKE) --no-print-directory wintest
 
 # Only the tests labelled "tsan" (the threaded code), in a separate ThreadSanitizer build.
 tsan: deps
@@ -74,9 +76,18 @@ fuzz: deps
 			|| failed="$$failed fuzz_$$t"; done; \
 	if [ -n "$$failed" ]; then echo "fuzz targets that failed:$$failed (inputs in $(FUZZ_BUILD)/)"; exit 1; fi
 
+# Everything below the window layer for 64-bit Windows, cross-built with mingw-w64, and its tests.
+windows: deps
+	cmake -S . -B $(WIN_BUILD) $(CMAKE_ARGS) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DPLOVENIX_BENCH=OFF
+	cmake --build $(WIN_BUILD) -j $(JOBS)
+
+# The Windows test programs under Wine: one private prefix in $(WIN_BUILD), one Wine session.
+wintest: windows
+	./scripts/wintest $(WIN_BUILD) $(JOBS)
+
 bench: build
 	@set -e; for b in $(BUILD)/bench/bench_*; do \
 		[ -x "$$b" ] || continue; echo "== $$b"; "$$b" --benchmark_counters_tabular=true; done
 
 clean:
-	rm -rf $(BUILD) $(TSAN_BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(TSAN_BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WIN_BUILD)

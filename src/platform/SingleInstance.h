@@ -1,7 +1,8 @@
 #pragma once
 // One running copy per user: an exclusive advisory lock on a file named after the
-// program's GUID. The kernel drops the lock when the holding process ends, however it
-// ends, so a crashed copy never blocks the next start.
+// program's GUID (on Windows a mutex of that name in the session's namespace). The kernel
+// drops the lock when the holding process ends, however it ends, so a crashed copy never
+// blocks the next start.
 #include <string>
 
 namespace platform {
@@ -36,7 +37,7 @@ public:
     // Why the last acquire() could not make a lock; empty when it could.
     const std::string& error() const { return error_; }
 
-    // The full path of the lock file.
+    // The full path of the lock file (on Windows the mutex's name).
     const std::string& path() const { return path_; }
 
 private:

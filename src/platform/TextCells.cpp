@@ -1,7 +1,6 @@
 #include "platform/TextCells.h"
 
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
+#include "platform/TextInternals.h"
 
 namespace platform {
 
@@ -15,24 +14,11 @@ int nextCells(std::string_view text, std::size_t& i)
         ++i;
         return 1;
     }
-    const auto* s = reinterpret_cast<const uint8_t*>(text.data());
-    const auto length = static_cast<int32_t>(text.size());
-    auto pos = static_cast<int32_t>(i);
-    UChar32 cp = 0;
-    U8_NEXT(s, pos, length, cp);
-    i = static_cast<std::size_t>(pos);
+    const std::int32_t cp = detail::utf8Next(text, i);
     return cp < 0 ? 1 : codePointCells(static_cast<char32_t>(cp));
 }
 
 }  // namespace
-
-int codePointCells(char32_t cp)
-{
-    // Nothing below the Hangul Jamo block is wide; spare the property lookup for it.
-    if (cp < 0x1100) return 1;
-    const int eaw = u_getIntPropertyValue(static_cast<UChar32>(cp), UCHAR_EAST_ASIAN_WIDTH);
-    return eaw == U_EA_WIDE || eaw == U_EA_FULLWIDTH ? 2 : 1;
-}
 
 std::size_t textCells(std::string_view text)
 {

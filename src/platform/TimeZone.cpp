@@ -1,17 +1,8 @@
 #include "platform/TimeZone.h"
 
 #include <algorithm>
-#include <ctime>
 
 namespace platform {
-
-std::int64_t utcOffsetAtInstant(std::int64_t utc)
-{
-    const std::time_t t = static_cast<std::time_t>(utc);
-    std::tm tm{};
-    if (::localtime_r(&t, &tm) == nullptr) return 0;
-    return tm.tm_gmtoff;
-}
 
 std::int64_t utcOffsetAtLocal(std::int64_t local, std::int64_t notAfterUtc)
 {

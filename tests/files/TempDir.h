@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 
 #include "files/FileNameEx.h"
@@ -15,9 +16,16 @@ class TempDir {
 public:
     TempDir()
     {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "plovenix-test-XXXXXX").string();
-        if (!::mkdtemp(tmpl.data())) std::abort();
-        path_ = tmpl + "/";
+        // A new folder of its own (create_directory answers false for one that is there already).
+        std::random_device random;
+        std::string dir;
+        for (int attempt = 0;; ++attempt) {
+            if (attempt == 100) std::abort();
+            dir = (std::filesystem::temp_directory_path() / ("plovenix-test-" + std::to_string(random()))).string();
+            std::error_code ec;
+            if (std::filesystem::create_directory(dir, ec)) break;
+        }
+        path_ = dir + "/";
         files::TFileNameEx::OverrideProgramFolder(path_);
     }
     ~TempDir()

@@ -206,7 +206,14 @@ TEST(Settings, FailedSaveReportsTheFileAndLeavesItAlone)
         files::SaveMainSettings(Saved);
         ADD_FAILURE() << "saved into a missing folder";
     } catch (const platform::EFCreateError& e) {
-        EXPECT_EQ(std::string(e.what()), "ファイル " + dir.file("missing/Plovenix.ini") + " を作成できません\n" + std::strerror(ENOENT));
+        const std::string head = "ファイル " + dir.file("missing/Plovenix.ini") + " を作成できません\n";
+        const std::string what = e.what();
+        ASSERT_EQ(what.substr(0, head.size()), head);
+#ifdef _WIN32
+        EXPECT_GT(what.size(), head.size()) << "the system's reason is missing";
+#else
+        EXPECT_EQ(what.substr(head.size()), std::strerror(ENOENT));
+#endif
     }
     files::TFileNameEx::OverrideProgramFolder(dir.path());
     EXPECT_EQ(dir.read("Plovenix.ini"), before);

@@ -22,6 +22,18 @@ namespace {
 constexpr const char* kNewYork = "America/New_York";
 constexpr const char* kIndia = "Asia/Kolkata";  // +05:30 all year
 
+#ifdef _WIN32
+// Windows reads its zone once, at the start of the process: the zone is set for the whole run
+// (TZ through Wine) and each test checks that it runs in the zone it is about.
+class ZoneScope {
+public:
+    explicit ZoneScope(const char* zone)
+    {
+        const char* tz = std::getenv("TZ");
+        if (tz == nullptr || std::string(tz) != zone) ADD_FAILURE() << "run this test with TZ=" << zone;
+    }
+};
+#else
 // Sets TZ for the life of the object and puts the old value back.
 class ZoneScope {
 public:
@@ -46,6 +58,7 @@ private:
     std::string saved_;
     bool hadTz_ = false;
 };
+#endif
 
 struct Events : TimerEvents {
     TTimerList* engine = nullptr;
