@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the screenshot checks on a private X server, under a window manager where openbox is
 # installed, and keeps the screenshots in the folder given.
-#   screenshots.sh <test_screenshots> <folder for the PNGs>
+#   screenshots.sh <test_screenshots> <folder for the PNGs> [gtest options]
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../e2e/lib.sh"
@@ -9,6 +9,7 @@ require Xvfb xdotool
 
 program=$1
 shots=$2
+shift 2
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/plovenix-shots-XXXXXX")
 mkdir -m 700 "$WORK/runtime"
 export XDG_RUNTIME_DIR="$WORK/runtime"
@@ -33,4 +34,7 @@ fi
 
 rm -rf "$shots"
 mkdir -p "$shots"
-PLOVENIX_SHOTS="$shots" "$program"
+# Every palette at 100 %; the light and the dark one again at 150 %, where a line one pixel wide
+# falls between screen pixels.
+PLOVENIX_SHOTS="$shots" "$program" "$@" || exit 1
+QT_SCALE_FACTOR=1.5 PLOVENIX_SHOTS="$shots" "$program" --gtest_filter='*_light:*_dark' "$@"
