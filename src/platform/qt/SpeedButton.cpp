@@ -9,6 +9,12 @@
 
 namespace platform {
 
+namespace {
+// A disabled caption is meant to recede, yet still be seen (a desktop palette may give it the
+// face's own colour).
+constexpr double DisabledContrast = 2.0;
+}  // namespace
+
 SpeedButton::SpeedButton(QWidget* parent) : QWidget(parent), fontColor_(colors::windowText())
 {
     // Speed buttons never take the keyboard focus: clicking one leaves the focus where it was.
@@ -141,10 +147,10 @@ void SpeedButton::paintEvent(QPaintEvent*)
     // Only a button disabled itself looks disabled: one on a disabled panel keeps its caption's
     // colour, so a cue such as the red mode captions of a running timer stays visible.
     if (showsDisabled(this)) {
-        // The classic engraved look of a disabled caption.
+        // The classic engraved look of a disabled caption; faint, but never lost in the face.
         p.setPen(light);
         p.drawText(textRect.translated(1, 1), Qt::AlignCenter, text);
-        p.setPen(shadow);
+        p.setPen(colors::readableOn(shadow, face, DisabledContrast));
     } else {
         // The caption's colour, or the nearest of its hue that reads on this face.
         p.setPen(dithered ? colors::readableOnBoth(fontColor_, face, light, colors::neededContrast(captionFont))
