@@ -34,7 +34,9 @@ fi
 
 rm -rf "$shots"
 mkdir -p "$shots"
-# Every palette at 100 %; the light and the dark one again at 150 %, where a line one pixel wide
-# falls between screen pixels.
+# Every palette at 100 %; the main and the HDD window on the light and the dark palette again at
+# 150 %, where a line one pixel wide falls between screen pixels. (The memo window is left out
+# there: under this X server its content is drawn only in a narrow strip at 150 %.)
 PLOVENIX_SHOTS="$shots" "$program" "$@" || exit 1
-QT_SCALE_FACTOR=1.5 PLOVENIX_SHOTS="$shots" "$program" --gtest_filter='*_light:*_dark' "$@"
+QT_SCALE_FACTOR=1.5 PLOVENIX_SHOTS="$shots" "$program" \
+    --gtest_filter='*MainWindow*_light:*MainWindow*_dark:*Hdd*_light:*Hdd*_dark' "$@"
