@@ -74,13 +74,16 @@ TEST_P(ReadableColour, KeepsTheHueAndReadsJustEnough)
         EXPECT_EQ(got, c.wanted);
         return;
     }
+    if (c.wanted.toHsl().hslSaturation() == 0) {
+        // No hue to keep: the plain text colour that reads best.
+        EXPECT_TRUE(got == QColor(Qt::black) || got == QColor(Qt::white)) << got.name().toStdString();
+        EXPECT_GE(contrast(got, c.background), std::max(contrast(Qt::black, c.background), contrast(Qt::white, c.background)));
+        return;
+    }
     EXPECT_GE(contrast(got, c.background), c.ratio) << got.name().toStdString();
     // No further than needed: the colour stays as near the wanted one as the ratio lets it.
     EXPECT_LE(contrast(got, c.background), c.ratio * 1.08 + 0.2) << got.name().toStdString();
-    if (c.wanted.toHsl().hslSaturation() > 0 && got.toHsl().hslSaturation() > 0)
-        EXPECT_LE(hueDistance(got, c.wanted), 6) << got.name().toStdString();
-    else
-        EXPECT_EQ(got.red(), got.green()) << "a grey stays grey: " << got.name().toStdString();
+    EXPECT_LE(hueDistance(got, c.wanted), 6) << got.name().toStdString();
     // Lighter on a dark background, darker on a light one.
     if (colors::luminance(c.background) < 0.18)
         EXPECT_GT(colors::luminance(got), colors::luminance(c.wanted));
@@ -101,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadableCase{"BlackOnDarkFace", Qt::black, DarkFace, 4.5, false},
                     ReadableCase{"WhiteOnPaleYellow", Qt::white, QColor(255, 255, 225), 4.5, false},
                     ReadableCase{"YellowOnWhite", QColor(255, 255, 0), Qt::white, 4.5, false},
-                    ReadableCase{"PurpleOnGrey", QColor(128, 0, 128), QColor(128, 128, 128), 3.0, false}),
+                    ReadableCase{"PurpleOnGrey", QColor(128, 0, 128), QColor(128, 128, 128), 3.0, false},
+                    ReadableCase{"GreyOnDarkFace", QColor(128, 128, 128), DarkFace, 4.5, false}),
     [](const testing::TestParamInfo<ReadableCase>& i) { return i.param.name; });
 
 TEST(ReadableColourEverywhere, EveryHueOnEveryBackgroundReads)

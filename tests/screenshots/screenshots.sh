@@ -39,4 +39,4 @@ mkdir -p "$shots"
 # there: under this X server its content is drawn only in a narrow strip at 150 %.)
 PLOVENIX_SHOTS="$shots" "$program" "$@" || exit 1
 QT_SCALE_FACTOR=1.5 PLOVENIX_SHOTS="$shots" "$program" \
-    --gtest_filter='*MainWindow*_light:*MainWindow*_dark:*Hdd*_light:*Hdd*_dark' "$@"
+    --gtest_filter='*MainWindow*_light:*MainWindow*_dark:*Hdd*_light:*Hdd*_dark:*FocusMarks*_light:*FocusMarks*_dark' "$@"

@@ -436,6 +436,43 @@ TEST_P(Screenshots, MainWindowInEveryKeyState)
     }
 }
 
+// The focus mark on a speed button and on the selected tab, as the screen shows it: there, and
+// standing out from the face, in every palette and at every scale the run is made at.
+TEST_P(Screenshots, FocusMarks)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    platform::SpeedButton* button = w().SpB_TimerAdd;
+    platform::TabControl* tabs = w().TabControl1;
+    button->setFocusPolicy(Qt::StrongFocus);  // the window's own focus order is not set here
+    tabs->setFocus();
+    const QImage tabFocused = shoot(window.get());
+    ASSERT_TRUE(tabFocused.save(shotFolder() + QStringLiteral("/focus-tab-%1.png").arg(lang())));
+    button->setFocus();
+    ASSERT_TRUE(button->hasFocus());
+    const QImage buttonFocused = shoot(window.get());
+    ASSERT_TRUE(buttonFocused.save(shotFolder() + QStringLiteral("/focus-%1.png").arg(lang())));
+    // The mark is where the two shots differ: on the button in one, on the tab in the other.
+    const auto markOn = [&](const QImage& with, const QImage& without, const QRect& area) {
+        int pixels = 0;
+        double weakest = 21;
+        const QColor face = pixels::commonest(without, area);
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (pixels::distance(with.pixelColor(x, y), without.pixelColor(x, y)) > 24) {
+                    ++pixels;
+                    weakest = std::min(weakest, pixels::contrast(with.pixelColor(x, y), face));
+                }
+        return std::pair{pixels, weakest};
+    };
+    const auto [onButton, buttonContrast] = markOn(buttonFocused, tabFocused, in(window.get(), button));
+    EXPECT_GT(onButton, (button->width() + button->height()) * 2 / 3) << "a dotted box all round";
+    EXPECT_GE(buttonContrast, 3.0);
+    const auto [onTab, tabContrast] = markOn(tabFocused, buttonFocused, in(window.get(), tabs, tabs->tabRect(0)));
+    EXPECT_GT(onTab, 20);
+    EXPECT_GE(tabContrast, 3.0);
+}
+
 TEST_P(Screenshots, HddWindowBothPages)
 {
     platform::FakeDriveQuery drives;

@@ -54,6 +54,10 @@ QColor readableOn(const QColor& wanted, const QColor& background, double ratio)
     // colour, and a screen of fewer colours rounds it.
     ratio = std::min(ratio * Headroom, 21.0);
     const QColor hsl = rgb.toHsl();
+    const bool darkerFirst = contrast(Qt::black, background) >= contrast(Qt::white, background);
+    // Black, white or a grey has no hue to keep: it is the plain text colour, and becomes the
+    // plainest one that reads.
+    if (hsl.hslSaturation() == 0) return darkerFirst ? QColor(Qt::black) : QColor(Qt::white);
     const double start = hsl.lightnessF();
     // Lightness moves every channel the same way, so the contrast grows steadily towards the
     // end away from the background: the nearest lightness that is enough is found by halving.
@@ -71,7 +75,6 @@ QColor readableOn(const QColor& wanted, const QColor& background, double ratio)
             c = withLightness(hsl, std::clamp(enough + (darker ? -step : step) / 255.0, 0.0, 1.0));
         return c;
     };
-    const bool darkerFirst = contrast(Qt::black, background) >= contrast(Qt::white, background);
     if (auto c = search(darkerFirst)) return *c;
     if (auto c = search(!darkerFirst)) return *c;
     return darkerFirst ? QColor(Qt::black) : QColor(Qt::white);
