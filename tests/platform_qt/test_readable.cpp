@@ -133,6 +133,17 @@ TEST(ReadableColourEverywhere, EveryHueOnEveryBackgroundReads)
     }
 }
 
+TEST(ReadableColourEverywhere, AFrameLineStandsOutFromTheFaceAndStillFromAWhiteBox)
+{
+    // A black frame round a white box on a dark face: a grey line, seen against both.
+    const QColor line = colors::readableMark(Qt::black, DarkFace);
+    EXPECT_GE(contrast(line, DarkFace), colors::MarkContrast);
+    EXPECT_GE(contrast(line, Qt::white), 2.0) << line.name().toStdString();
+    EXPECT_EQ(line.red(), line.blue());
+    // On a light face the line stays black.
+    EXPECT_EQ(colors::readableMark(Qt::black, LightFace), QColor(Qt::black));
+}
+
 TEST(ReadableColourEverywhere, OnTwoShadesAtOnce)
 {
     // A caption on the dithered face of a button held down: face and light side by side.

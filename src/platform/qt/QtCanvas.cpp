@@ -21,7 +21,7 @@ QColor toQColor(Color c)
 namespace {
 // Lines and rings stand out from the button face behind the picture: their own colour on a light
 // desktop, a lighter one of the same hue on a dark one.
-QColor markColor(Color c) { return colors::readableOn(toQColor(c), toQColor(ButtonFaceColor), colors::MarkContrast); }
+QColor markColor(Color c) { return colors::readableMark(toQColor(c), toQColor(ButtonFaceColor)); }
 }  // namespace
 
 QtCanvas::QtCanvas(QImage* image, std::function<void()> onChange) : image_(image), onChange_(std::move(onChange)) {}

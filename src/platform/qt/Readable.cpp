@@ -46,7 +46,10 @@ double neededContrast(const QFont& font)
     return font.bold() || large ? LargeTextContrast : TextContrast;
 }
 
-QColor readableOn(const QColor& wanted, const QColor& background, double ratio)
+namespace {
+
+// The nearest lightness of wanted's hue that stands out from background by ratio (greys included).
+QColor nearestReadable(const QColor& wanted, const QColor& background, double ratio, bool plainToExtremes)
 {
     const QColor rgb = wanted.toRgb();
     if (contrast(rgb, background) >= ratio) return wanted;
@@ -57,7 +60,7 @@ QColor readableOn(const QColor& wanted, const QColor& background, double ratio)
     const bool darkerFirst = contrast(Qt::black, background) >= contrast(Qt::white, background);
     // Black, white or a grey has no hue to keep: it is the plain text colour, and becomes the
     // plainest one that reads.
-    if (hsl.hslSaturation() == 0) return darkerFirst ? QColor(Qt::black) : QColor(Qt::white);
+    if (plainToExtremes && hsl.hslSaturation() == 0) return darkerFirst ? QColor(Qt::black) : QColor(Qt::white);
     const double start = hsl.lightnessF();
     // Lightness moves every channel the same way, so the contrast grows steadily towards the
     // end away from the background: the nearest lightness that is enough is found by halving.
@@ -78,6 +81,18 @@ QColor readableOn(const QColor& wanted, const QColor& background, double ratio)
     if (auto c = search(darkerFirst)) return *c;
     if (auto c = search(!darkerFirst)) return *c;
     return darkerFirst ? QColor(Qt::black) : QColor(Qt::white);
+}
+
+}  // namespace
+
+QColor readableOn(const QColor& wanted, const QColor& background, double ratio)
+{
+    return nearestReadable(wanted, background, ratio, true);
+}
+
+QColor readableMark(const QColor& wanted, const QColor& background)
+{
+    return nearestReadable(wanted, background, MarkContrast, false);
 }
 
 QColor readableOnBoth(const QColor& wanted, const QColor& first, const QColor& second, double ratio)

@@ -32,6 +32,9 @@ double neededContrast(const QFont& font);
 // wanted, or the nearest colour of its hue that stands out from background by ratio (see above;
 // a changed colour aims 8 % above the ratio, for the lighter edges of glyphs).
 QColor readableOn(const QColor& wanted, const QColor& background, double ratio);
+// For lines: wanted, or the nearest lightness of it (greys too) that stands out from background by
+// the ratio for marks, so a black frame line becomes a grey one between a dark face and a white box.
+QColor readableMark(const QColor& wanted, const QColor& background);
 // wanted, or the nearest colour of its hue that stands out by ratio from both backgrounds (a
 // dithered face, a tab drawn in two shades); black or white where none does.
 QColor readableOnBoth(const QColor& wanted, const QColor& first, const QColor& second, double ratio);

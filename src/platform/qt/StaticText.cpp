@@ -57,7 +57,7 @@ void StaticText::paintEvent(QPaintEvent*)
     QRect inner = rect();
     if (border_) {
         // Black, or as near black as stands out from what lies around the box.
-        const QColor line = colors::readableOn(colors::Black, colors::backgroundOf(this), colors::MarkContrast);
+        const QColor line = colors::readableMark(colors::Black, colors::backgroundOf(this));
         drawEdges(p, rect(), line, line);
         inner.adjust(1, 1, -1, -1);
     }
