@@ -1,11 +1,13 @@
 #include "platform/qt/Readable.h"
 
 #include <QApplication>
+#include <QHashFunctions>
 #include <QPalette>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <unordered_map>
 
 #include "platform/qt/Panels.h"
 #include "platform/qt/StaticText.h"
@@ -83,16 +85,43 @@ QColor nearestReadable(const QColor& wanted, const QColor& background, double ra
     return darkerFirst ? QColor(Qt::black) : QColor(Qt::white);
 }
 
+// The controls ask for the same few colours at every paint: each answer is kept (a palette has a
+// handful of faces and the layout a handful of colours, so the store stays small).
+QColor remembered(const QColor& wanted, const QColor& background, double ratio, bool plainToExtremes)
+{
+    struct Key {
+        QRgb wanted, background;
+        int ratio;
+        bool plain;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const
+        {
+            return qHashMulti(0, k.wanted, k.background, k.ratio, k.plain);
+        }
+    };
+    thread_local std::unordered_map<Key, QColor, KeyHash> answers;
+    const Key key{wanted.rgba(), background.rgba(), qRound(ratio * 1000), plainToExtremes};
+    if (const auto it = answers.find(key); it != answers.end()) return it->second;
+    if (answers.size() > 512) answers.clear();
+    const QColor c = nearestReadable(wanted, background, ratio, plainToExtremes);
+    answers.emplace(key, c);
+    return c;
+}
+
 }  // namespace
 
 QColor readableOn(const QColor& wanted, const QColor& background, double ratio)
 {
-    return nearestReadable(wanted, background, ratio, true);
+    if (contrast(wanted, background) >= ratio) return wanted;
+    return remembered(wanted, background, ratio, true);
 }
 
 QColor readableMark(const QColor& wanted, const QColor& background)
 {
-    return nearestReadable(wanted, background, MarkContrast, false);
+    if (contrast(wanted, background) >= MarkContrast) return wanted;
+    return remembered(wanted, background, MarkContrast, false);
 }
 
 QColor readableOnBoth(const QColor& wanted, const QColor& first, const QColor& second, double ratio)
