@@ -16,6 +16,8 @@ export XDG_RUNTIME_DIR="$WORK/runtime"
 export LANG=ja_JP.UTF-8 LC_ALL=
 export QT_QPA_PLATFORM=xcb
 trap end_session EXIT
+# Room for the windows side by side at 200 %.
+export XVFB_SCREENS="-screen 0 2560x1600x24"
 started=
 for attempt in 1 2 3; do
     if start_xvfb; then started=1; break; fi
@@ -34,9 +36,8 @@ fi
 
 rm -rf "$shots"
 mkdir -p "$shots"
-# Every palette at 100 %; the main and the HDD window on the light and the dark palette again at
-# 150 %, where a line one pixel wide falls between screen pixels. (The memo window is left out
-# there: under this X server its content is drawn only in a narrow strip at 150 %.)
+# Every palette at 100 %; every window on the light and the dark palette again at 150 %, where a
+# line one pixel wide falls between screen pixels, and on the dark palette at 200 %.
 PLOVENIX_SHOTS="$shots" "$program" "$@" || exit 1
-QT_SCALE_FACTOR=1.5 PLOVENIX_SHOTS="$shots" "$program" \
-    --gtest_filter='*MainWindow*_light:*MainWindow*_dark:*Hdd*_light:*Hdd*_dark:*FocusMarks*_light:*FocusMarks*_dark' "$@"
+QT_SCALE_FACTOR=1.5 PLOVENIX_SHOTS="$shots" "$program" --gtest_filter='*_light:*_dark' "$@" || exit 1
+QT_SCALE_FACTOR=2 PLOVENIX_SHOTS="$shots" "$program" --gtest_filter='*_dark' "$@"

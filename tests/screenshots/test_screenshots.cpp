@@ -539,7 +539,9 @@ TEST_P(Screenshots, MemoHelpAndDebugWindows)
         (void)QTest::qWaitFor([&] { return memo.frameGeometry().width() != memo.width(); }, 3000);
         (void)QTest::qWaitFor([&] { return memo.frameGeometry().width() == 220; }, 1000);
     }
-    EXPECT_EQ(memo.frameGeometry().width(), 220);
+    // At a fractional scale the frame's screen pixels may round to a unit more or less.
+    const bool fractional = memo.devicePixelRatioF() != qRound(memo.devicePixelRatioF());
+    EXPECT_NEAR(memo.frameGeometry().width(), 220, fractional ? 1 : 0);
     checkTexts(&memo, QStringLiteral("memo-%1").arg(lang()));
 
     debug->show();
