@@ -28,8 +28,8 @@ void drawEdges(QPainter& p, const QRect& box, const QColor& topLeft, const QColo
     if (box.width() <= 0 || box.height() <= 0) return;
     p.fillRect(QRect(box.left(), box.top(), box.width(), 1), topLeft);
     p.fillRect(QRect(box.left(), box.top(), 1, box.height()), topLeft);
-    p.fillRect(QRect(box.left() + 1, box.bottom(), box.width() - 1, 1), bottomRight);
-    p.fillRect(QRect(box.right(), box.top() + 1, 1, box.height() - 1), bottomRight);
+    p.fillRect(QRect(box.left(), box.bottom(), box.width(), 1), bottomRight);
+    p.fillRect(QRect(box.right(), box.top(), 1, box.height()), bottomRight);
 }
 
 Panel::Panel(QWidget* parent) : QWidget(parent), color_(colors::buttonFace()) { setAttribute(Qt::WA_OpaquePaintEvent); }
@@ -55,7 +55,8 @@ void Panel::paintEvent(QPaintEvent*)
     const QColor dark = palette().color(QPalette::Dark);
     const QColor topLeft = bevelOuter_ == BevelKind::Raised ? light : dark;
     const QColor bottomRight = bevelOuter_ == BevelKind::Raised ? dark : light;
-    drawEdges(p, rect(), topLeft, bottomRight);
+    // The panel's last column and row stay in its colour.
+    drawEdges(p, rect().adjusted(0, 0, -1, -1), topLeft, bottomRight);
 }
 
 Bevel::Bevel(QWidget* parent, Shape shape, Style style) : QWidget(parent), shape_(shape), style_(style)

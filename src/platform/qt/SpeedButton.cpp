@@ -127,12 +127,14 @@ void SpeedButton::paintEvent(QPaintEvent*)
         // A button held down by its group shows a dithered face, so the state reads at a glance.
         p.fillRect(rect().adjusted(2, 2, -2, -2), QBrush(light, Qt::Dense4Pattern));
     }
+    // The button's last column and row stay in the face colour.
+    const QRect r = rect().adjusted(0, 0, -1, -1);
     if (sunken) {
-        drawEdges(p, rect(), shadow, light);
-        drawEdges(p, rect().adjusted(1, 1, -1, -1), darkShadow, face);
+        drawEdges(p, r, shadow, light);
+        drawEdges(p, r.adjusted(1, 1, -1, -1), darkShadow, face);
     } else {
-        drawEdges(p, rect(), light, darkShadow);
-        drawEdges(p, rect().adjusted(1, 1, -1, -1), face, shadow);
+        drawEdges(p, r, light, darkShadow);
+        drawEdges(p, r.adjusted(1, 1, -1, -1), face, shadow);
     }
 
     // The focus mark lies just inside the bevel; a focused caption keeps a pixel clear of it.
