@@ -18,13 +18,15 @@ const QColor DarkFace(53, 53, 53);
 
 void BM_ReadableKept(benchmark::State& state)
 {
-    for (auto _ : state) benchmark::DoNotOptimize(platform::colors::readableOn(platform::colors::Purple, LightFace, 3.0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(platform::colors::readableOn(platform::colors::Purple, LightFace, 3.0));
 }
 BENCHMARK(BM_ReadableKept);
 
 void BM_ReadableMoved(benchmark::State& state)
 {
-    for (auto _ : state) benchmark::DoNotOptimize(platform::colors::readableOn(platform::colors::Purple, DarkFace, 3.0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(platform::colors::readableOn(platform::colors::Purple, DarkFace, 3.0));
 }
 BENCHMARK(BM_ReadableMoved);
 

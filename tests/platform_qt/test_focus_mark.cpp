@@ -194,7 +194,8 @@ TEST_P(FocusMark, OnTheSelectedTabKeepsClearOfTheCaption)
         EXPECT_EQ(touching(mark, ink), 0) << "the mark touches the caption";
         // Only on the selected tab.
         const qreal k = tabs->devicePixelRatioF();
-        const QRect selected = QRectF(QRectF(tabs->tabRect(1)).topLeft() * k, QSizeF(tabs->tabRect(1).size()) * k).toAlignedRect();
+        const QRect selected =
+            QRectF(QRectF(tabs->tabRect(1)).topLeft() * k, QSizeF(tabs->tabRect(1).size()) * k).toAlignedRect();
         for (int y = 0; y < mark.height(); ++y)
             for (int x = 0; x < mark.width(); ++x)
                 if (mark.pixelIndex(x, y)) ASSERT_TRUE(selected.contains(x, y)) << x << "," << y;

@@ -36,7 +36,7 @@ TEST(ContrastRatio, MatchesTheKnownValues)
         double ratio;
     } cases[] = {
         {Qt::black, Qt::white, 21.0},
-        {Qt::white, Qt::black, 21.0},           // either way round
+        {Qt::white, Qt::black, 21.0},              // either way round
         {QColor(118, 118, 118), Qt::white, 4.54},  // the lightest grey that reads on white
         {QColor(255, 0, 0), Qt::white, 4.0},
         {QColor(0, 0, 255), Qt::white, 8.59},
@@ -44,7 +44,8 @@ TEST(ContrastRatio, MatchesTheKnownValues)
         {QColor(128, 0, 128), QColor(128, 128, 128), 2.38},
         {QColor(200, 100, 50), QColor(200, 100, 50), 1.0},
     };
-    for (const auto& c : cases) EXPECT_NEAR(contrast(c.a, c.b), c.ratio, 0.01) << c.a.name().toStdString() << " " << c.b.name().toStdString();
+    for (const auto& c : cases)
+        EXPECT_NEAR(contrast(c.a, c.b), c.ratio, 0.01) << c.a.name().toStdString() << " " << c.b.name().toStdString();
 }
 
 TEST(ContrastRatio, NeededForTheFont)
@@ -77,7 +78,8 @@ TEST_P(ReadableColour, KeepsTheHueAndReadsJustEnough)
     if (c.wanted.toHsl().hslSaturation() == 0) {
         // No hue to keep: the plain text colour that reads best.
         EXPECT_TRUE(got == QColor(Qt::black) || got == QColor(Qt::white)) << got.name().toStdString();
-        EXPECT_GE(contrast(got, c.background), std::max(contrast(Qt::black, c.background), contrast(Qt::white, c.background)));
+        EXPECT_GE(contrast(got, c.background),
+                  std::max(contrast(Qt::black, c.background), contrast(Qt::white, c.background)));
         return;
     }
     EXPECT_GE(contrast(got, c.background), c.ratio) << got.name().toStdString();
@@ -124,8 +126,8 @@ TEST(ReadableColourEverywhere, EveryHueOnEveryBackgroundReads)
             for (const QColor& c : wanted) {
                 const QColor got = readableOn(c, bg, ratio);
                 if (best >= ratio)
-                    EXPECT_GE(contrast(got, bg), ratio)
-                        << c.name().toStdString() << " on " << bg.name().toStdString() << " -> " << got.name().toStdString();
+                    EXPECT_GE(contrast(got, bg), ratio) << c.name().toStdString() << " on " << bg.name().toStdString()
+                                                        << " -> " << got.name().toStdString();
                 else
                     EXPECT_NEAR(contrast(got, bg), best, 0.01) << "black or white, whichever reads better";
             }
@@ -213,7 +215,8 @@ TEST_F(DarkDesktop, TextsAreDrawnReadableOnWhatLiesBehindThem)
         const QRect r = QRect(w->mapTo(&window, QPoint(0, 0)) * k, w->size() * k).adjusted(3, 3, -3, -3);
         double best = 1;
         for (int y = r.top(); y <= r.bottom(); ++y)
-            for (int x = r.left(); x <= r.right(); ++x) best = std::max(best, contrast(shot.pixelColor(x, y), background));
+            for (int x = r.left(); x <= r.right(); ++x)
+                best = std::max(best, contrast(shot.pixelColor(x, y), background));
         return best;
     };
     EXPECT_GE(inkContrast(onPanel, colors::Gray), 3.0);

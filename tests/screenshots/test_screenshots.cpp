@@ -139,9 +139,13 @@ QRect in(QWidget* top, QWidget* c, int margin = 0)
     const QRectF f(r.x() * k, r.y() * k, r.width() * k, r.height() * k);
     const qreal m = margin * k;
     // Whole pixels only, inside the margin.
-    return QRect(QPoint(qCeil(f.left() + m), qCeil(f.top() + m)), QPoint(qFloor(f.right() - m) - 1, qFloor(f.bottom() - m) - 1));
+    return QRect(QPoint(qCeil(f.left() + m), qCeil(f.top() + m)),
+                 QPoint(qFloor(f.right() - m) - 1, qFloor(f.bottom() - m) - 1));
 }
-QRect in(QWidget* top, QWidget* c, const QRect& part) { return onScreen(top, QRect(c->mapTo(top, part.topLeft()), part.size())); }
+QRect in(QWidget* top, QWidget* c, const QRect& part)
+{
+    return onScreen(top, QRect(c->mapTo(top, part.topLeft()), part.size()));
+}
 
 // The sides of a frame whose line is missing, drawn over a width of margin pixels inward from
 // each edge of box: a side is there when nearly every pixel along it has, within that band, a
@@ -218,10 +222,12 @@ void checkOtherTexts(QWidget* top, const QImage& shot)
 {
     std::vector<std::pair<std::string, QRect>> areas;
     const auto add = [&](QWidget* w, const QString& what, const QRect& part) {
-        if (w->isEnabled()) areas.push_back({w->objectName().toStdString() + " \"" + what.toStdString() + "\"", in(top, w, part)});
+        if (w->isEnabled())
+            areas.push_back({w->objectName().toStdString() + " \"" + what.toStdString() + "\"", in(top, w, part)});
     };
     for (QLineEdit* e : shown<QLineEdit>(top))
-        if (!e->text().isEmpty() && !qobject_cast<QComboBox*>(e->parentWidget())) add(e, e->text(), e->rect().adjusted(3, 3, -3, -3));
+        if (!e->text().isEmpty() && !qobject_cast<QComboBox*>(e->parentWidget()))
+            add(e, e->text(), e->rect().adjusted(3, 3, -3, -3));
     for (QPlainTextEdit* e : shown<QPlainTextEdit>(top))
         if (!e->toPlainText().isEmpty()) add(e, e->toPlainText().left(20), e->viewport()->geometry());
     for (QListWidget* l : shown<QListWidget>(top))
@@ -510,12 +516,14 @@ TEST_P(Screenshots, HddWindowBothPages)
         const int column1 = QFontMetrics(list->font()).horizontalAdvance(QLatin1Char('0')) * 11 + 16;
         const auto line = [&](int i) {
             const QRect r = list->visualItemRect(list->item(i));
-            return shot.copy(onScreen(&hdd, QRect(list->viewport()->mapTo(&hdd, r.topLeft()), QSize(column1, r.height()))));
+            return shot.copy(
+                onScreen(&hdd, QRect(list->viewport()->mapTo(&hdd, r.topLeft()), QSize(column1, r.height()))));
         };
         const QImage a = line(0), b = line(1);
         int differing = 0;
+        const int afterCheckBox = qCeil(16 * hdd.devicePixelRatioF());  // the check boxes differ anyway
         for (int y = 0; y < std::min(a.height(), b.height()); ++y)
-            for (int x = qCeil(16 * hdd.devicePixelRatioF()); x < std::min(a.width(), b.width()); ++x)  // after the check box
+            for (int x = afterCheckBox; x < std::min(a.width(), b.width()); ++x)
                 if (pixels::distance(a.pixelColor(x, y), b.pixelColor(x, y)) > 60) ++differing;
         EXPECT_GT(differing, 10);
     }

@@ -16,8 +16,8 @@ bool showsDisabled(const QWidget* w);
 void followOwnEnabledState(QWidget* w);
 
 // The four one-pixel edges of box (its outermost pixels): top and left in one colour, bottom and
-// right (with the corners they share) in another. Drawn as fills of whole pixels, so that at a fractional scale every edge
-// covers at least one screen pixel inside the widget (a line there can fall just outside it).
+// right (with the corners they share) in another. Drawn as fills of whole pixels, so that at a fractional scale every
+// edge covers at least one screen pixel inside the widget (a line there can fall just outside it).
 void drawEdges(QPainter& p, const QRect& box, const QColor& topLeft, const QColor& bottomRight);
 
 class Panel : public QWidget {

@@ -18,10 +18,7 @@ namespace {
 
 constexpr double Headroom = 1.08;
 
-double linear(double v)
-{
-    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-}
+double linear(double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); }
 
 QColor withLightness(const QColor& hsl, double lightness)
 {
@@ -96,10 +93,7 @@ QColor remembered(const QColor& wanted, const QColor& background, double ratio, 
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {
-        size_t operator()(const Key& k) const
-        {
-            return qHashMulti(0, k.wanted, k.background, k.ratio, k.plain);
-        }
+        size_t operator()(const Key& k) const { return qHashMulti(0, k.wanted, k.background, k.ratio, k.plain); }
     };
     thread_local std::unordered_map<Key, QColor, KeyHash> answers;
     const Key key{wanted.rgba(), background.rgba(), qRound(ratio * 1000), plainToExtremes};
@@ -152,7 +146,8 @@ void setFixedBase(QWidget* w, const QColor& base)
     QPalette p = w->palette();
     // From the desktop's text colour, so that a box whose colour changes back and forth ends
     // where it began.
-    const QColor text = readableOn(QApplication::palette(w).color(QPalette::Active, QPalette::Text), base, TextContrast);
+    const QColor text =
+        readableOn(QApplication::palette(w).color(QPalette::Active, QPalette::Text), base, TextContrast);
     // A selected line keeps the desktop's selection colour, with its text readable on it.
     const QColor selected = readableOn(QApplication::palette(w).color(QPalette::Active, QPalette::HighlightedText),
                                        p.color(QPalette::Active, QPalette::Highlight), TextContrast);

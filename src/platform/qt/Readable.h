@@ -8,8 +8,8 @@
 // its lightness moves, darker on a light background and lighter on a dark one, just as far as
 // the ratio needs; where no lightness of that hue is enough, black or white, whichever stands
 // out more. Black, white and greys (the desktop's text colour, a black caption) have no hue to
-// keep and become black or white, whichever stands out more. The ratio is the contrast ratio of web accessibility: 4.5:1 for text, 3:1 for bold
-// or large text and for lines and marks that are not text.
+// keep and become black or white, whichever stands out more. The ratio is the contrast ratio of web
+// accessibility: 4.5:1 for text, 3:1 for bold or large text and for lines and marks that are not text.
 #include <QColor>
 #include <QFont>
 

@@ -66,8 +66,9 @@ void StaticText::paintEvent(QPaintEvent*)
     p.setFont(captionFont);
     // Greyed only when disabled itself, not when its panel is (see showsDisabled). Otherwise the
     // caption's colour, or the nearest of its hue that reads on the box's colour.
-    p.setPen(showsDisabled(this) ? colors::readableOn(palette().color(QPalette::Disabled, QPalette::WindowText), color_, 2.0)
-                                 : colors::readableText(fontColor_, color_, captionFont));
+    p.setPen(showsDisabled(this)
+                 ? colors::readableOn(palette().color(QPalette::Disabled, QPalette::WindowText), color_, 2.0)
+                 : colors::readableText(fontColor_, color_, captionFont));
     p.drawText(textRect, static_cast<int>(alignment_) | Qt::TextSingleLine, caption_);
 }
 

@@ -458,7 +458,8 @@ void TabControl::drawFocusMark(QPainter& p, const QRect& tab, QPointF origin, co
     const QFontMetricsF fm(font());
     const QRectF ink = fm.tightBoundingRect(text).translated(origin.x(), origin.y() + fm.ascent());
     const QRect inside = tab.adjusted(2, 2, -2, -1);
-    QRect box(QPoint(qFloor(ink.left()) - 2, qFloor(ink.top()) - 2), QPoint(qCeil(ink.right()) + 1, qCeil(ink.bottom()) + 1));
+    QRect box(QPoint(qFloor(ink.left()) - 2, qFloor(ink.top()) - 2),
+              QPoint(qCeil(ink.right()) + 1, qCeil(ink.bottom()) + 1));
     box.setLeft(std::max(box.left(), inside.left()));
     box.setRight(std::min(box.right(), inside.right()));
     const auto dots = [&](int x0, int x1, int y0, int y1) {
