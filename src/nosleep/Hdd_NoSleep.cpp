@@ -24,6 +24,7 @@
 #include "platform/qt/Fonts.h"
 #include "platform/qt/MenuItem.h"
 #include "platform/qt/Panels.h"
+#include "platform/qt/Readable.h"
 #include "platform/qt/SpeedButton.h"
 #include "platform/qt/StaticText.h"
 #include "platform/qt/StatusBar.h"
@@ -173,9 +174,7 @@ QListWidget* driveList(QWidget* parent, const char* name)
     l->setUniformItemSizes(true);
     l->setSpacing(0);
     l->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    QPalette p = l->palette();
-    p.setColor(QPalette::Base, platform::colors::White);
-    l->setPalette(p);
+    platform::colors::setFixedBase(l, platform::colors::White);
     return l;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/qt/Application.h"
 #include "platform/qt/Fonts.h"
 #include "platform/qt/Panels.h"
+#include "platform/qt/Readable.h"
 #include "platform/qt/SpeedButton.h"
 
 TF_Help* F_Help = nullptr;
@@ -55,9 +56,7 @@ TF_Help::TF_Help(QWidget* parent)
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setTabChangesFocus(false);
     Memo1->setFrameStyle(QFrame::Box | QFrame::Plain);
-    QPalette p = Memo1->palette();
-    p.setColor(QPalette::Base, platform::colors::PaleGreen);
-    Memo1->setPalette(p);
+    platform::colors::setFixedBase(Memo1, platform::colors::PaleGreen);
     Memo1->setFont(platform::fixedFont(13));
     platform::accessible::nameTextArea(Memo1, QStringLiteral("ヘルプ"));
 

@@ -16,6 +16,7 @@
 #include "platform/qt/Application.h"
 #include "platform/qt/Fonts.h"
 #include "platform/qt/Panels.h"
+#include "platform/qt/Readable.h"
 #include "platform/qt/SpeedButton.h"
 
 TF_Memo* F_Memo = nullptr;
@@ -209,7 +210,5 @@ bool TF_Memo::reporting(const std::function<void()>& op)
 void TF_Memo::setEditing(bool editing)
 {
     Memo1->setReadOnly(!editing);
-    QPalette p = Memo1->palette();
-    p.setColor(QPalette::Base, editing ? palette().color(QPalette::Base) : platform::colors::PaleGreen);
-    Memo1->setPalette(p);
+    platform::colors::setFixedBase(Memo1, editing ? palette().color(QPalette::Base) : platform::colors::PaleGreen);
 }

@@ -1,15 +1,24 @@
 // Screenshots of every window on a real X server (with a window manager where one is present),
-// in both languages and the main window's key states. Each is kept as a PNG and checked by
-// what it shows: the red mode captions of a running timer, every text's contrast against its
-// background, and no caption cut at its control's edge.
+// in both languages and the main window's key states, on the light desktop palette, a dark one
+// and odd ones (black face, white face, high contrast), at the scale the run was started with
+// (QT_SCALE_FACTOR: the script runs it at 100 % and at 150 %). Each is kept as a PNG and checked
+// by what it shows: the red mode captions of a running timer, every text's contrast against
+// its background, no caption cut at its control's edge, and all four sides of every frame.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QWindow>
@@ -34,7 +43,50 @@
 
 namespace {
 
-const QColor Red(255, 0, 0);
+// Red as the eye names it: red on a light face, a lighter red on a dark one.
+int countRed(const QImage& img, const QRect& area)
+{
+    int n = 0;
+    const QRect r = area.intersected(img.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            if (c.red() >= 180 && c.green() * 2 < c.red() && c.blue() * 2 < c.red()) ++n;
+        }
+    return n;
+}
+
+// The desktop palettes a run is made on. "light" is the desktop's own.
+struct Look {
+    const char* name;
+    QColor face;  // window and buttons
+    QColor text;  // window text and text in boxes
+    QColor base;  // behind text in boxes and lists
+    bool frames;  // the frames' sides are checked (a face as white as the bevel's light side has none to see)
+};
+const Look Looks[] = {
+    {"light", {}, {}, {}, true},
+    {"dark", QColor(53, 53, 53), QColor(255, 255, 255), QColor(35, 35, 35), true},
+    {"black", QColor(0, 0, 0), QColor(255, 255, 255), QColor(0, 0, 0), false},
+    {"white", QColor(255, 255, 255), QColor(0, 0, 0), QColor(255, 255, 255), false},
+    {"contrast", QColor(0, 0, 0), QColor(255, 255, 0), QColor(0, 0, 0), false},
+};
+
+QPalette paletteOf(const Look& look, const QPalette& desktop)
+{
+    if (!look.face.isValid()) return desktop;
+    QPalette p(look.face);
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(g, QPalette::Window, look.face);
+        p.setColor(g, QPalette::Button, look.face);
+        p.setColor(g, QPalette::WindowText, look.text);
+        p.setColor(g, QPalette::ButtonText, look.text);
+        p.setColor(g, QPalette::Text, look.text);
+        p.setColor(g, QPalette::Base, look.base);
+        p.setColor(g, QPalette::AlternateBase, look.base);
+    }
+    return p;
+}
 
 QString shotFolder()
 {
@@ -73,7 +125,143 @@ std::vector<T*> shown(QWidget* top)
     return out;
 }
 
-QRect in(QWidget* top, QWidget* c) { return QRect(c->mapTo(top, QPoint(0, 0)), c->size()); }
+// The screen pixels of an area given in the window's own units (which the scale enlarges).
+QRect onScreen(QWidget* top, const QRect& r)
+{
+    const qreal k = top->devicePixelRatioF();
+    return QRectF(r.x() * k, r.y() * k, r.width() * k, r.height() * k).toAlignedRect();
+}
+// The pixels of a control, optionally less a margin (in the window's units) all round.
+QRect in(QWidget* top, QWidget* c, int margin = 0)
+{
+    const QRect r(c->mapTo(top, QPoint(0, 0)), c->size());
+    const qreal k = top->devicePixelRatioF();
+    const QRectF f(r.x() * k, r.y() * k, r.width() * k, r.height() * k);
+    const qreal m = margin * k;
+    // Whole pixels only, inside the margin.
+    return QRect(QPoint(qCeil(f.left() + m), qCeil(f.top() + m)),
+                 QPoint(qFloor(f.right() - m) - 1, qFloor(f.bottom() - m) - 1));
+}
+QRect in(QWidget* top, QWidget* c, const QRect& part)
+{
+    return onScreen(top, QRect(c->mapTo(top, part.topLeft()), part.size()));
+}
+
+// The sides of a frame whose line is missing, drawn over a width of margin pixels inward from
+// each edge of box: a side is there when nearly every pixel along it has, within that band, a
+// pixel that is neither the colour inside the frame nor the colour around it.
+std::string missingSides(const QImage& img, const QRect& box, const QColor& inside, const QColor& around, int band)
+{
+    const auto other = [&](int x, int y) {
+        if (!img.rect().contains(x, y)) return false;
+        const QColor c = img.pixelColor(x, y);
+        return pixels::distance(c, inside) > 40 && pixels::distance(c, around) > 40;
+    };
+    const auto side = [&](bool horizontal, int at, int inward) {
+        const int from = horizontal ? box.left() + band : box.top() + band;
+        const int to = horizontal ? box.right() - band : box.bottom() - band;
+        int seen = 0, all = 0;
+        for (int i = from; i <= to; ++i, ++all) {
+            bool line = false;
+            for (int d = -1; d < band && !line; ++d) {
+                const int j = at + inward * d;
+                line = horizontal ? other(i, j) : other(j, i);
+            }
+            if (line) ++seen;
+        }
+        return all > 0 && seen * 10 >= all * 9;
+    };
+    std::string missing;
+    if (!side(true, box.top(), +1)) missing += " top";
+    if (!side(true, box.bottom(), -1)) missing += " bottom";
+    if (!side(false, box.left(), +1)) missing += " left";
+    if (!side(false, box.right(), -1)) missing += " right";
+    return missing;
+}
+
+// The colour around a control: the commonest in a strip just outside its four sides.
+QColor around(const QImage& img, const QRect& box, int width)
+{
+    QHash<QRgb, int> seen;
+    const QRect outer = box.adjusted(-width, -width, width, width);
+    for (int y = outer.top(); y <= outer.bottom(); ++y)
+        for (int x = outer.left(); x <= outer.right(); ++x)
+            if (!box.contains(x, y) && img.rect().contains(x, y)) ++seen[img.pixel(x, y) | 0xff000000u];
+    QRgb best = 0;
+    int most = -1;
+    for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            best = it.key();
+        }
+    return QColor::fromRgb(best);
+}
+
+// Every framed box and bevel of a window has its four sides on the screenshot.
+void checkFrames(QWidget* top, const QImage& shot)
+{
+    const int band = qCeil(top->devicePixelRatioF()) + 1;
+    for (platform::StaticText* t : shown<platform::StaticText>(top)) {
+        if (!t->border()) continue;
+        const QRect box = in(top, t);
+        const std::string missing = missingSides(shot, box, t->color(), around(shot, box, band), band);
+        EXPECT_EQ(missing, "") << t->objectName().toStdString() << ": sides missing";
+    }
+    for (platform::Bevel* b : shown<platform::Bevel>(top)) {
+        if (b->shape() != platform::Bevel::Shape::Box) continue;
+        const QRect box = in(top, b);
+        const QColor face = around(shot, box, band);
+        const std::string missing = missingSides(shot, box, face, face, band);
+        EXPECT_EQ(missing, "") << b->objectName().toStdString() << ": sides missing";
+    }
+}
+
+// The text of the controls the style draws (edit boxes, lists, drop-down lists, check boxes,
+// tabs) and of the status bar, read off the screenshot where the text lies.
+void checkOtherTexts(QWidget* top, const QImage& shot)
+{
+    std::vector<std::pair<std::string, QRect>> areas;
+    const auto add = [&](QWidget* w, const QString& what, const QRect& part) {
+        if (w->isEnabled())
+            areas.push_back({w->objectName().toStdString() + " \"" + what.toStdString() + "\"", in(top, w, part)});
+    };
+    for (QLineEdit* e : shown<QLineEdit>(top))
+        if (!e->text().isEmpty() && !qobject_cast<QComboBox*>(e->parentWidget()))
+            add(e, e->text(), e->rect().adjusted(3, 3, -3, -3));
+    for (QPlainTextEdit* e : shown<QPlainTextEdit>(top))
+        if (!e->toPlainText().isEmpty()) add(e, e->toPlainText().left(20), e->viewport()->geometry());
+    for (QListWidget* l : shown<QListWidget>(top))
+        if (l->count() > 0) add(l, l->item(0)->text().left(20), l->viewport()->geometry());
+    for (QComboBox* c : shown<QComboBox>(top)) {
+        if (c->currentText().isEmpty()) continue;
+        QStyleOptionComboBox o;
+        o.initFrom(c);
+        add(c, c->currentText(), c->style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxEditField, c));
+    }
+    for (QCheckBox* b : shown<QCheckBox>(top)) {
+        if (b->text().isEmpty()) continue;
+        QStyleOptionButton o;
+        o.initFrom(b);
+        o.text = b->text();
+        add(b, b->text(), b->style()->subElementRect(QStyle::SE_CheckBoxContents, &o, b));
+    }
+    for (QTabBar* t : shown<QTabBar>(top))
+        for (int i = 0; i < t->count(); ++i) add(t, t->tabText(i), t->tabRect(i).adjusted(4, 4, -4, -4));
+    for (platform::TabControl* t : shown<platform::TabControl>(top))
+        for (int i = 0; i < t->count(); ++i)
+            if (!t->tabRect(i).isEmpty()) add(t, t->tabText(i), t->tabRect(i).adjusted(3, 3, -3, -2));
+    for (platform::StatusBar* b : shown<platform::StatusBar>(top))
+        for (int i = 0; i < b->panelCount(); ++i)
+            if (!b->panelText(i).trimmed().isEmpty()) add(b, b->panelText(i), b->panelRect(i).adjusted(1, 1, -1, -1));
+    for (const auto& [name, area] : areas) {
+        const pixels::TextLook look = pixels::readText(shot, area);
+        EXPECT_GE(look.ratio, 4.5) << name << ": " << look.ink.name().toStdString() << " on "
+                                   << look.background.name().toStdString();
+    }
+}
+
+// Whether checkTexts also checks the frames (not on palettes whose bevels cannot show).
+bool checkFramesToo = true;
 
 // Every caption of a window read off its screenshot: enough contrast where the control takes
 // input (an inactive control need not stand out), and the ink inside its control.
@@ -83,6 +271,8 @@ void checkTexts(QWidget* top, const QString& shotName)
     const QImage with = shoot(top);
     ASSERT_FALSE(with.isNull());
     ASSERT_TRUE(with.save(shotFolder() + QLatin1Char('/') + shotName + QStringLiteral(".png")));
+    if (checkFramesToo) checkFrames(top, with);
+    checkOtherTexts(top, with);
 
     for (platform::Label* l : shown<platform::Label>(top)) {
         const std::string name = l->objectName().toStdString() + " \"" + l->caption().toStdString() + "\"";
@@ -110,7 +300,7 @@ void checkTexts(QWidget* top, const QString& shotName)
         if (!c.control->isEnabled()) continue;
         const std::string name = c.control->objectName().toStdString() + " \"" + c.text.toStdString() + "\"";
         const pixels::TextLook look =
-            pixels::readText(with, in(top, c.control).adjusted(c.edge, c.edge, -c.edge, -c.edge));
+            pixels::readText(with, in(top, c.control, c.edge));
         EXPECT_GE(look.ratio, neededContrast(c.control->font()))
             << name << ": " << look.ink.name().toStdString() << " on " << look.background.name().toStdString();
     }
@@ -122,7 +312,7 @@ void checkTexts(QWidget* top, const QString& shotName)
         const QRect box = in(top, c.control);
         const QRect ink = pixels::inkBounds(with, without, box);
         EXPECT_FALSE(ink.isEmpty()) << name << ": nothing drawn";
-        EXPECT_TRUE(box.adjusted(c.edge, c.edge, -c.edge, -c.edge).contains(ink))
+        EXPECT_TRUE(in(top, c.control, c.edge).contains(ink))
             << name << ": ink " << ink.x() - box.x() << "," << ink.y() - box.y() << " " << ink.width() << "x"
             << ink.height() << " in " << box.width() << "x" << box.height();
     }
@@ -176,22 +366,48 @@ const State States[] = {
      }},
 };
 
-class Screenshots : public MainWindowFixture, public testing::WithParamInterface<int> {
+// A language and a palette.
+struct Run {
+    bool english;
+    int look;  // into Looks
+};
+
+class Screenshots : public MainWindowFixture, public testing::WithParamInterface<Run> {
 public:
     Screenshots() : MainWindowFixture({.recordTones = true, .debugWindow = true, .firstTick = true}) {}
 
     void SetUp() override
     {
+        // The palette comes before the windows, as a desktop's does.
+        desktop = QApplication::palette();
+        const Look& look = Looks[GetParam().look];
+        QApplication::setPalette(paletteOf(look, desktop));
+        checkFramesToo = look.frames;
         MainWindowFixture::SetUp();
         if (HasFatalFailure()) return;
-        english = GetParam() == 1;
+        english = GetParam().english;
         if (english) w().MM_Language1Click();
         w().move(20, 20);
         showWindow();
     }
-    QString lang() const { return english ? QStringLiteral("en") : QStringLiteral("ja"); }
+    void TearDown() override
+    {
+        MainWindowFixture::TearDown();
+        QApplication::setPalette(desktop);
+        checkFramesToo = true;
+    }
+    // The language, then the palette and the scale where they are not the desktop's own.
+    QString lang() const
+    {
+        QString name = english ? QStringLiteral("en") : QStringLiteral("ja");
+        if (GetParam().look != 0) name += QLatin1Char('-') + QLatin1String(Looks[GetParam().look].name);
+        const int percent = qRound(window->devicePixelRatioF() * 100);
+        if (percent != 100) name += QLatin1Char('-') + QString::number(percent);
+        return name;
+    }
 
     bool english = false;
+    QPalette desktop;
     platform::BoxSeam boxes;
 };
 
@@ -209,7 +425,7 @@ TEST_P(Screenshots, MainWindowInEveryKeyState)
         const bool running = record(0).TimerState == 1;
         // The mode captions are red exactly while the timer runs, locked or not.
         for (platform::SpeedButton* b : {w().SpB_Timer, w().SpB_Mezamasi}) {
-            const int red = pixels::countNear(shot, in(window.get(), b).adjusted(3, 3, -3, -3), Red);
+            const int red = countRed(shot, in(window.get(), b, 3));
             if (running)
                 EXPECT_GT(red, 20) << b->objectName().toStdString();
             else
@@ -218,12 +434,49 @@ TEST_P(Screenshots, MainWindowInEveryKeyState)
         // The mode captions and the state word are drawn antialiased, like every other text.
         for (QWidget* c : {static_cast<QWidget*>(w().SpB_Timer), static_cast<QWidget*>(w().SpB_Mezamasi),
                            static_cast<QWidget*>(w().St_TimerState)}) {
-            const QRect box = in(window.get(), c).adjusted(3, 3, -3, -3);
+            const QRect box = in(window.get(), c, 3);
             const pixels::TextLook look = pixels::readText(shot, box);
             EXPECT_GE(pixels::blended(shot, box, look.ink, look.background), 8) << c->objectName().toStdString();
         }
         checkTexts(window.get(), QStringLiteral("main-%1-%2").arg(QString::fromLatin1(s.name), lang()));
     }
+}
+
+// The focus mark on a speed button and on the selected tab, as the screen shows it: there, and
+// standing out from the face, in every palette and at every scale the run is made at.
+TEST_P(Screenshots, FocusMarks)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    platform::SpeedButton* button = w().SpB_TimerAdd;
+    platform::TabControl* tabs = w().TabControl1;
+    button->setFocusPolicy(Qt::StrongFocus);  // the window's own focus order is not set here
+    tabs->setFocus();
+    const QImage tabFocused = shoot(window.get());
+    ASSERT_TRUE(tabFocused.save(shotFolder() + QStringLiteral("/focus-tab-%1.png").arg(lang())));
+    button->setFocus();
+    ASSERT_TRUE(button->hasFocus());
+    const QImage buttonFocused = shoot(window.get());
+    ASSERT_TRUE(buttonFocused.save(shotFolder() + QStringLiteral("/focus-%1.png").arg(lang())));
+    // The mark is where the two shots differ: on the button in one, on the tab in the other.
+    const auto markOn = [&](const QImage& with, const QImage& without, const QRect& area) {
+        int pixels = 0;
+        double weakest = 21;
+        const QColor face = pixels::commonest(without, area);
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (pixels::distance(with.pixelColor(x, y), without.pixelColor(x, y)) > 24) {
+                    ++pixels;
+                    weakest = std::min(weakest, pixels::contrast(with.pixelColor(x, y), face));
+                }
+        return std::pair{pixels, weakest};
+    };
+    const auto [onButton, buttonContrast] = markOn(buttonFocused, tabFocused, in(window.get(), button));
+    EXPECT_GT(onButton, (button->width() + button->height()) * 2 / 3) << "a dotted box all round";
+    EXPECT_GE(buttonContrast, 3.0);
+    const auto [onTab, tabContrast] = markOn(tabFocused, buttonFocused, in(window.get(), tabs, tabs->tabRect(0)));
+    EXPECT_GT(onTab, 20);
+    EXPECT_GE(tabContrast, 3.0);
 }
 
 TEST_P(Screenshots, HddWindowBothPages)
@@ -263,12 +516,14 @@ TEST_P(Screenshots, HddWindowBothPages)
         const int column1 = QFontMetrics(list->font()).horizontalAdvance(QLatin1Char('0')) * 11 + 16;
         const auto line = [&](int i) {
             const QRect r = list->visualItemRect(list->item(i));
-            return shot.copy(QRect(list->viewport()->mapTo(&hdd, r.topLeft()), QSize(column1, r.height())));
+            return shot.copy(
+                onScreen(&hdd, QRect(list->viewport()->mapTo(&hdd, r.topLeft()), QSize(column1, r.height()))));
         };
         const QImage a = line(0), b = line(1);
         int differing = 0;
+        const int afterCheckBox = qCeil(16 * hdd.devicePixelRatioF());  // the check boxes differ anyway
         for (int y = 0; y < std::min(a.height(), b.height()); ++y)
-            for (int x = 16; x < column1; ++x)  // after the check box, which differs anyway
+            for (int x = afterCheckBox; x < std::min(a.width(), b.width()); ++x)
                 if (pixels::distance(a.pixelColor(x, y), b.pixelColor(x, y)) > 60) ++differing;
         EXPECT_GT(differing, 10);
     }
@@ -292,7 +547,9 @@ TEST_P(Screenshots, MemoHelpAndDebugWindows)
         (void)QTest::qWaitFor([&] { return memo.frameGeometry().width() != memo.width(); }, 3000);
         (void)QTest::qWaitFor([&] { return memo.frameGeometry().width() == 220; }, 1000);
     }
-    EXPECT_EQ(memo.frameGeometry().width(), 220);
+    // At a fractional scale the frame's screen pixels may round to a unit more or less.
+    const bool fractional = memo.devicePixelRatioF() != qRound(memo.devicePixelRatioF());
+    EXPECT_NEAR(memo.frameGeometry().width(), 220, fractional ? 1 : 0);
     checkTexts(&memo, QStringLiteral("memo-%1").arg(lang()));
 
     debug->show();
@@ -310,7 +567,13 @@ TEST_P(Screenshots, MemoHelpAndDebugWindows)
     checkTexts(&help, QStringLiteral("help-%1").arg(lang()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, Screenshots, testing::Values(0, 1),
-                         [](const testing::TestParamInfo<int>& i) { return i.param ? "English" : "Japanese"; });
+// Both languages on the light and the dark palette; the odd palettes in Japanese.
+INSTANTIATE_TEST_SUITE_P(Looks, Screenshots,
+                         testing::Values(Run{false, 0}, Run{true, 0}, Run{false, 1}, Run{true, 1}, Run{false, 2},
+                                         Run{false, 3}, Run{false, 4}),
+                         [](const testing::TestParamInfo<Run>& i) {
+                             return std::string(i.param.english ? "English" : "Japanese") + "_" +
+                                    Looks[i.param.look].name;
+                         });
 
 }  // namespace

@@ -23,6 +23,15 @@ void followOwnEnabledState(QWidget* w)
     w->setPalette(p);
 }
 
+void drawEdges(QPainter& p, const QRect& box, const QColor& topLeft, const QColor& bottomRight)
+{
+    if (box.width() <= 0 || box.height() <= 0) return;
+    p.fillRect(QRect(box.left(), box.top(), box.width(), 1), topLeft);
+    p.fillRect(QRect(box.left(), box.top(), 1, box.height()), topLeft);
+    p.fillRect(QRect(box.left(), box.bottom(), box.width(), 1), bottomRight);
+    p.fillRect(QRect(box.right(), box.top(), 1, box.height()), bottomRight);
+}
+
 Panel::Panel(QWidget* parent) : QWidget(parent), color_(colors::buttonFace()) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
 void Panel::setColor(const QColor& c)
@@ -46,13 +55,8 @@ void Panel::paintEvent(QPaintEvent*)
     const QColor dark = palette().color(QPalette::Dark);
     const QColor topLeft = bevelOuter_ == BevelKind::Raised ? light : dark;
     const QColor bottomRight = bevelOuter_ == BevelKind::Raised ? dark : light;
-    const QRect r = rect().adjusted(0, 0, -1, -1);
-    p.setPen(topLeft);
-    p.drawLine(r.topLeft(), r.topRight());
-    p.drawLine(r.topLeft(), r.bottomLeft());
-    p.setPen(bottomRight);
-    p.drawLine(r.bottomLeft(), r.bottomRight());
-    p.drawLine(r.topRight(), r.bottomRight());
+    // The panel's last column and row stay in its colour.
+    drawEdges(p, rect().adjusted(0, 0, -1, -1), topLeft, bottomRight);
 }
 
 Bevel::Bevel(QWidget* parent, Shape shape, Style style) : QWidget(parent), shape_(shape), style_(style)
@@ -82,29 +86,16 @@ void Bevel::paintEvent(QPaintEvent*)
     const QColor second = style_ == Style::Lowered ? light : dark;  // bottom and right
     const int w = width();
     const int h = height();
-    auto hline = [&](int y, const QColor& c) {
-        p.setPen(c);
-        p.drawLine(0, y, w - 1, y);
-    };
-    auto vline = [&](int x, const QColor& c) {
-        p.setPen(c);
-        p.drawLine(x, 0, x, h - 1);
-    };
+    auto hline = [&](int y, const QColor& c) { p.fillRect(QRect(0, y, w, 1), c); };
+    auto vline = [&](int x, const QColor& c) { p.fillRect(QRect(x, 0, 1, h), c); };
     switch (shape_) {
         case Shape::Box:
-            p.setPen(first);
-            p.drawLine(0, 0, w - 1, 0);
-            p.drawLine(0, 0, 0, h - 1);
-            p.setPen(second);
-            p.drawLine(0, h - 1, w - 1, h - 1);
-            p.drawLine(w - 1, 0, w - 1, h - 1);
+            drawEdges(p, rect(), first, second);
             break;
         case Shape::Frame:
             // Two nested rectangles offset by one pixel: an etched groove or ridge.
-            p.setPen(first);
-            p.drawRect(0, 0, w - 2, h - 2);
-            p.setPen(second);
-            p.drawRect(1, 1, w - 2, h - 2);
+            drawEdges(p, QRect(0, 0, w - 1, h - 1), first, first);
+            drawEdges(p, QRect(1, 1, w - 1, h - 1), second, second);
             break;
         case Shape::TopLine:
             hline(0, first);

@@ -4,6 +4,8 @@
 #include <QColor>
 #include <QWidget>
 
+class QPainter;
+
 namespace platform {
 
 // A control on a disabled panel takes no input but keeps its look; only a control that was
@@ -12,6 +14,11 @@ bool showsDisabled(const QWidget* w);
 // For controls the style draws (lists, labels): their disabled colours follow showsDisabled.
 // Called from the control's change event on every change of its enabled state.
 void followOwnEnabledState(QWidget* w);
+
+// The four one-pixel edges of box (its outermost pixels): top and left in one colour, bottom and
+// right (with the corners they share) in another. Drawn as fills of whole pixels, so that at a fractional scale every
+// edge covers at least one screen pixel inside the widget (a line there can fall just outside it).
+void drawEdges(QPainter& p, const QRect& box, const QColor& topLeft, const QColor& bottomRight);
 
 class Panel : public QWidget {
     Q_OBJECT

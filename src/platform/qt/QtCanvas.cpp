@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPalette>
 
+#include "platform/qt/Readable.h"
+
 namespace platform {
 
 QColor toQColor(Color c)
@@ -15,6 +17,12 @@ QColor toQColor(Color c)
     }
     return QColor(c.red(), c.green(), c.blue());
 }
+
+namespace {
+// Lines and rings stand out from the button face behind the picture: their own colour on a light
+// desktop, a lighter one of the same hue on a dark one.
+QColor markColor(Color c) { return colors::readableMark(toQColor(c), toQColor(ButtonFaceColor)); }
+}  // namespace
 
 QtCanvas::QtCanvas(QImage* image, std::function<void()> onChange) : image_(image), onChange_(std::move(onChange)) {}
 
@@ -36,7 +44,7 @@ void QtCanvas::ellipse(const Rect& r)
     if (image_->isNull()) return;
     QPainter p(image_);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(toQColor(pen_), penWidth_));
+    p.setPen(QPen(markColor(pen_), penWidth_));
     p.setBrush(toQColor(brush_));
     // The outline stays inside the bounding box, so a ring drawn on the image's edge is whole.
     const double inset = penWidth_ / 2.0;
@@ -51,7 +59,7 @@ void QtCanvas::lineTo(Point to)
     if (image_->isNull()) return;
     QPainter p(image_);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(toQColor(pen_), penWidth_, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(markColor(pen_), penWidth_, Qt::SolidLine, Qt::RoundCap));
     // Through the pixel centres, so an antialiased line of width 1 covers whole pixels.
     p.drawLine(QPointF(from.x + 0.5, from.y + 0.5), QPointF(to.x + 0.5, to.y + 0.5));
     changed();

@@ -7,8 +7,15 @@
 #include "platform/qt/Accessible.h"
 #include "platform/qt/Fonts.h"
 #include "platform/qt/Panels.h"
+#include "platform/qt/Readable.h"
 
 namespace platform {
+
+namespace {
+// A disabled caption is meant to recede, yet still be seen (a desktop palette may give it the
+// face's own colour).
+constexpr double DisabledContrast = 2.0;
+}  // namespace
 
 SpeedButton::SpeedButton(QWidget* parent) : QWidget(parent), fontColor_(colors::windowText())
 {
@@ -115,50 +122,66 @@ QSize SpeedButton::sizeHint() const
 void SpeedButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    const QRect r = rect().adjusted(0, 0, -1, -1);
     const QColor face = colors::buttonFace();
     const QColor light = palette().color(QPalette::Light);
     const QColor shadow = palette().color(QPalette::Dark);
     const QColor darkShadow = palette().color(QPalette::Shadow);
     const bool sunken = down_ || pressed_;
+    const bool dithered = down_ && !pressed_;
 
     p.fillRect(rect(), face);
-    if (down_ && !pressed_) {
+    if (dithered) {
         // A button held down by its group shows a dithered face, so the state reads at a glance.
         p.fillRect(rect().adjusted(2, 2, -2, -2), QBrush(light, Qt::Dense4Pattern));
     }
-    auto edge = [&](const QRect& box, const QColor& topLeft, const QColor& bottomRight) {
-        p.setPen(topLeft);
-        p.drawLine(box.topLeft(), box.topRight());
-        p.drawLine(box.topLeft(), box.bottomLeft());
-        p.setPen(bottomRight);
-        p.drawLine(box.bottomLeft(), box.bottomRight());
-        p.drawLine(box.topRight(), box.bottomRight());
-    };
+    // The button's last column and row stay in the face colour.
+    const QRect r = rect().adjusted(0, 0, -1, -1);
     if (sunken) {
-        edge(r, shadow, light);
-        edge(r.adjusted(1, 1, -1, -1), darkShadow, face);
+        drawEdges(p, r, shadow, light);
+        drawEdges(p, r.adjusted(1, 1, -1, -1), darkShadow, face);
     } else {
-        edge(r, light, darkShadow);
-        edge(r.adjusted(1, 1, -1, -1), face, shadow);
+        drawEdges(p, r, light, darkShadow);
+        drawEdges(p, r.adjusted(1, 1, -1, -1), face, shadow);
     }
 
+    // The focus mark lies just inside the bevel; a focused caption keeps a pixel clear of it.
+    const bool focusMark = hasFocus();
+    const int margin = focusMark ? 5 : 3;
     QRect textRect = rect().adjusted(2, 2, -2, -2);
     if (sunken) textRect.translate(1, 1);
     QString text = caption_;
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    p.setFont(fittingFont(font(), text, rect().adjusted(3, 3, -3, -3).size()));
+    const QFont captionFont = fittingFont(font(), text, rect().adjusted(margin, margin, -margin, -margin).size());
+    p.setFont(captionFont);
     // Only a button disabled itself looks disabled: one on a disabled panel keeps its caption's
     // colour, so a cue such as the red mode captions of a running timer stays visible.
     if (showsDisabled(this)) {
-        // The classic engraved look of a disabled caption.
+        // The classic engraved look of a disabled caption; faint, but never lost in the face.
         p.setPen(light);
         p.drawText(textRect.translated(1, 1), Qt::AlignCenter, text);
-        p.setPen(shadow);
+        p.setPen(colors::readableOn(shadow, face, DisabledContrast));
     } else {
-        p.setPen(fontColor_);
+        // The caption's colour, or the nearest of its hue that reads on this face.
+        p.setPen(dithered ? colors::readableOnBoth(fontColor_, face, light, colors::neededContrast(captionFont))
+                          : colors::readableText(fontColor_, face, captionFont));
     }
     p.drawText(textRect, Qt::AlignCenter, text);
+
+    if (focusMark) {
+        // A dotted box in the desktop's text colour, as far as it reads on the face.
+        const QColor mark = dithered ? colors::readableOnBoth(colors::windowText(), face, light, colors::MarkContrast)
+                                     : colors::readableOn(colors::windowText(), face, colors::MarkContrast);
+        const QRect box = rect().adjusted(3, 3, -3, -3).translated(sunken ? 1 : 0, sunken ? 1 : 0);
+        // Every other pixel of the box's edges, filled whole so it shows at any scale.
+        for (int x = box.left(); x <= box.right(); x += 2) {
+            p.fillRect(QRect(x, box.top(), 1, 1), mark);
+            p.fillRect(QRect(x, box.bottom(), 1, 1), mark);
+        }
+        for (int y = box.top(); y <= box.bottom(); y += 2) {
+            p.fillRect(QRect(box.left(), y, 1, 1), mark);
+            p.fillRect(QRect(box.right(), y, 1, 1), mark);
+        }
+    }
 }
 
 void SpeedButton::mousePressEvent(QMouseEvent* event)

@@ -2,10 +2,12 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 
 #include "platform/qt/Accessible.h"
 #include "platform/qt/Fonts.h"
 #include "platform/qt/Panels.h"
+#include "platform/qt/Readable.h"
 
 namespace platform {
 
@@ -58,14 +60,19 @@ void StaticText::paintEvent(QPaintEvent*)
     p.fillRect(rect(), color_);
     QRect inner = rect();
     if (border_) {
-        p.setPen(colors::Black);
-        p.drawRect(rect().adjusted(0, 0, -1, -1));
+        // Black, or as near black as stands out from what lies around the box.
+        const QColor line = colors::readableMark(colors::Black, colors::backgroundOf(this));
+        drawEdges(p, rect(), line, line);
         inner.adjust(1, 1, -1, -1);
     }
-    // Greyed only when disabled itself, not when its panel is (see showsDisabled).
-    p.setPen(showsDisabled(this) ? palette().color(QPalette::Disabled, QPalette::WindowText) : fontColor_);
     const QRect textRect = inner.adjusted(1, 0, -1, 0);
-    p.setFont(fittingFont(font(), caption_, textRect.size()));
+    const QFont captionFont = fittingFont(font(), caption_, textRect.size());
+    p.setFont(captionFont);
+    // Greyed only when disabled itself, not when its panel is (see showsDisabled). Otherwise the
+    // caption's colour, or the nearest of its hue that reads on the box's colour.
+    p.setPen(showsDisabled(this)
+                 ? colors::readableOn(palette().color(QPalette::Disabled, QPalette::WindowText), color_, 2.0)
+                 : colors::readableText(fontColor_, color_, captionFont));
     p.drawText(textRect, static_cast<int>(alignment_) | Qt::TextSingleLine, caption_);
 }
 
@@ -92,6 +99,24 @@ void Label::setFontColor(const QColor& c)
     pal.setColor(QPalette::Inactive, QPalette::WindowText, c);
     setPalette(pal);
     followOwnEnabledState(this);
+}
+
+void Label::paintEvent(QPaintEvent* event)
+{
+    if (showsDisabled(this) || text().isEmpty()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    // The caption's colour, or the nearest of its hue that reads on what lies behind the label.
+    QPalette pal = palette();
+    const QColor readable =
+        colors::readableText(pal.color(pal.currentColorGroup(), foregroundRole()), colors::backgroundOf(this), font());
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        pal.setColor(g, foregroundRole(), readable);
+    QPainter p(this);
+    const int flags = QStyle::visualAlignment(layoutDirection(), alignment()) | (wordWrap() ? Qt::TextWordWrap : 0);
+    style()->drawItemText(&p, contentsRect().adjusted(margin(), margin(), -margin(), -margin()), flags, pal,
+                          isEnabled(), text(), foregroundRole());
 }
 
 void Label::mouseDoubleClickEvent(QMouseEvent* event)

@@ -4,7 +4,11 @@
 #include <QPainter>
 #include <algorithm>
 
+<<<<<<< HEAD
 #include "platform/qt/Accessible.h"
+=======
+#include "platform/qt/Readable.h"
+>>>>>>> i23c
 
 namespace platform {
 
@@ -101,7 +105,8 @@ void StatusBar::paintEvent(QPaintEvent* event)
     const QColor light = palette().color(QPalette::Light);
     const QColor dark = palette().color(QPalette::Dark);
     p.setFont(font());
-    p.setPen(palette().color(QPalette::WindowText));
+    // The desktop's text colour, as far as it reads on what lies behind the bar.
+    p.setPen(colors::readableText(palette().color(QPalette::WindowText), colors::backgroundOf(this), font()));
     for (int i = 0; i < panelCount(); ++i) {
         const QRect r = panelRect(i);
         if (r.width() <= 0 || !event->rect().intersects(r)) continue;

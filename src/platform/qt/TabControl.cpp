@@ -13,9 +13,11 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <QtMath>
 #include <algorithm>
 
 #include "platform/qt/Accessible.h"
+#include "platform/qt/Readable.h"
 
 namespace platform {
 
@@ -427,28 +429,60 @@ void TabControl::paintEvent(QPaintEvent* event)
         }
         QColor color = palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText);
         if (hotTrack_ && i == hot_ && isEnabled()) color = palette().color(QPalette::Highlight);
+        // The style shades a tab from the button colour to the window colour: the caption reads on both.
+        if (isEnabled())
+            color = colors::readableOnBoth(color, palette().color(QPalette::Button), palette().color(QPalette::Window),
+                                           colors::neededContrast(font()));
         p.setPen(color);
         QRect textRect = r.adjusted(2, 0, -2, 0);
         if (style_ == Style::Buttons && selected) textRect.translate(1, 1);
         const qreal textWidth = captions_.width(tabs_[i]);
+        QString shownText = tabs_[i];
+        QPointF origin;
         if (textWidth <= textRect.width()) {
-            captions_.draw(p,
-                           QPointF(textRect.left() + (textRect.width() - textWidth) / 2,
-                                   textRect.top() + (textRect.height() - captions_.lineHeight()) / 2),
-                           tabs_[i]);
+            origin = QPointF(textRect.left() + (textRect.width() - textWidth) / 2,
+                             textRect.top() + (textRect.height() - captions_.lineHeight()) / 2);
+            captions_.draw(p, origin, tabs_[i]);
         } else {
-            p.drawText(textRect, Qt::AlignCenter | Qt::TextSingleLine,
-                       fontMetrics().elidedText(tabs_[i], Qt::ElideRight, textRect.width()));
+            shownText = fontMetrics().elidedText(tabs_[i], Qt::ElideRight, textRect.width());
+            p.drawText(textRect, Qt::AlignCenter | Qt::TextSingleLine, shownText);
+            const QFontMetricsF fm(font());
+            origin = QPointF(textRect.left() + (textRect.width() - fm.horizontalAdvance(shownText)) / 2,
+                             textRect.top() + (textRect.height() - fm.height()) / 2);
         }
-        if (selected && hasFocus()) {
-            p.setPen(QPen(color, 1, Qt::DotLine));
-            p.drawRect(r.adjusted(3, 3, -4, -4));
-        }
+        if (selected && hasFocus()) drawFocusMark(p, r, origin, shownText, color);
     };
     // The selected tab last, so that it overlaps its neighbours.
     for (int i = 0; i < count(); ++i)
         if (i != index_) drawTab(i);
     if (index_ >= 0) drawTab(index_);
+}
+
+void TabControl::drawFocusMark(QPainter& p, const QRect& tab, QPointF origin, const QString& text,
+                               const QColor& color) const
+{
+    // A dotted box around the caption's ink with a clear pixel between, kept inside the tab's
+    // outline; where the tab is too low for that, a dotted line under the caption instead, so
+    // the mark never touches the caption.
+    const QFontMetricsF fm(font());
+    const QRectF ink = fm.tightBoundingRect(text).translated(origin.x(), origin.y() + fm.ascent());
+    const QRect inside = tab.adjusted(2, 2, -2, -1);
+    QRect box(QPoint(qFloor(ink.left()) - 2, qFloor(ink.top()) - 2),
+              QPoint(qCeil(ink.right()) + 1, qCeil(ink.bottom()) + 1));
+    box.setLeft(std::max(box.left(), inside.left()));
+    box.setRight(std::min(box.right(), inside.right()));
+    const auto dots = [&](int x0, int x1, int y0, int y1) {
+        for (int x = x0; x <= x1; x += 2)
+            for (int y = y0; y <= y1; y += 2) p.fillRect(QRect(x, y, 1, 1), color);
+    };
+    if (box.top() >= inside.top() && box.bottom() <= inside.bottom()) {
+        dots(box.left(), box.right(), box.top(), box.top());
+        dots(box.left(), box.right(), box.bottom(), box.bottom());
+        dots(box.left(), box.left(), box.top(), box.bottom());
+        dots(box.right(), box.right(), box.top(), box.bottom());
+    } else {
+        dots(box.left(), box.right(), std::min(box.bottom(), inside.bottom()), std::min(box.bottom(), inside.bottom()));
+    }
 }
 
 void TabControl::resizeEvent(QResizeEvent* event)

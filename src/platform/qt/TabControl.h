@@ -118,6 +118,8 @@ private:
     Layout finishLayout(Layout& layout, const QVector<QVector<int>>& rows, const QVector<int>& widths, int avail,
                         int margin, int gap) const;
     int naturalWidth(const QString& text) const;
+    // The dotted mark of the focus around the caption text drawn at origin (its top left) in tab.
+    void drawFocusMark(QPainter& p, const QRect& tab, QPointF origin, const QString& text, const QColor& color) const;
     // Draws a tab's shape or button bevel for opt, from a kept picture of that look.
     void drawShape(QPainter& p, QStyle::ControlElement element, QStyleOption& opt) const;
     // Whether every caption of texts takes as much room as the present one at its place.

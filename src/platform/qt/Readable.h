@@ -1,0 +1,56 @@
+#pragma once
+// How every text and line of the windows gets a colour that reads on what lies behind it.
+//
+// A control asks for a colour (the caption colours of the layout, or the desktop's text
+// colour) and paints with readableOn(wanted, background, ratio): a colour that already stands
+// out from its background by the ratio is used as it is, so the designed colours stay exactly
+// as they are on a light desktop. Otherwise the colour keeps its hue and saturation and only
+// its lightness moves, darker on a light background and lighter on a dark one, just as far as
+// the ratio needs; where no lightness of that hue is enough, black or white, whichever stands
+// out more. Black, white and greys (the desktop's text colour, a black caption) have no hue to
+// keep and become black or white, whichever stands out more. The ratio is the contrast ratio of web
+// accessibility: 4.5:1 for text, 3:1 for bold or large text and for lines and marks that are not text.
+#include <QColor>
+#include <QFont>
+
+class QWidget;
+
+namespace platform::colors {
+
+// Relative luminance, 0 (black) to 1 (white).
+double luminance(const QColor& c);
+// From 1 (the same luminance) to 21 (black on white); the same either way round.
+double contrast(const QColor& a, const QColor& b);
+
+inline constexpr double TextContrast = 4.5;
+inline constexpr double LargeTextContrast = 3.0;
+inline constexpr double MarkContrast = 3.0;
+
+// 3:1 for bold text and text of 18 pixels or more, 4.5:1 for other text.
+double neededContrast(const QFont& font);
+
+// wanted, or the nearest colour of its hue that stands out from background by ratio (see above;
+// a changed colour aims 8 % above the ratio, for the lighter edges of glyphs).
+QColor readableOn(const QColor& wanted, const QColor& background, double ratio);
+// For lines: wanted, or the nearest lightness of it (greys too) that stands out from background by
+// the ratio for marks, so a black frame line becomes a grey one between a dark face and a white box.
+QColor readableMark(const QColor& wanted, const QColor& background);
+// wanted, or the nearest colour of its hue that stands out by ratio from both backgrounds (a
+// dithered face, a tab drawn in two shades); black or white where none does.
+QColor readableOnBoth(const QColor& wanted, const QColor& first, const QColor& second, double ratio);
+// The same for a text in font.
+inline QColor readableText(const QColor& wanted, const QColor& background, const QFont& font)
+{
+    return readableOn(wanted, background, neededContrast(font));
+}
+
+// The colour drawn behind a widget that paints no background of its own: the colour of the
+// nearest panel or box it lies on, else the window's face.
+QColor backgroundOf(const QWidget* w);
+
+// Gives an edit box or list a fixed colour behind its text (a pale green memo, a white list),
+// and a text colour that reads on it, from the desktop's text colour; the text of a selected
+// line is made to read on the desktop's selection colour.
+void setFixedBase(QWidget* w, const QColor& base);
+
+}  // namespace platform::colors
