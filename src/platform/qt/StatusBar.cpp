@@ -4,11 +4,8 @@
 #include <QPainter>
 #include <algorithm>
 
-<<<<<<< HEAD
 #include "platform/qt/Accessible.h"
-=======
 #include "platform/qt/Readable.h"
->>>>>>> i23c
 
 namespace platform {
 
