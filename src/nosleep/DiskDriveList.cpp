@@ -47,9 +47,13 @@ std::string serialText(std::uint32_t serial)
 // saved and read back.
 std::int64_t sizeOf(std::uint64_t clusters, const platform::DiskFreeSpace& space)
 {
-    const unsigned __int128 bytes =
-        static_cast<unsigned __int128>(clusters) * space.bytesPerSector * space.sectorsPerCluster;
-    return bytes > static_cast<unsigned __int128>(MaxDriveSize) ? MaxDriveSize : static_cast<std::int64_t>(bytes);
+    // Two 32-bit counts always fit 64 bits; the clusters are checked against the cap before they
+    // are multiplied, so the product never wraps.
+    const std::uint64_t clusterBytes = std::uint64_t{space.bytesPerSector} * space.sectorsPerCluster;
+    if (clusterBytes == 0) return 0;
+    constexpr auto cap = static_cast<std::uint64_t>(MaxDriveSize);
+    if (clusters > cap / clusterBytes) return MaxDriveSize;
+    return static_cast<std::int64_t>(clusters * clusterBytes);
 }
 
 std::string gigabytes(std::int64_t bytes) { return TDiskDriveList::SizeText(bytes) + " GB"; }

@@ -154,6 +154,51 @@ TEST_F(SurveyTest, SizesBeyondThirtyTwoBitCountsMultiplyExactly)
     EXPECT_EQ(c.UsedSize, 4096000000000);
 }
 
+// Sizes at the edge of what a drive line carries: up to MaxDriveSize exactly, beyond it the cap,
+// also where the 64-bit product of clusters and cluster size would wrap round to a small number.
+TEST_F(SurveyTest, SizesAtTheCapAndBeyondSixtyFourBitsAreHeldToTheCap)
+{
+    constexpr std::uint64_t max = static_cast<std::uint64_t>(MaxDriveSize);
+    constexpr std::uint64_t u64max = ~std::uint64_t{0};
+    constexpr std::uint32_t u32max = ~std::uint32_t{0};
+    struct Case {
+        const char* what;
+        platform::DiskFreeSpace space;
+        std::int64_t total, free;
+    };
+    const Case cases[] = {
+        {"exactly the cap", {8, 512, 0, max / 4096}, MaxDriveSize, 0},
+        {"one cluster below the cap", {8, 512, 1, max / 4096 - 1}, MaxDriveSize - 4096, 4096},
+        {"one cluster over the cap", {8, 512, max / 4096, max / 4096 + 1}, MaxDriveSize, MaxDriveSize},
+        {"one byte clusters at the cap", {1, 1, max, max + 1}, MaxDriveSize, MaxDriveSize},
+        {"product 2^64 would wrap to 0", {2, 512, 1, std::uint64_t{1} << 54}, MaxDriveSize, 1024},
+        {"product 2^64 + 4096 would wrap to 4096", {8, 512, 3, (std::uint64_t{1} << 52) + 1}, MaxDriveSize, 12288},
+        {"largest counts", {u32max, u32max, u64max, u64max}, MaxDriveSize, MaxDriveSize},
+        {"largest cluster, one of it", {u32max, u32max, 0, 1}, MaxDriveSize, 0},
+        {"no sectors", {0, 512, u64max, u64max}, 0, 0},
+        {"no bytes per sector", {8, 0, u64max, u64max}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        drives.add(FakeDrive{"C:\\", platform::DriveFixed, platform::VolumeInformation{"Big", "NTFS", 1}, c.space, {}});
+        list.SurveyHdd();
+        const TDiskDriveRec r = records(list)[0];
+        ASSERT_EQ(r.Drive, "C:\\");
+        EXPECT_EQ(r.TotalSize, c.total);
+        EXPECT_EQ(r.FreeSize, c.free);
+        EXPECT_EQ(r.UsedSize, c.total - c.free);
+        // Every size the survey gives can be written as a line and read back.
+        TDiskDriveL saved;
+        saved.AddRec(r);
+        TDiskDriveL back;
+        back.SetText(saved.Text());
+        ASSERT_EQ(back.Count(), 1);
+        TDiskDriveRec b;
+        back.ReadRec(0, b);
+        EXPECT_EQ(b.TotalSize, c.total);
+    }
+}
+
 // The saved list as the window keeps it: lines of chosen drives from an earlier survey.
 std::string savedList(const std::vector<TDiskDriveRec>& recs)
 {
