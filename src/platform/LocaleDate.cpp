@@ -11,13 +11,15 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
-#include <tuple>
 
 #include "platform/CivilDate.h"
+#include "platform/LocaleDateText.h"
 
 namespace platform {
 
 namespace {
+
+using namespace localedate;
 
 std::string envLocale()
 {
@@ -97,23 +99,6 @@ std::unique_ptr<icu::SimpleDateFormat> makeFormat(DateStyle style, const icu::Lo
     return f;
 }
 
-const char* const EnglishWeekdays[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-const char* const JapaneseWeekdays[7] = {"日", "月", "火", "水", "木", "金", "土"};
-
-// The modern imperial eras, from the day each began (as the calendar data gives it), with the
-// first character of their names. A Japanese user's status bar shows one of these on every day
-// since 1868, and writing it from this table spares the date formatter and its locale data,
-// a few megabytes of the program's memory, for the most common case.
-struct Era {
-    int year, month, day;
-    const char* firstChar;
-};
-constexpr Era ModernEras[] = {
-    {1868, 9, 8, "明"}, {1912, 7, 30, "大"}, {1926, 12, 25, "昭"}, {1989, 1, 8, "平"}, {2019, 5, 1, "令"},
-};
-// The index of the last era above in the calendar data's list of Japanese eras.
-constexpr int LastModernEraIndex = 236;
-
 // Whether this system's calendar data knows an era after the last one of the table: then
 // the table is out of date and the formatter writes the date. Asked once, from the small
 // supplemental data only.
@@ -132,37 +117,6 @@ bool calendarKnowsLaterEra()
         return known;
     }();
     return later;
-}
-
-// The part of a locale id before the country, script or keywords: "ja" of "ja_JP@calendar=japanese".
-std::string languageOf(const std::string& id) { return id.substr(0, id.find_first_of("_-@")); }
-
-// The value of the calendar keyword in a locale id, or "".
-std::string calendarKeyword(const std::string& id)
-{
-    const auto at = id.find('@');
-    if (at == std::string::npos) return {};
-    const auto key = id.find("calendar=", at);
-    if (key == std::string::npos) return {};
-    const auto from = key + 9;
-    return id.substr(from, id.find(';', from) - from);
-}
-
-// The era date of a Japanese locale ("令08  2026/12/16") from the table, or "" when the table
-// cannot say: a date before 1868-09-08, another calendar asked for, or a newer era known.
-std::string modernEraDate(const std::string& id, const LocalDateTime& t)
-{
-    if (languageOf(id) != "ja") return {};
-    const std::string calendar = calendarKeyword(id);
-    if (!calendar.empty() && calendar != "japanese") return {};
-    const Era* era = nullptr;
-    for (const Era& e : ModernEras)
-        if (std::tie(t.year, t.month, t.day) >= std::tie(e.year, e.month, e.day)) era = &e;
-    if (era == nullptr || calendarKnowsLaterEra()) return {};
-    char text[64];
-    std::snprintf(text, sizeof text, "%s%02d  %04d/%02d/%02d", era->firstChar, t.year - era->year + 1, t.year, t.month,
-                  t.day);
-    return text;
 }
 
 std::string utf8(const icu::UnicodeString& s)
@@ -229,9 +183,9 @@ std::string StatusDateTimeText(const LocalDateTime& t, const std::string& locale
             date = parts.date;
             weekday = parts.weekday;
         } else {
-            date = modernEraDate(id, t);
+            date = modernEraDate(id, t, calendarKnowsLaterEra);
             if (!date.empty()) {
-                weekday = JapaneseWeekdays[floorMod(day + 6, 7)];
+                weekday = JapaneseWeekdays[weekdayOf(day)];
             } else {
                 if (!parts.resolved) {
                     const icu::Locale loc = calendarLocale(id);
@@ -249,16 +203,7 @@ std::string StatusDateTimeText(const LocalDateTime& t, const std::string& locale
             parts.weekday = weekday;
         }
     }
-    if (date.empty()) {
-        char iso[48];
-        std::snprintf(iso, sizeof iso, "%04d-%02d-%02d", t.year, t.month, t.day);
-        date = iso;
-    }
-    if (weekday.empty()) weekday = EnglishWeekdays[floorMod(day + 6, 7)];  // day 0 was a Saturday
-
-    char time[48];
-    std::snprintf(time, sizeof time, "%02d:%02d:%02d", t.hour, t.minute, t.second);
-    return date + "  " + time + "  " + weekday;
+    return joinStatusText(date, weekday, t);
 }
 
 }  // namespace platform

@@ -12,17 +12,14 @@
 
 #include "platform/CivilDate.h"
 #include "platform/LocaleDate.h"
+#include "StatusDateCases.h"
 
 using platform::LocalDateTime;
 using platform::StatusDateTimeText;
 
 namespace {
 
-struct DateCase {
-    const char* locale;
-    LocalDateTime t;
-    const char* expected;
-};
+using statusdate::DateCase;
 
 class StatusDate : public ::testing::TestWithParam<DateCase> {};
 
@@ -36,22 +33,15 @@ TEST_P(StatusDate, Formats)
 
 INSTANTIATE_TEST_SUITE_P(
     Locales, StatusDate,
-    ::testing::Values(DateCase{"ja_JP", {2026, 12, 16, 7, 31, 11, 0}, "令08  2026/12/16  07:31:11  水"},
-                      DateCase{"ja_JP", {2013, 6, 10, 12, 3, 20, 999}, "平25  2013/06/10  12:03:20  月"},
-                      // The day the era changed, and the last second before it.
-                      DateCase{"ja_JP", {2019, 4, 30, 23, 59, 59, 0}, "平31  2019/04/30  23:59:59  火"},
-                      DateCase{"ja_JP", {2019, 5, 1, 0, 0, 0, 0}, "令01  2019/05/01  00:00:00  水"},
-                      DateCase{"ja", {1989, 1, 8, 0, 0, 0, 0}, "平01  1989/01/08  00:00:00  日"},
-                      DateCase{
+    ::testing::Values(DateCase{
                           "ja_JP@calendar=gregorian", {2026, 12, 16, 7, 31, 11, 0}, "西26  2026/12/16  07:31:11  水"},
                       // Elsewhere the locale's own short date and weekday, never a bare era letter.
                       DateCase{"en_US", {2026, 12, 16, 23, 0, 5, 0}, "12/16/26  23:00:05  Wed"},
                       DateCase{"en_GB", {2026, 12, 16, 23, 0, 5, 0}, "16/12/2026  23:00:05  Wed"},
                       DateCase{"de_DE", {2026, 12, 13, 1, 2, 3, 0}, "13.12.26  01:02:03  So."},
-                      DateCase{"fr_FR", {2026, 1, 5, 9, 8, 7, 0}, "05/01/2026  09:08:07  lun."},
-                      // C and POSIX: ISO 8601, English weekday.
-                      DateCase{"en_US_POSIX", {2000, 2, 29, 0, 0, 0, 0}, "2000-02-29  00:00:00  Tue"},
-                      DateCase{"C", {2026, 12, 16, 7, 31, 11, 0}, "2026-12-16  07:31:11  Wed"}));
+                      DateCase{"fr_FR", {2026, 1, 5, 9, 8, 7, 0}, "05/01/2026  09:08:07  lun."}));
+// The Japanese era and ISO 8601 cases every system's source writes alike.
+INSTANTIATE_TEST_SUITE_P(EverySystem, StatusDate, ::testing::ValuesIn(statusdate::EveryCase));
 
 TEST(StatusDate, AlternatingLocalesUseTheRightFormatter)
 {
