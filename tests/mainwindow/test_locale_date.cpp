@@ -33,13 +33,13 @@ TEST_P(StatusDate, Formats)
 
 INSTANTIATE_TEST_SUITE_P(
     Locales, StatusDate,
-    ::testing::Values(DateCase{
-                          "ja_JP@calendar=gregorian", {2026, 12, 16, 7, 31, 11, 0}, "西26  2026/12/16  07:31:11  水"},
-                      // Elsewhere the locale's own short date and weekday, never a bare era letter.
-                      DateCase{"en_US", {2026, 12, 16, 23, 0, 5, 0}, "12/16/26  23:00:05  Wed"},
-                      DateCase{"en_GB", {2026, 12, 16, 23, 0, 5, 0}, "16/12/2026  23:00:05  Wed"},
-                      DateCase{"de_DE", {2026, 12, 13, 1, 2, 3, 0}, "13.12.26  01:02:03  So."},
-                      DateCase{"fr_FR", {2026, 1, 5, 9, 8, 7, 0}, "05/01/2026  09:08:07  lun."}));
+    ::testing::Values(
+        DateCase{"ja_JP@calendar=gregorian", {2026, 12, 16, 7, 31, 11, 0}, "西26  2026/12/16  07:31:11  水"},
+        // Elsewhere the locale's own short date and weekday, never a bare era letter.
+        DateCase{"en_US", {2026, 12, 16, 23, 0, 5, 0}, "12/16/26  23:00:05  Wed"},
+        DateCase{"en_GB", {2026, 12, 16, 23, 0, 5, 0}, "16/12/2026  23:00:05  Wed"},
+        DateCase{"de_DE", {2026, 12, 13, 1, 2, 3, 0}, "13.12.26  01:02:03  So."},
+        DateCase{"fr_FR", {2026, 1, 5, 9, 8, 7, 0}, "05/01/2026  09:08:07  lun."}));
 // The Japanese era and ISO 8601 cases every system's source writes alike.
 INSTANTIATE_TEST_SUITE_P(EverySystem, StatusDate, ::testing::ValuesIn(statusdate::EveryCase));
 

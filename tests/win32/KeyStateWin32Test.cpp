@@ -18,11 +18,23 @@ bool sendKey(WORD key, bool down)
     return SendInput(1, &in, sizeof in) == 1;
 }
 
+// Every case starts and ends with both keys up, whatever an earlier case left held.
+class CtrlAndAltHeld : public ::testing::Test {
+protected:
+    void SetUp() override { releaseBoth(); }
+    void TearDown() override { releaseBoth(); }
+    static void releaseBoth()
+    {
+        sendKey(VK_MENU, false);
+        sendKey(VK_CONTROL, false);
+    }
+};
+
 }  // namespace
 
-TEST(CtrlAndAltHeld, FalseWithNoKeyHeld) { EXPECT_FALSE(ctrlAndAltHeld()); }
+TEST_F(CtrlAndAltHeld, FalseWithNoKeyHeld) { EXPECT_FALSE(ctrlAndAltHeld()); }
 
-TEST(CtrlAndAltHeld, TrueOnlyWhileBothAreHeld)
+TEST_F(CtrlAndAltHeld, TrueOnlyWhileBothAreHeld)
 {
     ASSERT_TRUE(sendKey(VK_CONTROL, true));
     EXPECT_FALSE(ctrlAndAltHeld()) << "Ctrl alone";
@@ -33,6 +45,7 @@ TEST(CtrlAndAltHeld, TrueOnlyWhileBothAreHeld)
     ASSERT_TRUE(sendKey(VK_CONTROL, true));
     EXPECT_TRUE(ctrlAndAltHeld()) << "Ctrl again with Alt";
     ASSERT_TRUE(sendKey(VK_MENU, false));
+    EXPECT_FALSE(ctrlAndAltHeld()) << "Ctrl alone after Alt came up";
     ASSERT_TRUE(sendKey(VK_CONTROL, false));
     EXPECT_FALSE(ctrlAndAltHeld()) << "both released";
 }

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/LocaleDate.h"
 #include "StatusDateCases.h"
+#include "platform/LocaleDate.h"
 
 using platform::LocalDateTime;
 using platform::StatusDateTimeText;

@@ -1,7 +1,5 @@
 // The status bar's date on Windows: the Japanese era from the program's table, ISO 8601 for the
 // C and POSIX locales, and the system's short date and abbreviated weekday for any other locale.
-#include "platform/LocaleDate.h"
-
 #include <windows.h>
 
 #include <algorithm>
@@ -9,6 +7,7 @@
 #include <mutex>
 
 #include "platform/CivilDate.h"
+#include "platform/LocaleDate.h"
 #include "platform/LocaleDateText.h"
 #include "platform/win32/Win32Text.h"
 
@@ -18,10 +17,7 @@ namespace {
 
 using namespace localedate;
 
-bool isPosix(const std::string& id)
-{
-    return id == "C" || id == "POSIX" || id.find("_POSIX") != std::string::npos;
-}
+bool isPosix(const std::string& id) { return id == "C" || id == "POSIX" || id.find("_POSIX") != std::string::npos; }
 
 // The system's name of a locale: "de_DE.UTF-8@euro" gives "de-DE".
 std::wstring windowsLocaleName(const std::string& id)
