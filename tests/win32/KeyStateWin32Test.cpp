@@ -15,6 +15,8 @@ bool sendKey(WORD key, bool down)
     in.type = INPUT_KEYBOARD;
     in.ki.wVk = key;
     in.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+    // The right-hand keys are the extended ones.
+    if (key == VK_RCONTROL || key == VK_RMENU) in.ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
     return SendInput(1, &in, sizeof in) == 1;
 }
 
@@ -25,8 +27,7 @@ protected:
     void TearDown() override { releaseBoth(); }
     static void releaseBoth()
     {
-        sendKey(VK_MENU, false);
-        sendKey(VK_CONTROL, false);
+        for (WORD key : {VK_MENU, VK_RMENU, VK_CONTROL, VK_RCONTROL}) sendKey(key, false);
     }
 };
 
@@ -36,16 +37,28 @@ TEST_F(CtrlAndAltHeld, FalseWithNoKeyHeld) { EXPECT_FALSE(ctrlAndAltHeld()); }
 
 TEST_F(CtrlAndAltHeld, TrueOnlyWhileBothAreHeld)
 {
-    ASSERT_TRUE(sendKey(VK_CONTROL, true));
-    EXPECT_FALSE(ctrlAndAltHeld()) << "Ctrl alone";
-    ASSERT_TRUE(sendKey(VK_MENU, true));
-    EXPECT_TRUE(ctrlAndAltHeld()) << "Ctrl and Alt";
-    ASSERT_TRUE(sendKey(VK_CONTROL, false));
-    EXPECT_FALSE(ctrlAndAltHeld()) << "Alt alone";
-    ASSERT_TRUE(sendKey(VK_CONTROL, true));
-    EXPECT_TRUE(ctrlAndAltHeld()) << "Ctrl again with Alt";
-    ASSERT_TRUE(sendKey(VK_MENU, false));
-    EXPECT_FALSE(ctrlAndAltHeld()) << "Ctrl alone after Alt came up";
-    ASSERT_TRUE(sendKey(VK_CONTROL, false));
-    EXPECT_FALSE(ctrlAndAltHeld()) << "both released";
+    // One key goes down or up, then the state is read.
+    const struct {
+        WORD key;
+        bool down;
+        bool both;
+        const char* what;
+    } steps[] = {
+        {VK_CONTROL, true, false, "Ctrl alone"},
+        {VK_MENU, true, true, "Ctrl and Alt"},
+        {VK_CONTROL, false, false, "Alt alone"},
+        {VK_CONTROL, true, true, "Ctrl again with Alt"},
+        {VK_MENU, false, false, "Ctrl alone after Alt came up"},
+        {VK_CONTROL, false, false, "both released"},
+        // The keys on the right hand count as well.
+        {VK_RCONTROL, true, false, "right Ctrl alone"},
+        {VK_RMENU, true, true, "right Ctrl and right Alt"},
+        {VK_RCONTROL, false, false, "right Alt alone"},
+        {VK_RMENU, false, false, "right keys released"},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        ASSERT_TRUE(sendKey(s.key, s.down));
+        EXPECT_EQ(ctrlAndAltHeld(), s.both);
+    }
 }
