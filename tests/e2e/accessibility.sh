@@ -15,39 +15,15 @@ if [[ -z ${PLOVENIX_PRIVATE_BUS:-} ]]; then
     PLOVENIX_PRIVATE_BUS=1 exec dbus-run-session -- bash "$0" "$@"
 fi
 source "$(dirname "$0")/lib.sh"
-require Xvfb xdotool openbox /usr/libexec/at-spi-bus-launcher
-/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "skipped: python3-pyatspi not found"; exit 77; }
+require Xvfb xdotool openbox
+require_accessibility
 PROGRAM=$1
 start_session "$PROGRAM"
-A() { /usr/bin/python3 "$(dirname "$0")/atspi.py" "$@"; }
-# Qt offers its objects on the accessibility bus when asked to; a screen reader asks the same way.
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 MAIN_TITLE='Plovenix    Ver.1.21 (test)     2013.06.10'
-WAV="$WORK/alarm.wav"
-cat >"$WORK/asound.conf" <<CONF
-pcm.!default {
-    type file
-    slave.pcm { type null }
-    file "$WAV"
-    format "wav"
-}
-CONF
-export ALSA_CONFIG_PATH="$WORK/asound.conf"
+record_sound
 start_openbox
 start_program main
 wait_window "$MAIN_TITLE" 20 >/dev/null || fail "no main window"
-
-# Waits up to $2 seconds until `A text $1` prints $3.
-wait_text() {
-    local got
-    for _ in $(seq $(( $2 * 5 ))); do
-        got=$(A text "$1" 2>/dev/null)
-        [[ "$got" == "$3" ]] && return 0
-        sleep 0.2
-    done
-    fail "$1 shows '$got', not '$3'"
-}
-size() { stat -c %s "$WAV" 2>/dev/null || echo 0; }
 
 # 1. Roles and names, in the main window and in the memo, help, debug and HDD windows.
 cp "$(dirname "$0")/../../data/Readme.txt" "$WORK/program/"
@@ -82,15 +58,15 @@ A press 分をクリアー && A press 秒を5増やす || fail "the seconds coul
 wait_text "状態" 5 "動作"
 A alerts 10 >"$WORK/alerts" || fail "no alert was raised at the time-up"
 grep -qx '紅茶 の時間です' "$WORK/alerts" || fail "the alert says: $(cat "$WORK/alerts")"
-before=$(size)
+before=$(sound_size)
 sleep 1
-(($(size) > before)) || fail "no alarm sound at the time-up ($before -> $(size))"
+(($(sound_size) > before)) || fail "no alarm sound at the time-up ($before -> $(sound_size))"
 
 # 4. The alarm stopped by the button's press action: the sound output stops growing.
 A press "アラーム音の停止 強制表示の解除" || fail "the alarm-stop button could not be pressed"
 sleep 1
-before=$(size)
+before=$(sound_size)
 sleep 2
-(($(size) == before)) || fail "the alarm still sounds after the stop button's action ($before -> $(size))"
+(($(sound_size) == before)) || fail "the alarm still sounds after the stop button's action ($before -> $(sound_size))"
 quit_program
 exit 0

@@ -15,28 +15,16 @@ if [[ -z ${PLOVENIX_PRIVATE_BUS:-} ]]; then
     PLOVENIX_PRIVATE_BUS=1 exec dbus-run-session -- bash "$0" "$@"
 fi
 source "$(dirname "$0")/lib.sh"
-require Xvfb xdotool xprop openbox /usr/libexec/at-spi-bus-launcher
-/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "skipped: python3-pyatspi not found"; exit 77; }
+require Xvfb xdotool xprop openbox
+require_accessibility
 PROGRAM=$1
 start_session "$PROGRAM"
-A() { /usr/bin/python3 "$(dirname "$0")/atspi.py" "$@"; }
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 MAIN_TITLE='Plovenix    Ver.1.21 (test)     2013.06.10'
-WAV="$WORK/alarm.wav"
-cat >"$WORK/asound.conf" <<CONF
-pcm.!default {
-    type file
-    slave.pcm { type null }
-    file "$WAV"
-    format "wav"
-}
-CONF
-export ALSA_CONFIG_PATH="$WORK/asound.conf"
+record_sound
 start_openbox
 start_program main
 MAIN=$(wait_window "$MAIN_TITLE" 20) || fail "no main window"
 xdotool windowactivate --sync "$MAIN" 2>/dev/null
-size() { stat -c %s "$WAV" 2>/dev/null || echo 0; }
 keys() { xdotool key --clearmodifiers --delay 60 "$@"; sleep 0.3; }
 focused() { A focused | cut -d'|' -f2; }
 
@@ -50,15 +38,6 @@ tab_to() {
         sleep 0.15
     done
     fail "$1 never reached '$2' (last: '$now')"
-}
-wait_text() {
-    local got
-    for _ in $(seq $(( $2 * 5 ))); do
-        got=$(A text "$1" 2>/dev/null)
-        [[ "$got" == "$3" ]] && return 0
-        sleep 0.2
-    done
-    fail "$1 shows '$got', not '$3'"
 }
 menu_shows() {
     for _ in $(seq 15); do A find "menu item" "$1" && return 0; sleep 0.2; done
@@ -105,14 +84,14 @@ keys space
 wait_text "状態" 5 "動作"
 for _ in $(seq 50); do xprop -id "$MAIN" _NET_WM_STATE | grep -q ABOVE && break; sleep 0.2; done
 xprop -id "$MAIN" _NET_WM_STATE | grep -q ABOVE || fail "no forced display at the time-up"
-before=$(size)
+before=$(sound_size)
 sleep 1
-(($(size) > before)) || fail "no alarm sound at the time-up"
+(($(sound_size) > before)) || fail "no alarm sound at the time-up"
 keys Escape
 sleep 1
-before=$(size)
+before=$(sound_size)
 sleep 2
-(($(size) == before)) || fail "Esc did not stop the alarm ($before -> $(size))"
+(($(sound_size) == before)) || fail "Esc did not stop the alarm ($before -> $(sound_size))"
 xprop -id "$MAIN" _NET_WM_STATE | grep -q ABOVE && fail "Esc did not end the forced display"
 quit_program
 exit 0

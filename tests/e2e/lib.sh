@@ -169,3 +169,38 @@ quit_program() {
     xdotool key --clearmodifiers Return
     wait_end "$LAST_PID" || fail "the program still runs after \"はい\""
 }
+
+# ALSA's default output recorded into $WAV (a file in $WORK); sound_size prints its size so far.
+record_sound() {
+    WAV="$WORK/alarm.wav"
+    cat >"$WORK/asound.conf" <<CONF
+pcm.!default {
+    type file
+    slave.pcm { type null }
+    file "$WAV"
+    format "wav"
+}
+CONF
+    export ALSA_CONFIG_PATH="$WORK/asound.conf"
+}
+sound_size() { stat -c %s "$WAV" 2>/dev/null || echo 0; }
+
+# The program over the accessibility bus, as a screen reader sees it (needs the private session bus
+# of dbus-run-session): A runs atspi.py; Qt offers its objects when asked to, as a reader asks.
+require_accessibility() {
+    require /usr/libexec/at-spi-bus-launcher
+    /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "skipped: python3-pyatspi not found"; exit 77; }
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+}
+A() { /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/atspi.py" "$@"; }
+
+# Waits up to $2 seconds until the text of the object named $1 (atspi.py text) is $3.
+wait_text() {
+    local got
+    for _ in $(seq $(( $2 * 5 ))); do
+        got=$(A text "$1" 2>/dev/null)
+        [[ "$got" == "$3" ]] && return 0
+        sleep 0.2
+    done
+    fail "$1 shows '$got', not '$3'"
+}
