@@ -43,13 +43,9 @@ inline int countNear(const QImage& img, const QRect& area, const QColor& colour,
     return n;
 }
 
-// The colour most pixels of area have.
-inline QColor commonest(const QImage& img, const QRect& area)
+// The colour counted most often in seen (pixel value, opaque, to count).
+inline QColor mostSeen(const QHash<QRgb, int>& seen)
 {
-    QHash<QRgb, int> seen;
-    const QRect r = area.intersected(img.rect());
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x) ++seen[img.pixel(x, y) | 0xff000000u];
     QRgb best = 0;
     int most = -1;
     for (auto it = seen.cbegin(); it != seen.cend(); ++it)
@@ -58,6 +54,16 @@ inline QColor commonest(const QImage& img, const QRect& area)
             best = it.key();
         }
     return QColor::fromRgb(best);
+}
+
+// The colour most pixels of area have.
+inline QColor commonest(const QImage& img, const QRect& area)
+{
+    QHash<QRgb, int> seen;
+    const QRect r = area.intersected(img.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) ++seen[img.pixel(x, y) | 0xff000000u];
+    return mostSeen(seen);
 }
 
 // A text as the eye reads it: the background most of the area has and the colour of the text's

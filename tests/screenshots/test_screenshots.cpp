@@ -187,14 +187,7 @@ QColor around(const QImage& img, const QRect& box, int width)
     for (int y = outer.top(); y <= outer.bottom(); ++y)
         for (int x = outer.left(); x <= outer.right(); ++x)
             if (!box.contains(x, y) && img.rect().contains(x, y)) ++seen[img.pixel(x, y) | 0xff000000u];
-    QRgb best = 0;
-    int most = -1;
-    for (auto it = seen.cbegin(); it != seen.cend(); ++it)
-        if (it.value() > most) {
-            most = it.value();
-            best = it.key();
-        }
-    return QColor::fromRgb(best);
+    return pixels::mostSeen(seen);
 }
 
 // Every framed box and bevel of a window has its four sides on the screenshot.
