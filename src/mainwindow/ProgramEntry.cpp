@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "files/Limits.h"
-#include "mainwindow/BusService.h"
-#include "mainwindow/CommandLine.h"
+#include "remote/BusService.h"
+#include "remote/CommandLine.h"
 #include "mainwindow/Timer.h"
 #include "platform/Autostart.h"
 #include "platform/DisplayPlatform.h"
@@ -37,13 +37,17 @@ bool PassSingleInstanceCheck(platform::SingleInstance& guard)
 
 void StartWith(TF_Timer& window, const cli::Command& command)
 {
-    TimerCommands commands(window);
+    TimerCommands commands(*window.Core);
+    quint64 id = 0;
     if (command.action == cli::Command::Action::Add)
-        commands.AddCountdown(command.seconds, command.title, command.sound, command.alarmTime);
+        id = commands.AddCountdown(command.seconds, command.title, command.sound, command.alarmTime);
     else if (command.action == cli::Command::Action::At)
-        commands.AddAlarm(command.hour, command.minute, command.daily, command.title, command.sound, command.alarmTime);
+        id = commands.AddAlarm(command.hour, command.minute, command.daily, command.title, command.sound,
+                               command.alarmTime);
     if (commands.refused())
         qWarning("plovenix: %s", qPrintable(commands.refused()->message));
+    else if (id != 0)
+        cli::PrintTimerId(id);
 }
 
 int RunPlovenix(int& argc, char** argv, const EntryHooks& hooks)
@@ -99,7 +103,7 @@ int RunPlovenix(int& argc, char** argv, const EntryHooks& hooks)
     if (hooks.afterShow) hooks.afterShow(*timerWindow);
     // Scripts and the command line reach the program on the session bus; without one it runs as ever.
     // Taken at the event loop's first turn: the window's first painting need not wait for the bus.
-    auto busService = std::make_unique<BusService>(*timerWindow);
+    auto busService = std::make_unique<BusService>(*timerWindow->Core);
     QTimer::singleShot(0, busService.get(), [service = busService.get()] {
         if (!service->Register()) qWarning("Plovenix runs without its D-Bus service: %s", qPrintable(service->error()));
     });

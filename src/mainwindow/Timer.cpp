@@ -31,6 +31,22 @@ TF_Timer::TF_Timer(QWidget* parent) : QWidget(parent)
 {
     F_Timer = this;
     setObjectName(QStringLiteral("F_Timer"));
+    // The timers first: the tick that the frame aligns and every handler works on them.
+    Core = std::make_unique<core::TimerCore>();
+    Core->setView(this);
+    TimerList = &Core->Engine;
+    if (NotifierForNextWindow != nullptr) {
+        Core->setNotifier(NotifierForNextWindow);
+        NotifierForNextWindow = nullptr;
+    }
+    // Commands from outside: the window comes forward as after a click on the tray icon, or the
+    // program ends as after "はい(&Y)" to its question.
+    connect(Core.get(), &core::TimerCore::showRequested, this,
+            [this] { TrayIconMessage(QSystemTrayIcon::Trigger); });
+    connect(Core.get(), &core::TimerCore::quitRequested, this, [this] {
+        SessionEndAgreed = true;
+        close();
+    });
     setFont(platform::proportionalFont(12));
 
     createMenu();
@@ -82,7 +98,6 @@ TF_Timer::~TF_Timer()
 
 void TF_Timer::connectHandlers()
 {
-    connect(Timer1, &platform::WindowTimer::timer, this, &TF_Timer::Timer1Timer);
     connect(TabControl1, &platform::TabControl::change, this, &TF_Timer::TabControl1Change);
     connect(TabControl1, &platform::TabControl::layoutChanged, this, &TF_Timer::layoutTabPage);
     // hook: TabControl1Changing (store the settings, end title editing) lands with the
@@ -98,8 +113,8 @@ void TF_Timer::FormCreate()
     // 3.
     ResizeGuard = true;
     HiddenFlag = false;
-    // 4. The engine, holding one cleared timer.
-    TimerList = std::make_unique<timer::TTimerList>(this);
+    // 4. The engine, holding one cleared timer (made with the core).
+    TimerList->Reset();
     // 5.
     Comb_Alam->setItemIndex(0);
     Comb_AlamStopTime->setItemIndex(0);
@@ -142,7 +157,9 @@ void TF_Timer::EndStartUp() { Timer1->setHeld(false); }
 void TF_Timer::FormDestroy()
 {
     SaveSettings();
-    TimerList.reset();
+    // No second is processed from here on, and the core no longer calls the window.
+    Core->Tick->setEnabled(false);
+    Core->setView(nullptr);
     // Waits until the worker has ended its current step.
     BeepAlarm.reset();
     AlarmFiles.reset();
@@ -155,10 +172,27 @@ void TF_Timer::FormDestroy()
 
 void TF_Timer::Timer1Timer()
 {
+    Core->ProcessSecond();
+}
+
+void TF_Timer::beforeSecond()
+{
     // Sound files of timers started since the last pass are read now, before a pass can end them.
     PrepareAlarmFiles(true);
-    if (!TimerList->Tick()) return;
-    AfterSecond();
+}
+
+void TF_Timer::secondProcessed()
+{
+    // A sound that could not be made is told once its first step has been tried.
+    ReportToneFault();
+    // The restore file follows every change of the timers (a write only when something changed).
+    SaveRestoreFile();
+    // A time-up that came while a box was open gets its tab now that the box is gone.
+    if (PendingTimeUpTab != timer::NoTimer && !platform::anyModalBoxOpen()) {
+        const timer::TimerId id = PendingTimeUpTab;
+        PendingTimeUpTab = timer::NoTimer;
+        if (StayOnTopFlag) SelectTimer(id);
+    }
     if (HiddenFlag) return;
     ShowTimer();
     if (AnalogClock) AnalogClock->Paint();

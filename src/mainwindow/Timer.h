@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/TimerCore.h"
 #include "timer/CTime.h"
 #include "timer/TimerList.h"
 
@@ -51,7 +52,7 @@ class Alert;
 }
 }  // namespace platform
 
-class TF_Timer : public QWidget, public timer::TimerEvents {
+class TF_Timer : public QWidget, public core::TimerView {
     Q_OBJECT
 public:
     // The height of the timer panel whatever the number of tab rows.
@@ -62,6 +63,9 @@ public:
     // the clock to the nearest second, so its seconds begin at the clock's half second; 5 ms later
     // the engine reads the new second for sure.
     static constexpr int TickAtMs = 505;
+    // The timers themselves: the list with identities, the tick, snoozes and notices. Made first and
+    // kept to the end; the window is one of its views.
+    std::unique_ptr<core::TimerCore> Core;
     static constexpr const char* WindowCaption = "Plovenix    Ver.1.21 (test)     2013.06.10";
 
     // Builds the controls as designed, then runs FormCreate. Sets F_Timer to this window.
@@ -76,7 +80,7 @@ public:
     QPoint HiddenAt;                               // where the client area was when the window was hidden
     bool HiddenAtKnown = false;
     std::array<timer::Sec, 4> StopWatchStart{};    // [1]..[3]: start second, 0 = not running
-    std::unique_ptr<timer::TTimerList> TimerList;  // the engine
+    timer::TTimerList* TimerList = nullptr;        // the engine (Core->Engine)
     std::unique_ptr<analogclock::TAnalogClock> AnalogClock;
     std::array<platform::MenuItem*, 10> JihouMenu{};  // [1]..[9]: MM_Jihou1..MM_Jihou9
 
@@ -106,14 +110,28 @@ public:
     void Timer1Timer();
     void TabControl1Change();
 
-    // --- engine events (timer::TimerEvents) ---
-    void TimeUp(int index, int alarmType) override;
-    void AlarmOver() override;
-    // Tells the listeners outside (the session bus) which timer's alarm period ended.
-    void AlarmOverAt(int index) override;
-    void Jihou() override;
-    // The engine's second is over: the alarm player gets the one command that second comes to.
-    void PassDone() override;
+    // --- the core's calls (core::TimerView) ---
+    // Brings the timed-up timer before the user: forced display at once, its tab selected (once no box
+    // of the program is open), the debug log, the spoken alert.
+    void showTimeUp(int index, const timer::TTimerRec& rec) override;
+    void playSound(int soundType, bool timeUp) override;
+    void silence() override;
+    void alarmsOver() override;
+    void beforeSecond() override;
+    void secondProcessed() override;
+    platform::Notice timeUpNotice(const timer::TTimerRec& rec) override;
+    platform::Notice warningNotice(const timer::TTimerRec& rec) override;
+    int placeForNewTimer() override;
+    void timerInserted(int index) override;
+    void timerRemoved(int index) override;
+    void log(const QString& text) override;
+    int soundCount() const override;
+    // A time-up whose tab could not be selected while a box was open: selected when the box is gone.
+    timer::TimerId PendingTimeUpTab = timer::NoTimer;
+    // The identity of the timer of the selected tab.
+    timer::TimerId SelectedId() const;
+    // Selects the tab of a timer from code (no tab-change events) and shows its settings.
+    void SelectTimer(timer::TimerId id);
 
     // --- time-up and forced display ---
     // Brings the window back (from the tray too) where the user left it, raises it and makes it
@@ -124,13 +142,6 @@ public:
     void EndStayOnTop();
     // The alarm-stop button: logs, silences the alarm and ends the forced display.
     void SpB_StopClick();
-    // What the engine's calls of the second being processed ask of the alarm player; PassDone carries it
-    // out. A time-up's start outranks an alarm end and the time signal of the same second, and of two
-    // time-ups the later one's sound is the only one started.
-    struct PassSoundRequest {
-        enum Kind { None, Stop, Signal, TimeUpSound } kind = None;
-        int soundType = 0;
-    } PassSound;
     // Tells the user that a sound could not be played, with the reason: for every time-up whose
     // sound could not be made (once its first step has been tried), and once per failure of the
     // output for any other sound (the time signal). Run after every processed second.
@@ -338,6 +349,8 @@ public:
     // --- texts built from a record ---
     // The state word of the state box and the tab captions.
     static QString StateWord(const timer::TTimerRec& rec, bool english);
+    // "01:30:00": a length (time left, a countdown's set time), its hours not wrapped at a day.
+    static QString LengthText(timer::Sec s);
     // "[T] 新規 00:00:00" and the like.
     static QString TabCaption(const timer::TTimerRec& rec, bool english);
 
@@ -438,72 +451,24 @@ public:
     bool RestoreErrorShown = false;
     bool RestoreSwitchedOff = false;  // the setting says off (not merely missing): the file goes at exit
 
-signals:
-    // A timer's time is up (after TimeUp has brought the window forward and chosen its sound).
-    void timerTimeUp(int index);
-    // A timer's alarm period ended.
-    void timerAlarmEnded(int index);
-
-public:
     // --- the time-up beyond the window: desktop notices, snooze, the one-minute notice ---
     platform::MenuItem *N9 = nullptr, *MM_Snooze = nullptr, *MM_Warn1Min = nullptr;
-    int SnoozeMinutes = 5;  // "スヌーズ n分": how long a snooze puts a time-up off
-    bool Warn1Min = false;  // "終了1分前に通知"
-    // A snoozed timer (as it was when snoozed) and the second its time-up comes back.
-    struct SnoozeEntry {
-        timer::TTimerRec timer;
-        timer::Sec due = 0;
-    };
-    std::vector<SnoozeEntry> Snoozes;
-    // The time-up notices still shown, each with its timer.
-    struct NoticeEntry {
-        int handle = 0;
-        timer::TTimerRec timer;
-    };
-    std::vector<NoticeEntry> Notices;
-    std::optional<timer::TTimerRec> LastTimeUp;  // the timer of the latest time-up
-    std::vector<timer::TTimerRec> PendingTimeUpNotices;  // this second's time-ups, told after the sound starts
-    std::vector<std::string> Warned;             // the runs whose one-minute notice was given
     QMenu* TrayMenu = nullptr;
     QAction *TrayStop = nullptr, *TraySnooze = nullptr;
     // Test seam: when set, the next window's notices go to this notifier (not owned; it must outlive
     // that window) instead of the desktop's notification service.
     static platform::Notifier* NotifierForNextWindow;
-    // Whether two records are the same timer (b as it is now, a as it was when kept).
-    static bool SameTimer(const timer::TTimerRec& a, const timer::TTimerRec& b);
-    // The tab of a kept timer, or -1 when it is gone (deleted, cleared, started again).
-    int IndexOfTimer(const timer::TTimerRec& which) const;
-    const SnoozeEntry* SnoozeOf(const timer::TTimerRec& rec) const;
     // "[T] スヌーズ中 00:04:59": the tab of a snoozed timer, with the time until it rings again.
     static QString SnoozedCaption(const timer::TTimerRec& rec, timer::Sec left, bool english);
-    // The notice of a time-up: the title (or "タイマー"), what ended, "停止" and "スヌーズ".
-    void NotifyTimeUp(const timer::TTimerRec& rec);
-    void CloseTimeUpNotices();
-    // A button of a notice was pressed.
-    void NoticeAction(int handle, const QString& key);
     // The snooze key, the tray menu's "スヌーズ": the alarms that sound now (or the one still shown)
     // stop and come back after the snooze time.
     void Snooze();
-    // Ends timer index's alarm period and keeps it to ring again after the snooze time.
-    void SnoozeTimer(int index);
-    // Silence, the forced display off, the notices closed.
-    void EndAlarmForSnooze();
-    // From the tick after each processed second: snoozes that came due, the one-minute notices.
-    void AfterSecond();
     void ShowSnoozeCaption();
     void LoadNotifySettings();
     void SaveNotifySettings();
     void MM_SnoozeClick();
     void MM_Warn1MinClick();
     void connectNotifyHandlers();
-    // The timer lines with each snooze appended to its timer's line, for the restore file.
-    std::vector<std::string> RestoreLinesWithSnoozes() const;
-    std::string SnoozeKeyText() const;
-    // Takes the snoozes back from restored timer lines, leaving plain timer lines.
-    void TakeSnoozesFromLines();
-    platform::Notifier& notifier();
-    platform::Notifier* NotifierInUse = nullptr;
-    std::unique_ptr<platform::Notifier> OwnNotifier;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -10,14 +10,11 @@ void TF_Timer::MM_AutoStartClick(bool checked)
     try {
         platform::setAutostart(checked);
     } catch (const std::exception& e) {
-        // No second is processed while the box is open, as with every modal box.
-        const bool wasOn = Timer1->enabled();
-        Timer1->setEnabled(false);
+        // The seconds go on being processed while the box is open.
         if (auto* app = platform::Application::instance())
             app->showError(QString::fromUtf8(e.what()));
         else
             qWarning("%s", e.what());
-        Timer1->setEnabled(wasOn);
     }
     ShowAutoStartMark();
 }

@@ -85,9 +85,8 @@ bool TF_Timer::SessionEndQuery(bool mayAsk)
 
 bool TF_Timer::FormCloseQuery()
 {
-    // The tick comes on again also when the program is about to end.
-    const platform::BoxAnswer answer = mainwindow::warningWithTickOff(
-        *Timer1, this, QString::fromUtf8(captions::Text(captions::TText::ExitQuestion, IsEnglish())),
+    const platform::BoxAnswer answer = mainwindow::warningBox(
+        this, QString::fromUtf8(captions::Text(captions::TText::ExitQuestion, IsEnglish())),
         platform::BoxButtons::YesNo, pos() + QPoint(220, 200));
     return answer == platform::BoxAnswer::Yes;
 }
@@ -104,7 +103,6 @@ void TF_Timer::MM_TabButtonClick()
 
 void TF_Timer::MM_TabWidthClick()
 {
-    mainwindow::TickOff off(*Timer1);
     const bool english = IsEnglish();
     const std::optional<QString> text =
         platform::inputBox(this, QString::fromUtf8(captions::Text(captions::TText::TabWidthPrompt1, english)),
@@ -122,7 +120,6 @@ void TF_Timer::MM_FormMoveClick()
 
 void TF_Timer::MM_AboutClick()
 {
-    mainwindow::TickOff off(*Timer1);
     platform::messageBox(this, platform::BoxKind::Custom,
                          QString::fromLatin1(WindowCaption) + QLatin1Char('\r') + QStringLiteral("プロベニクス"),
                          platform::BoxButtons::Ok, pos() + QPoint(200, 200), QStringLiteral("Plovenix"));

@@ -137,7 +137,7 @@ void TF_Timer::SpB_TimerClick()
         // The mode panel is disabled while a timer runs; this guards the moment before the
         // next refresh. The click is undone and refused.
         (rec.Mezamasi ? SpB_Mezamasi : SpB_Timer)->setDown(true);
-        mainwindow::warningWithTickOff(*Timer1, this,
+        mainwindow::warningBox(this,
                                        QString::fromUtf8(captions::Text(captions::TText::ModeRefused, IsEnglish())),
                                        platform::BoxButtons::Ok, QPoint(x() + 25, y() + 192));
         return;
@@ -151,34 +151,15 @@ void TF_Timer::SpB_TimerClick()
 
 void TF_Timer::SpB_TimerStartClick()
 {
-    const int index = TabControl1->tabIndex();
-    TTimerRec rec;
-    TimerList->TimerL.ReadRec(index, rec);
     // Stopped, timed-up and ended countdowns run their full length again; a new or running
-    // timer stays as it is. A sounding alarm goes on.
-    if (rec.TimerState >= 2 && rec.TimerState <= 4) {
-        rec.TimerState = 1;
-        rec.StartTime = TimerList->TickNow;
-        rec.AlarmState = 0;
-        TimerList->TimerL.WriteRec(index, rec);
-    }
+    // timer stays as it is. A sounding alarm of another timer goes on.
+    Core->Start(SelectedId());
     ShowTimerSettings();
 }
 
 // The stop of both modes: silences the player (whatever timer it sounds for) and stops the
 // selected timer unless it is new. The next processed second shows the change.
-static void stopSelectedTimer(TF_Timer& w)
-{
-    w.BeepAlarm->StopSound();
-    const int index = w.TabControl1->tabIndex();
-    TTimerRec rec;
-    w.TimerList->TimerL.ReadRec(index, rec);
-    if (rec.TimerState > 0) {
-        rec.TimerState = 2;
-        rec.AlarmState = 0;
-        w.TimerList->TimerL.WriteRec(index, rec);
-    }
-}
+static void stopSelectedTimer(TF_Timer& w) { w.Core->Stop(w.SelectedId()); }
 
 void TF_Timer::SpB_TimerStopClick() { stopSelectedTimer(*this); }
 
@@ -243,7 +224,7 @@ void TF_Timer::Comb_AlamChange()
     if (AlarmFiles->IsReady(index)) return;
     const sound::TAlarmFiles::Resolved r = AlarmFiles->Resolve(index);
     if (r.clip) return;
-    mainwindow::warningWithTickOff(*Timer1, this,
+    mainwindow::warningBox(this,
                                    QString::fromUtf8(captions::Text(captions::TText::SoundFileRefused, IsEnglish())) +
                                        SoundFileReason(r.file, static_cast<int>(r.problem), r.detail),
                                    platform::BoxButtons::Ok, frameGeometry().topLeft());

@@ -45,22 +45,21 @@ std::vector<std::string> readTimerLines(const std::string& path, std::vector<std
             throw platform::Error("ファイル " + path + " の " + std::to_string(i + 1) +
                                   " 行目はタイマーの行として読めません。\n" + e.what());
         }
-        lines.push_back(raw[i]);
+        // Only the 13 items of a timer: what a restore file adds after them (a snooze) is no part of
+        // the list, so a line copied from there neither rings by itself nor is saved again with it.
+        lines.push_back(timer::EncodeTimerLine(rec));
     }
     if (lines.empty()) throw platform::Error("ファイル " + path + " にはタイマーがありません。");
     return lines;
 }
 
-// Shows an error in the general error box, with the tick off while the box is open. The tick
-// runs again afterwards.
-void reportWithTickOff(platform::WindowTimer& tick, const std::string& text)
+// Shows an error in the general error box; the seconds go on being processed while it is open.
+void report(const std::string& text)
 {
-    tick.setEnabled(false);
     if (auto* app = platform::Application::instance())
         app->showError(QString::fromStdString(text));
     else
         qWarning("%s", text.c_str());
-    tick.setEnabled(true);
 }
 
 }  // namespace
@@ -82,17 +81,15 @@ void TF_Timer::SaveTimerList()
     if (TimerFileUnread && platform::pathKind(path) != platform::PathKind::None) {
         const QString question = QString::fromUtf8(captions::Text(captions::TText::OverwriteUnread, IsEnglish()))
                                      .arg(QString::fromStdString(path));
-        Timer1->setEnabled(false);
         const auto answer =
             platform::messageBox(this, platform::BoxKind::Confirmation, question, platform::BoxButtons::YesNo);
-        Timer1->setEnabled(true);
         if (answer != platform::BoxAnswer::Yes) return;
     }
     try {
         files::WriteTimerFile(TimerList->TimerL.Lines);
         TimerFileUnread = false;
     } catch (const std::exception& e) {
-        reportWithTickOff(*Timer1, e.what());
+        report(e.what());
     }
 }
 
@@ -112,23 +109,19 @@ void TF_Timer::LoadTimerList()
         TimerFileUnread = true;
         lines = readTimerLines(fn.FullName(), unreadable);
     } catch (const std::exception& e) {
-        reportWithTickOff(*Timer1, e.what());
+        report(e.what());
         return;
     }
     // Bytes that read as U+FFFD would be saved that way: the user decides before anything changes.
     if (!unreadable.empty()) {
-        Timer1->setEnabled(false);
         const auto answer = platform::messageBox(
             this, platform::BoxKind::Confirmation,
             QString::fromStdString(platform::unreadableLinesText(fn.FullName(), unreadable)) +
                 QStringLiteral("\n読み込みますか？"),
             platform::BoxButtons::YesNo);
-        Timer1->setEnabled(true);
         if (answer != platform::BoxAnswer::Yes) return;
     }
 
-    // The engine must not see a half-built list.
-    Timer1->setEnabled(false);
     TabControl1->clearTabs();
     TabControl1->insertTab(0, QString());
 
@@ -167,7 +160,6 @@ void TF_Timer::LoadTimerList()
     ShowTimerSettings();
     ShowTimer();
     FixHeight();
-    Timer1->setEnabled(true);
 }
 
 void TF_Timer::MM_MemoClick()

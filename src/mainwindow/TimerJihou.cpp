@@ -18,14 +18,3 @@ void TF_Timer::MM_Jihou1Click(platform::MenuItem* item)
     // The item's number is the digit that ends its name: MM_Jihou7 is item 7.
     MM_Jihou->setTag(item->objectName().mid(8, 1).toInt());
 }
-
-void TF_Timer::Jihou()
-{
-    // Whatever sounds now (an alarm, an earlier signal) ends after its current step for good; an alarm
-    // that starts in this very second is not cut short by the signal (PassDone).
-    if (PassSound.kind != PassSoundRequest::TimeUpSound) PassSound = {PassSoundRequest::Signal, sound::kTimeSignalType};
-    if (F_Debug != nullptr) {
-        const timer::Sec now = timer::NowSec();
-        F_Debug->DebugLog(timer::DateText(now) + ' ' + timer::TimeText(now) + " 時報");
-    }
-}

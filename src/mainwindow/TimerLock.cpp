@@ -11,6 +11,8 @@
 
 void TF_Timer::SpB_FormLockClick()
 {
+    // Commands from outside are refused while the lock is on.
+    Core->Locked = SpB_FormLock->down();
     // The controls after the two setting panels and the alarm panel, in the order the lock
     // disables them; unlocking enables them all again.
     QWidget* const rest[] = {SpB_Title_Edit,

@@ -218,7 +218,8 @@ void TF_Timer::createFrame()
 
     // Once a second, just after the time base's second begins: the time-up, the display and the
     // sound follow it within milliseconds, with one wake-up a second.
-    Timer1 = new WindowTimer(this, 1000, true);
+    // The core's own tick: it goes on whatever box of the window is open.
+    Timer1 = Core->Tick;
     Timer1->alignToSeconds(TickAtMs);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     // Ctrl+Alt held; switched on and off by the key watch (connectKeyWatch).

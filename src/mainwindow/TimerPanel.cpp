@@ -14,6 +14,8 @@
 #include "platform/qt/StatusBar.h"
 #include "platform/qt/TabControl.h"
 
+#include <QSignalBlocker>
+
 using platform::colors::Blue;
 using timer::TTimerRec;
 
@@ -21,18 +23,43 @@ namespace {
 
 QString timeText(timer::Sec s) { return QString::fromStdString(timer::TimeText(s)); }
 
-// The hours, minutes and seconds of a time text "hh:nn:ss".
+// The hours, minutes and seconds of a time text "hh:nn:ss" (a length may have more hour digits).
 void showDigits(const QString& text, platform::StaticText* h, platform::StaticText* m, platform::StaticText* s)
 {
-    h->setCaption(text.mid(0, 2));
-    m->setCaption(text.mid(3, 2));
-    s->setCaption(text.mid(6, 2));
+    h->setCaption(text.section(QLatin1Char(':'), 0, 0));
+    m->setCaption(text.section(QLatin1Char(':'), 1, 1));
+    s->setCaption(text.section(QLatin1Char(':'), 2, 2));
 }
 
 const QString ZeroTime = QStringLiteral("00:00:00");
+
+// The item of a minute in the minute list, which holds the multiples of five. Any other minute gets
+// an item of its own, in its place; one made for another timer before goes.
+int minuteItem(platform::DropDownList& list, const QString& minute)
+{
+    const QSignalBlocker quiet(&list);
+    for (int i = list.count() - 1; i >= 0; --i)
+        if (list.itemText(i).toInt() % 5 != 0 && list.itemText(i) != minute) list.removeItem(i);
+    int index = list.indexOf(minute);
+    if (index >= 0) return index;
+    index = 0;
+    while (index < list.count() && list.itemText(index).toInt() < minute.toInt()) ++index;
+    list.insertItem(index, minute);
+    return index;
+}
 const QColor StateEnded(255, 181, 255);
 
 }  // namespace
+
+QString TF_Timer::LengthText(timer::Sec s)
+{
+    // A length is not a time of day: 100 hours stay 100 hours, not 04 of the fifth day.
+    if (s < 0) s = 0;
+    return QStringLiteral("%1:%2:%3")
+        .arg(s / 3600, 2, 10, QLatin1Char('0'))
+        .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(s % 60, 2, 10, QLatin1Char('0'));
+}
 
 QString TF_Timer::StateWord(const TTimerRec& rec, bool english)
 {
@@ -49,9 +76,9 @@ QString TF_Timer::TabCaption(const TTimerRec& rec, bool english)
         prefix = rec.Mezamasi ? QStringLiteral("[M] ") : QStringLiteral("[T] ");
     QString time;
     if (rec.AlarmState == 1)
-        time = timeText(rec.AlarmRemaining);
+        time = LengthText(rec.AlarmRemaining);
     else
-        time = rec.TimerState == 1 ? timeText(rec.Remaining) : ZeroTime;
+        time = rec.TimerState == 1 ? LengthText(rec.Remaining) : ZeroTime;
     return prefix + StateWord(rec, english) + QLatin1Char(' ') + time;
 }
 
@@ -61,13 +88,13 @@ void TF_Timer::ShowTimer()
     TTimerRec rec;
     TimerList->TimerL.ReadRec(TabControl1->tabIndex(), rec);
 
-    if (!rec.Mezamasi) showDigits(timeText(rec.Duration), St_Set_Hour, St_Set_Min, St_Set_Sec);
+    if (!rec.Mezamasi) showDigits(LengthText(rec.Duration), St_Set_Hour, St_Set_Min, St_Set_Sec);
 
     // The wall clock now, not the engine's second.
     StatusBar1->setPanelText(
         0, QLatin1Char(' ') + QString::fromStdString(platform::StatusDateTimeText(platform::clock().now())));
     StatusBar1->setPanelText(1, QString::fromUtf8(captions::Text(captions::TText::ElapsedPrefix, english)) +
-                                    (rec.TimerState == 1 ? timeText(TimerList->ElapsedSoFar(rec.StartTime)) : ZeroTime));
+                                    (rec.TimerState == 1 ? LengthText(TimerList->ElapsedSoFar(rec.StartTime)) : ZeroTime));
 
     if (rec.TimerState == 1) {
         if (rec.Mezamasi && !SpB_MezamasiStart->down()) SpB_MezamasiStart->setDown(true);
@@ -82,7 +109,7 @@ void TF_Timer::ShowTimer()
         Panel_Timer_Mezamasi_ModeChangi->setEnabled(!SpB_FormLock->down());
     }
 
-    const QString left = rec.TimerState == 1 || rec.TimerState == 2 ? timeText(rec.Remaining) : ZeroTime;
+    const QString left = rec.TimerState == 1 || rec.TimerState == 2 ? LengthText(rec.Remaining) : ZeroTime;
     if (rec.Mezamasi)
         St_Mezamasi->setCaption(left);
     else
@@ -127,7 +154,8 @@ void TF_Timer::ShowTimer()
         TTimerRec r;
         TimerList->TimerL.ReadRec(i, r);
         texts[i] = TabCaption(r, english);
-        if (const SnoozeEntry* s = SnoozeOf(r)) texts[i] = SnoozedCaption(r, s->due - TimerList->TickNow, english);
+        if (const core::TimerCore::Snooze* s = Core->SnoozeOf(TimerList->TimerL.IdOf(i)); s && core::SnoozeHolds(r))
+            texts[i] = SnoozedCaption(r, s->due - TimerList->TickNow, english);
     }
     TabControl1->setTabs(texts);
     TabControl1->setTabIndex(selected);
@@ -175,8 +203,9 @@ void TF_Timer::ShowTimerSettings()
         const QString set = timeText(rec.SetTime);
         const int hour = Comb_Hour->indexOf(set.mid(0, 2));
         if (hour >= 0) Comb_Hour->setItemIndex(hour);
-        const int minute = Comb_Min->indexOf(set.mid(3, 2));
-        if (minute >= 0) Comb_Min->setItemIndex(minute);
+        // A minute the list does not hold (set from outside: 07:03) gets an item of its own, in its
+        // place, so what the list shows is what a start sets.
+        Comb_Min->setItemIndex(minuteItem(*Comb_Min, set.mid(3, 2)));
         clearDigits();
     } else {
         St_Mezamasi->setCaption(ZeroTime);

@@ -21,16 +21,13 @@
 
 namespace {
 
-// A box with the tick off while it is open; the program goes on afterwards.
-void report(platform::WindowTimer& tick, const std::string& text)
+// A box; the seconds go on being processed while it is open.
+void report(const std::string& text)
 {
-    const bool wasOn = tick.enabled();
-    tick.setEnabled(false);
     if (auto* app = platform::Application::instance())
         app->showError(QString::fromStdString(text));
     else
         qWarning("%s", text.c_str());
-    tick.setEnabled(wasOn);
 }
 
 // "-damaged-20261216-073111": when the damaged file was put aside.
@@ -51,7 +48,7 @@ void TF_Timer::MM_RestoreTimersClick()
     } catch (const std::exception& e) {
         // The choice could not be kept: the check mark shows what the file still says.
         MM_RestoreTimers->setChecked(!on);
-        report(*Timer1, e.what());
+        report(e.what());
         return;
     }
     RestoreSwitchedOff = !on;
@@ -108,7 +105,7 @@ void TF_Timer::RestoreTimersAtStart()
             MM_RestoreTimers->setChecked(false);
         }
         RestoreSettled = true;
-        report(*Timer1, text);
+        report(text);
         if (MM_RestoreTimers->isChecked()) SaveRestoreFile(true);
         return;
     }
@@ -121,8 +118,9 @@ void TF_Timer::RestoreTimersAtStart()
     // A clock set back while the program was off must not stretch or stall the runs.
     files::ReviveTimerLines(restored->Lines, timer::NowSec(), timer::DateSec(), timer::TimeSec());
 
-    mainwindow::TickOff off(*Timer1);
     TimerList->TimerL.SetLines(std::move(restored->Lines));
+    // The snoozes ride on the restored lines only ("Timer.dat" never carries them).
+    Core->TakeSnoozesFromLines();
     QStringList placeholders;
     for (int i = 0; i < TimerList->TimerL.Count(); ++i) placeholders << QString(16, QLatin1Char(' '));
     TabControl1->setTabs(placeholders);
@@ -140,11 +138,11 @@ void TF_Timer::SaveRestoreFile(bool force)
     if (!TimerList || !RestoreSettled || !MM_RestoreTimers || !MM_RestoreTimers->isChecked()) return;
     const int selected = TabControl1->tabIndex();
     const std::uint64_t changes = TimerList->TimerL.Changes();
-    std::string snoozes = SnoozeKeyText();
+    std::string snoozes = Core->SnoozeKey();
     if (!force && changes == RestoreWrittenChanges && selected == RestoreWrittenTab && snoozes == RestoreWrittenSnoozes)
         return;
     try {
-        files::WriteRestoreFile(RestoreLinesWithSnoozes(), selected < 0 ? 0 : selected);
+        files::WriteRestoreFile(Core->LinesWithSnoozes(), selected < 0 ? 0 : selected);
         RestoreWrittenChanges = changes;
         RestoreWrittenTab = selected;
         RestoreWrittenSnoozes = std::move(snoozes);
@@ -153,7 +151,7 @@ void TF_Timer::SaveRestoreFile(bool force)
         // Tried again at the next change; one box until then, not one a second.
         if (RestoreErrorShown) return;
         RestoreErrorShown = true;
-        report(*Timer1, e.what());
+        report(e.what());
     }
 }
 

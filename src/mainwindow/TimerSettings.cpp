@@ -14,19 +14,17 @@ namespace {
 // A settings file that cannot be read or written must not stop the program from starting or
 // ending: the error is shown, with the tick off while the box is open, and the program goes on.
 template <typename Op>
-bool reportingFailure(platform::WindowTimer& tick, Op&& op)
+bool reportingFailure(Op&& op)
 {
     try {
         op();
         return true;
     } catch (const std::exception& e) {
-        const bool wasOn = tick.enabled();
-        tick.setEnabled(false);
+        // The seconds go on being processed while the box is open.
         if (auto* app = platform::Application::instance())
             app->showError(QString::fromUtf8(e.what()));
         else
             qWarning("%s", e.what());
-        tick.setEnabled(wasOn);
         return false;
     }
 }
@@ -38,7 +36,7 @@ void TF_Timer::LoadSettings()
     // An unreadable file gives the defaults; it is left alone, since the save at the end reads
     // it afresh and fails the same way before writing anything.
     files::TMainSettings s;
-    reportingFailure(*Timer1, [&] { s = files::LoadMainSettings(); });
+    reportingFailure([&] { s = files::LoadMainSettings(); });
 
     // 1. The saved place, unless it sums to 0: then the desktop places the window.
     if (s.HasPlace()) move(s.Left, s.Top);
@@ -71,7 +69,6 @@ void TF_Timer::LoadSettings()
     // Then the timers of the last run, when the user asked for them, with their snoozes.
     RestoreTimersAtStart();
     LoadNotifySettings();
-    TakeSnoozesFromLines();
 }
 
 void TF_Timer::SaveSettings()
@@ -90,5 +87,5 @@ void TF_Timer::SaveSettings()
         s.Frequency2 = BeepAlarm->Frequency2;
     }
     s.Language = IsEnglish() ? 1 : 0;
-    reportingFailure(*Timer1, [&] { files::SaveMainSettings(s); });
+    reportingFailure([&] { files::SaveMainSettings(s); });
 }

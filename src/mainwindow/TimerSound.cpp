@@ -120,7 +120,6 @@ void TF_Timer::AddSoundFile()
     const bool en = IsEnglish();
     std::optional<QString> chosen;
     {
-        mainwindow::TickOff off(*Timer1);
         chosen = platform::openFileBox(this, QString::fromUtf8(captions::Text(TText::SoundFileDialog, en)),
                                        QString::fromUtf8(captions::Text(TText::SoundFileFilter, en)));
     }
@@ -129,8 +128,8 @@ void TF_Timer::AddSoundFile()
         const std::string path = chosen->toStdString();
         const platform::DecodedSound d = AlarmFiles->Add(path, index);
         if (d.problem != platform::SoundFileProblem::None) {
-            mainwindow::warningWithTickOff(
-                *Timer1, this,
+            mainwindow::warningBox(
+                this,
                 QString::fromUtf8(captions::Text(TText::SoundFileRefused, en)) +
                     SoundFileReason(path, static_cast<int>(d.problem), d.detail),
                 platform::BoxButtons::Ok, frameGeometry().topLeft());
@@ -215,7 +214,7 @@ void TF_Timer::SaveSoundSettings()
     try {
         files::SaveSoundSettings(s);
     } catch (const std::exception& e) {
-        mainwindow::warningWithTickOff(*Timer1, this, QString::fromUtf8(e.what()), platform::BoxButtons::Ok,
+        mainwindow::warningBox(this, QString::fromUtf8(e.what()), platform::BoxButtons::Ok,
                                        frameGeometry().topLeft());
     }
 }

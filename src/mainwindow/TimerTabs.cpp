@@ -47,20 +47,15 @@ void TF_Timer::SpB_TimerInitializeClick() { InitializeTimer(); }
 namespace {
 
 // Moves the selected timer by one place (-1 left, +1 right) with its tab following it; the
-// captions follow their timers at the refresh.
+// captions follow their timers at the refresh. The timer keeps its identity.
 template <typename Refresh>
-void moveSelected(timer::TTimerL& list, platform::TabControl& tabs, platform::WindowTimer& tick, int by,
-                  Refresh refresh)
+void moveSelected(timer::TTimerL& list, platform::TabControl& tabs, int by, Refresh refresh)
 {
     if (list.Count() <= 1) return;
-    mainwindow::TickOff off(tick);
     const int index = tabs.tabIndex();
     const int to = index + by;
     if (to < 0 || to >= list.Count()) return;
-    TTimerRec rec;
-    list.ReadRec(index, rec);
-    list.Delete(index);
-    list.InsertRec(to, rec);
+    list.Move(index, to);
     tabs.setTabIndex(to);
     refresh();
 }
@@ -69,12 +64,12 @@ void moveSelected(timer::TTimerL& list, platform::TabControl& tabs, platform::Wi
 
 void TF_Timer::SpB_Tab_Move_LeftClick()
 {
-    moveSelected(TimerList->TimerL, *TabControl1, *Timer1, -1, [this] { ShowTimer(); });
+    moveSelected(TimerList->TimerL, *TabControl1, -1, [this] { ShowTimer(); });
 }
 
 void TF_Timer::SpB_Tab_Move_RightClick()
 {
-    moveSelected(TimerList->TimerL, *TabControl1, *Timer1, +1, [this] { ShowTimer(); });
+    moveSelected(TimerList->TimerL, *TabControl1, +1, [this] { ShowTimer(); });
 }
 
 void TF_Timer::SpB_TimerAllStartClick()
@@ -99,19 +94,32 @@ void TF_Timer::SpB_TimerAllStopClick()
 {
     // The sound stops whatever the answer.
     BeepAlarm->StopSound();
+    // The timers asked about: those there now. The seconds go on behind the question, so the answer
+    // acts on these by identity, whatever tab a time-up selects meanwhile.
+    std::vector<timer::TimerId> asked;
+    for (int i = 0; i < TimerList->TimerL.Count(); ++i) asked.push_back(TimerList->TimerL.IdOf(i));
     // The button's place is relative to its panel.
     const QPoint at(SpB_TimerAllStop->x() + x() - 30, SpB_TimerAllStop->y() + y());
-    mainwindow::TickOff off(*Timer1);
     const platform::BoxAnswer answer =
         platform::messageBox(this, platform::BoxKind::Warning,
                              QString::fromUtf8(captions::Text(captions::TText::AllStopQuestion, IsEnglish())),
                              platform::BoxButtons::YesNo, at);
     if (answer != platform::BoxAnswer::Yes) return;
     timer::TTimerL& list = TimerList->TimerL;
-    for (int i = 0; i < list.Count(); ++i) {
+    bool silenced = false;
+    for (timer::TimerId id : asked) {
+        const int i = list.IndexOf(id);
+        if (i < 0) continue;
         TTimerRec rec;
         list.ReadRec(i, rec);
         if (rec.TimerState <= 0) continue;
+        if (rec.AlarmState == 1) {
+            // Timed up while the question was open: stopped as asked, with its alarm.
+            if (!silenced) BeepAlarm->StopSound();
+            silenced = true;
+            Core->Stop(id);
+            continue;
+        }
         rec.TimerState = 2;
         rec.AlarmState = 0;
         list.WriteRec(i, rec);
@@ -122,7 +130,6 @@ void TF_Timer::SpB_TimerAllStopClick()
 void TF_Timer::MM_DeleteAll_TimerListClick()
 {
     // No question; the alarm player is not stopped.
-    mainwindow::TickOff off(*Timer1);
     TimerList->Reset();
     TabControl1->clearTabs();
     TabControl1->insertTab(0, newTabText());

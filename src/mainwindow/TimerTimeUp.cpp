@@ -1,12 +1,15 @@
 // Time-up handling and the forced display: a timer that ends brings the window to the front,
 // selects its tab and sounds its alarm; the window stays above the others until the user
 // presses the alarm-stop button (or hides the window, or opens one of the other windows).
+#include <QApplication>
 #include <QRect>
+#include <algorithm>
 #include <QWindow>
 
 #include "mainwindow/Timer.h"
 #include "platform/qt/Accessible.h"
 #include "platform/qt/Fonts.h"
+#include "platform/qt/MessageBox.h"
 #include "platform/qt/SpeedButton.h"
 #include "platform/qt/StayOnTop.h"
 #include "platform/qt/TabControl.h"
@@ -17,7 +20,7 @@ platform::ToneOutput* TF_Timer::ToneOutputForNextWindow = nullptr;
 
 namespace {
 
-void log(const QString& text)
+void logLine(const QString& text)
 {
     if (F_Debug) F_Debug->DebugLog(text);
 }
@@ -32,82 +35,112 @@ QString dateTimeText(timer::Sec s) { return QString::fromStdString(timer::DateTe
 
 }  // namespace
 
-void TF_Timer::TimeUp(int index, int alarmType)
+void TF_Timer::showTimeUp(int index, const timer::TTimerRec& rec)
 {
     // Two timers ending in the same second: the window is made top-most once, the later
-    // timer's tab and sound win.
+    // timer's tab wins. Coming forward never waits for a box and never takes the keyboard.
     if (!StayOnTopFlag) StayOnTop();
+    Core->ForcedDisplay = true;
+    const timer::TimerId id = TimerList->TimerL.IdOf(index);
+    if (platform::anyModalBoxOpen() || QApplication::activeModalWidget() != nullptr) {
+        // A box of the window waits for an answer about the tab shown now: the tab follows once it
+        // is closed (secondProcessed).
+        PendingTimeUpTab = id;
+    } else {
+        PendingTimeUpTab = timer::NoTimer;
+        SelectTimer(id);
+    }
+
+    // The engine writes the record back after this call, so the log shows the timer as it
+    // was before this second (state 1, no alarm yet).
+    const QString separator = QStringLiteral("----------------");
+    const timer::Sec now = timer::NowSec();
+    const QRect frame = frameGeometry();
+    logLine(separator);
+    logLine(dateTimeText(now) + QLatin1Char(' ') + QString::fromStdString(rec.Title) + QStringLiteral(" TimeUp"));
+    logValue("Left=", frame.left());
+    logValue("Top=", frame.top());
+    logValue("Width=", frame.width());
+    logValue("Height=", frame.height());
+    logLine(QStringLiteral("Timer_Start_DateTime=") + dateTimeText(rec.StartTime));
+    logLine(QStringLiteral("Timer_End_Time=") + dateTimeText(rec.Duration));
+    logValue("TimerState=", rec.TimerState);
+    logValue("AlarmState=", rec.AlarmState);
+    logValue("AlarmType=", rec.AlarmType);
+    logValue("AlarmTime=", rec.AlarmTime, " sec");
+    logLine(separator);
+    RaiseTimeUpAlert(rec);
+}
+
+void TF_Timer::SelectTimer(timer::TimerId id)
+{
+    const int index = TimerList->TimerL.IndexOf(id);
+    if (index < 0 || index >= TabControl1->count()) return;
     // From code: no tab-change events, so nothing is stored for the tab selected before.
     TabControl1->setTabIndex(index);
     // Also when it was selected already and the user scrolled its row out of sight.
     TabControl1->showSelected();
     ShowTimerSettings();
-    // Started once the second is over (PassDone): a later time-up of this second replaces it before a
-    // step of it sounds, and another timer's alarm end in this second cannot silence it.
-    PassSound = {PassSoundRequest::TimeUpSound, alarmType};
-
-    // The engine writes the record back after this call, so the log shows the timer as it
-    // was before this second (state 1, no alarm yet).
-    timer::TTimerL& list = TimerList->TimerL;
-    list.SelectRec(index);
-    const timer::TTimerRec& rec = list.Current;
-    const QString separator = QStringLiteral("----------------");
-    const timer::Sec now = timer::NowSec();
-    const QRect frame = frameGeometry();
-    log(separator);
-    log(dateTimeText(now) + QLatin1Char(' ') + QString::fromStdString(rec.Title) + QStringLiteral(" TimeUp"));
-    logValue("Left=", frame.left());
-    logValue("Top=", frame.top());
-    logValue("Width=", frame.width());
-    logValue("Height=", frame.height());
-    log(QStringLiteral("Timer_Start_DateTime=") + dateTimeText(rec.StartTime));
-    log(QStringLiteral("Timer_End_Time=") + dateTimeText(rec.Duration));
-    logValue("TimerState=", rec.TimerState);
-    logValue("AlarmState=", rec.AlarmState);
-    logValue("AlarmType=", rec.AlarmType);
-    logValue("AlarmTime=", rec.AlarmTime, " sec");
-    log(separator);
-    // Also beside the program in use, on another workspace or under a full-screen program: told once
-    // the sound has started (PassDone), which must not wait for the session bus.
-    LastTimeUp = rec;
-    PendingTimeUpNotices.push_back(rec);
-    RaiseTimeUpAlert(rec);
-    emit timerTimeUp(index);
 }
 
-void TF_Timer::AlarmOverAt(int index) { emit timerAlarmEnded(index); }
-
-void TF_Timer::AlarmOver()
+timer::TimerId TF_Timer::SelectedId() const
 {
-    // Only the sound ends; the window stays top-most until the user acknowledges it. A time-up of this
-    // same second keeps its sound: that alarm has only begun.
-    if (PassSound.kind != PassSoundRequest::TimeUpSound) PassSound = {PassSoundRequest::Stop, 0};
+    const int index = TabControl1->tabIndex();
+    if (index < 0 || index >= TimerList->TimerL.Count()) return timer::NoTimer;
+    return TimerList->TimerL.IdOf(index);
 }
 
-void TF_Timer::PassDone()
+void TF_Timer::playSound(int soundType, bool timeUp)
 {
-    const PassSoundRequest request = PassSound;
-    PassSound = {};
-    switch (request.kind) {
-        case PassSoundRequest::None:
-            break;
-        case PassSoundRequest::Stop:
-            BeepAlarm->StopSound();
-            break;
-        case PassSoundRequest::Signal:
-        case PassSoundRequest::TimeUpSound:
-            // Whether it sounds is known once the player has tried a step after this start ("無音",
-            // sound 0, is silent by choice). Counted before the start: the player may be quick.
-            if (request.kind == PassSoundRequest::TimeUpSound) ++TimeUpSerial;
-            if (request.kind == PassSoundRequest::TimeUpSound && request.soundType != 0 && Tones != nullptr)
-                TimeUpSoundSteps = Tones->fault().steps;
-            StartAlarmSound(request.soundType);
-            break;
+    // Whether it sounds is known once the player has tried a step after this start ("無音",
+    // sound 0, is silent by choice). Counted before the start: the player may be quick.
+    if (timeUp) ++TimeUpSerial;
+    if (timeUp && soundType != 0 && Tones != nullptr) TimeUpSoundSteps = Tones->fault().steps;
+    StartAlarmSound(soundType);
+}
+
+void TF_Timer::silence()
+{
+    if (BeepAlarm) BeepAlarm->StopSound();
+}
+
+void TF_Timer::alarmsOver() { EndStayOnTop(); }
+
+void TF_Timer::log(const QString& text) { logLine(text); }
+
+int TF_Timer::soundCount() const { return AddSoundFileIndex(); }
+
+int TF_Timer::placeForNewTimer()
+{
+    // What the user was typing as a title belongs to the tab shown now.
+    if (SpB_Title_Edit->down()) {
+        bool allow = true;
+        TabControl1Changing(allow);
     }
-    ReportToneFault();
-    std::vector<timer::TTimerRec> notices;
-    notices.swap(PendingTimeUpNotices);
-    for (const timer::TTimerRec& rec : notices) NotifyTimeUp(rec);
+    return std::max(TabControl1->tabIndex(), 0);
+}
+
+void TF_Timer::timerInserted(int index)
+{
+    // As "新規追加": the new tab goes at the selected place and is selected.
+    TabControl1->insertTab(index, QStringLiteral("[T]新規 00:00:00"));
+    TabControl1->setTabIndex(index);
+    ShowTimerSettings();
+    FixHeight();
+    ShowTimer();
+}
+
+void TF_Timer::timerRemoved(int index)
+{
+    const int selected = TabControl1->tabIndex();
+    TabControl1->deleteTab(index);
+    const int count = TimerList->TimerL.Count();
+    int now = selected > index ? selected - 1 : selected;
+    if (selected == index) now = index > 0 ? index - 1 : 0;
+    TabControl1->setTabIndex(std::clamp(now, 0, count - 1));
+    FixHeight();
+    ShowTimerSettings();
+    ShowTimer();
 }
 
 void TF_Timer::StayOnTop(bool takeFocus)
@@ -134,6 +167,7 @@ void TF_Timer::StayOnTop(bool takeFocus)
 
 void TF_Timer::EndStayOnTop()
 {
+    if (Core) Core->ForcedDisplay = false;
     // Cleared whatever the flag says, so no path can leave the window stuck on top. The window is
     // neither hidden nor shown by it: one going to the tray stays out of sight, a shown one stays.
     platform::setStaysOnTop(*this, false);
@@ -145,8 +179,8 @@ void TF_Timer::EndStayOnTop()
 
 void TF_Timer::SpB_StopClick()
 {
-    log(dateTimeText(timer::NowSec()) + QStringLiteral("アラーム停止、解除ボタン"));
-    BeepAlarm->StopSound();
+    logLine(dateTimeText(timer::NowSec()) + QStringLiteral("アラーム停止、解除ボタン"));
+    // Every alarm that sounds ends now (the bus hears of each), the notices close, the display ends.
+    Core->StopAlarm();
     EndStayOnTop();
-    CloseTimeUpNotices();
 }

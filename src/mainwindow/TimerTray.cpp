@@ -134,7 +134,7 @@ QString TF_Timer::TrayTip() const
     }
     if (least >= OneDay) return PlainTip;
     return QString::fromUtf8(captions::Text(captions::TText::TrayTipPrefix, IsEnglish())) +
-           QString::fromStdString(timer::TimeText(least));
+           LengthText(least);
 }
 
 void TF_Timer::UpdateTrayTip()

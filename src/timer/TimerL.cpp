@@ -1,6 +1,7 @@
 #include "timer/TimerL.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstdint>
 #include <string_view>
@@ -181,6 +182,39 @@ void DecodeTimerLine(const std::string& line, TTimerRec& rec)
         throw platform::EListError("List index out of bounds (" + std::to_string(index) + ")");
 }
 
+namespace {
+
+// One counter for every list of the run: an identity never comes back, not even in another list
+// (a list read from a file replaces the one before it).
+TimerId newTimerId()
+{
+    static std::atomic<TimerId> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+}  // namespace
+
+void TTimerL::syncIds() const
+{
+    if (ids_.size() > Lines.size()) ids_.resize(Lines.size());
+    while (ids_.size() < Lines.size()) ids_.push_back(newTimerId());
+}
+
+TimerId TTimerL::IdOf(int index) const
+{
+    checkIndex(index, Count());
+    syncIds();
+    return ids_[static_cast<std::size_t>(index)];
+}
+
+int TTimerL::IndexOf(TimerId id) const
+{
+    if (id == NoTimer) return -1;
+    syncIds();
+    const auto it = std::find(ids_.begin(), ids_.end(), id);
+    return it == ids_.end() ? -1 : static_cast<int>(it - ids_.begin());
+}
+
 void TTimerL::checkIndex(int index, int limit) const
 {
     if (index < 0 || index >= limit)
@@ -191,19 +225,24 @@ void TTimerL::Clear()
 {
     if (Lines.empty()) return;
     Lines.clear();
+    ids_.clear();
     ++changes_;
 }
 
 void TTimerL::SetLines(std::vector<std::string> lines)
 {
     Lines = std::move(lines);
+    ids_.clear();
+    syncIds();
     ++changes_;
 }
 
 void TTimerL::Delete(int index)
 {
     checkIndex(index, Count());
+    syncIds();
     Lines.erase(Lines.begin() + index);
+    ids_.erase(ids_.begin() + index);
     ++changes_;
 }
 
@@ -213,9 +252,13 @@ void TTimerL::Move(int from, int to)
     checkIndex(to, Count());
     if (from == to) return;
     ++changes_;
+    syncIds();
     std::string line = std::move(Lines[static_cast<std::size_t>(from)]);
     Lines.erase(Lines.begin() + from);
     Lines.insert(Lines.begin() + to, std::move(line));
+    const TimerId id = ids_[static_cast<std::size_t>(from)];
+    ids_.erase(ids_.begin() + from);
+    ids_.insert(ids_.begin() + to, id);
 }
 
 const std::string& TTimerL::Line(int index) const
@@ -248,7 +291,9 @@ void TTimerL::WriteCountdown(int index, const TTimerRec& rec)
 
 int TTimerL::AddRec(const TTimerRec& rec)
 {
+    syncIds();
     Lines.push_back(EncodeTimerLine(rec));
+    ids_.push_back(newTimerId());
     ++changes_;
     return Count() - 1;
 }
@@ -256,7 +301,9 @@ int TTimerL::AddRec(const TTimerRec& rec)
 void TTimerL::InsertRec(int index, const TTimerRec& rec)
 {
     checkIndex(index, Count() + 1);
+    syncIds();
     Lines.insert(Lines.begin() + index, EncodeTimerLine(rec));
+    ids_.insert(ids_.begin() + index, newTimerId());
     ++changes_;
 }
 

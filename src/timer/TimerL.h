@@ -47,6 +47,11 @@ std::string EncodeTimerLine(const TTimerRec& rec);
 // filled up to the failing item. Numbers are decimal digits with at most one sign.
 void DecodeTimerLine(const std::string& line, TTimerRec& rec);
 
+// A timer's identity: given when the timer is made, unique in the run and never given again,
+// kept while the timer exists (moved, renamed, edited, saved). 0 is no timer.
+using TimerId = std::uint64_t;
+constexpr TimerId NoTimer = 0;
+
 class TTimerL {
 public:
     std::int32_t CurrentIndex = -1;
@@ -89,9 +94,18 @@ public:
     // Writes Current back into line CurrentIndex; nothing when CurrentIndex is -1.
     void StoreRec();
 
+    // The identity of line index (a line put in by hand gets its identity when first asked about);
+    // throws platform::EListError when out of range.
+    TimerId IdOf(int index) const;
+    // The line of a timer, or -1 when no line has that identity (never made, or deleted).
+    int IndexOf(TimerId id) const;
+
 private:
     void checkIndex(int index, int limit) const;
+    // One identity per line, in step with Lines.
+    void syncIds() const;
     std::uint64_t changes_ = 0;
+    mutable std::vector<TimerId> ids_;
 };
 
 }  // namespace timer

@@ -73,13 +73,7 @@ bool TTimerList::Tick()
                     events_->AlarmOver();
                     events_->AlarmOverAt(i);
                 }
-                rec.TimerState = 4;
-                if (rec.Mezamasi && rec.Kurikaesi) {
-                    rec.TimerState = 1;
-                    rec.StartTime = TickNow;
-                    rec.Duration = NextOccurrence(rec.SetTime);
-                    rec.AlarmState = 0;
-                }
+                EndAlarmPeriod(rec);
             }
         }
         if (changed)
@@ -101,6 +95,21 @@ Sec TTimerList::Elapsed(Sec since) const
     if (fresh) it->second.offset = UtcOffsetAt(since, TickNow - TickUtcOffset);
     it->second.used = true;
     return (TickNow - since) - (TickUtcOffset - it->second.offset);
+}
+
+void TTimerList::EndAlarmPeriod(TTimerRec& rec) const
+{
+    rec.AlarmRemaining = 0;
+    rec.AlarmState = 2;
+    rec.TimerState = 4;
+    if (rec.Mezamasi && rec.Kurikaesi) {
+        rec.TimerState = 1;
+        rec.StartTime = TickNow;
+        rec.Duration = NextOccurrence(rec.SetTime);
+        // Ended in the very second it rang, its time of day is now: the next one is tomorrow's.
+        if (rec.Duration <= 0) rec.Duration += SecPerDay;
+        rec.AlarmState = 0;
+    }
 }
 
 Sec TTimerList::NextOccurrence(Sec t) const

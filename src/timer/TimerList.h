@@ -52,6 +52,10 @@ public:
     // earlier than the time of day, else tomorrow.
     Sec NextOccurrence(Sec t) const;
 
+    // Ends the alarm period of rec now (a timer that ended: state 4; a daily alarm aims at its next
+    // day's time). The engine does this when the period is over, a user's stop or snooze earlier.
+    void EndAlarmPeriod(TTimerRec& rec) const;
+
     // Real seconds from the local time-base second `since` to TickNow: the local difference less the
     // change of UTC offset in between, so daylight-saving changes do not count (a clock set by hand does).
     // The offset of `since` is looked up when it is first asked about and kept while it is asked about

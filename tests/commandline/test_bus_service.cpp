@@ -9,7 +9,7 @@
 #include <QFile>
 #include <QXmlStreamReader>
 
-#include "mainwindow/BusService.h"
+#include "remote/BusService.h"
 #include "mainwindow_shell/ShellFixture.h"
 
 namespace {
@@ -20,10 +20,10 @@ class SignalLog : public QObject {
 public:
     QStringList seen;
 public slots:
-    void timeUp(int index, const QString& title) { seen << QStringLiteral("TimeUp %1 %2").arg(index).arg(title); }
-    void alarmEnded(int index, const QString& title)
+    void timeUp(qulonglong id, const QString& title) { seen << QStringLiteral("TimeUp %1 %2").arg(id).arg(title); }
+    void alarmEnded(qulonglong id, const QString& title)
     {
-        seen << QStringLiteral("AlarmEnded %1 %2").arg(index).arg(title);
+        seen << QStringLiteral("AlarmEnded %1 %2").arg(id).arg(title);
     }
 };
 
@@ -72,7 +72,7 @@ public:
         if (qEnvironmentVariable("PLOVENIX_PRIVATE_BUS") != QLatin1String("1"))
             GTEST_SKIP() << "needs a private session bus (test_bus_service_private_bus)";
         ShellTest::SetUp();
-        service = std::make_unique<plovenix::BusService>(*window);
+        service = std::make_unique<plovenix::BusService>(*window->Core);
         ASSERT_TRUE(service->Register()) << service->error().toStdString();
     }
     void TearDown() override
@@ -108,7 +108,7 @@ TEST_F(BusTest, OffersWhatTheInterfaceFileSays)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
     const QStringList offered = members(reply.arguments().constFirst().toString());
     const QStringList documented = members(QString::fromUtf8(file.readAll()));
-    EXPECT_EQ(offered.size(), 10);
+    EXPECT_EQ(offered.size(), 11);
     EXPECT_EQ(offered, documented) << "offered:\n"
                                    << offered.join(QLatin1Char('\n')).toStdString() << "\ndocumented:\n"
                                    << documented.join(QLatin1Char('\n')).toStdString();
@@ -118,9 +118,21 @@ TEST_F(BusTest, CallsChangeTheTimersAndRefusalsNameTheReason)
 {
     QDBusMessage reply = call(QStringLiteral("AddCountdown"), {1500, QStringLiteral("Tea"), -1, 0});
     ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
-    EXPECT_EQ(reply.arguments().constFirst().toInt(), 0);
+    const qulonglong tea = reply.arguments().constFirst().toULongLong();
+    EXPECT_EQ(window->TimerList->TimerL.IndexOf(tea), 0);
     EXPECT_EQ(record(0).Title, "Tea");
     EXPECT_EQ(record(0).TimerState, 1);
+    // A second one goes first; each answer names its own timer, and StopTimer reaches the first.
+    reply = call(QStringLiteral("AddCountdown"), {900, QStringLiteral("B"), -1, 0});
+    const qulonglong b = reply.arguments().constFirst().toULongLong();
+    EXPECT_NE(b, tea);
+    ASSERT_EQ(call(QStringLiteral("StopTimer"), {QVariant::fromValue(tea)}).type(), QDBusMessage::ReplyMessage);
+    EXPECT_EQ(window->Core->Record(tea)->TimerState, 2);
+    EXPECT_EQ(window->Core->Record(b)->TimerState, 1);
+    ASSERT_EQ(call(QStringLiteral("RemoveTimer"), {QVariant::fromValue(b)}).type(), QDBusMessage::ReplyMessage);
+    reply = call(QStringLiteral("StartTimer"), {QVariant::fromValue(b)});
+    EXPECT_EQ(reply.errorName(), QLatin1String(plovenix::ErrorInvalidArgs));
+    ASSERT_EQ(call(QStringLiteral("StartTimer"), {QVariant::fromValue(tea)}).type(), QDBusMessage::ReplyMessage);
 
     reply = call(QStringLiteral("AddCountdown"), {60, QString(), 99, 0});
     EXPECT_EQ(reply.type(), QDBusMessage::ErrorMessage);
@@ -128,11 +140,12 @@ TEST_F(BusTest, CallsChangeTheTimersAndRefusalsNameTheReason)
 
     click("SpB_FormLock");
     const auto before = window->TimerList->TimerL.Lines;
-    for (const char* method : {"AddCountdown", "AddAlarm", "StartTimer", "StopTimer", "StopAlarm", "Quit"}) {
+    for (const char* method :
+         {"AddCountdown", "AddAlarm", "StartTimer", "StopTimer", "RemoveTimer", "StopAlarm", "Quit"}) {
         QVariantList args;
         if (std::string(method) == "AddCountdown") args = {60, QString(), -1, 0};
         if (std::string(method) == "AddAlarm") args = {7, 0, true, QString(), -1, 0};
-        if (std::string(method) == "StartTimer" || std::string(method) == "StopTimer") args = {0};
+        if (std::string(method).ends_with("Timer")) args = {QVariant::fromValue(tea)};
         reply = call(QString::fromLatin1(method), args);
         EXPECT_EQ(reply.type(), QDBusMessage::ErrorMessage) << method;
         EXPECT_EQ(reply.errorName(), QLatin1String(plovenix::ErrorLocked)) << method;
@@ -156,20 +169,34 @@ TEST_F(BusTest, TimeUpAndAlarmEndComeAsSignals)
     SignalLog log;
     const QString name = QString::fromLatin1(plovenix::BusName), path = QString::fromLatin1(plovenix::BusPath),
                   iface = QString::fromLatin1(plovenix::BusInterface);
-    ASSERT_TRUE(client.connect(name, path, iface, QStringLiteral("TimeUp"), &log, SLOT(timeUp(int, QString))));
-    ASSERT_TRUE(client.connect(name, path, iface, QStringLiteral("AlarmEnded"), &log, SLOT(alarmEnded(int, QString))));
+    ASSERT_TRUE(
+        client.connect(name, path, iface, QStringLiteral("TimeUp"), &log, SLOT(timeUp(qulonglong, QString))));
+    ASSERT_TRUE(
+        client.connect(name, path, iface, QStringLiteral("AlarmEnded"), &log, SLOT(alarmEnded(qulonglong, QString))));
     QTest::qWait(50);  // the match rules reach the bus
 
-    ASSERT_EQ(call(QStringLiteral("AddCountdown"), {2, QStringLiteral("Short"), -1, 10}).type(),
-              QDBusMessage::ReplyMessage);
+    QDBusMessage reply = call(QStringLiteral("AddCountdown"), {2, QStringLiteral("Short"), -1, 10});
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage);
+    const QString id = QString::number(reply.arguments().constFirst().toULongLong());
     clock.advance(2);
     tick();
     for (int i = 0; i < 200 && log.seen.isEmpty(); ++i) QTest::qWait(10);
-    EXPECT_EQ(log.seen, QStringList{QStringLiteral("TimeUp 0 Short")});
+    EXPECT_EQ(log.seen, QStringList{QStringLiteral("TimeUp %1 Short").arg(id)});
     clock.advance(10);
     tick();
     for (int i = 0; i < 200 && log.seen.size() < 2; ++i) QTest::qWait(10);
-    EXPECT_EQ(log.seen, (QStringList{QStringLiteral("TimeUp 0 Short"), QStringLiteral("AlarmEnded 0 Short")}));
+    EXPECT_EQ(log.seen,
+              (QStringList{QStringLiteral("TimeUp %1 Short").arg(id), QStringLiteral("AlarmEnded %1 Short").arg(id)}));
+
+    // Stopped early, the alarm's end is told at once.
+    reply = call(QStringLiteral("AddCountdown"), {2, QStringLiteral("Early"), -1, 600});
+    const QString early = QString::number(reply.arguments().constFirst().toULongLong());
+    clock.advance(2);
+    tick();
+    for (int i = 0; i < 200 && log.seen.size() < 3; ++i) QTest::qWait(10);
+    ASSERT_EQ(call(QStringLiteral("StopAlarm")).type(), QDBusMessage::ReplyMessage);
+    for (int i = 0; i < 100 && log.seen.size() < 4; ++i) QTest::qWait(10);
+    EXPECT_EQ(log.seen.value(3), QStringLiteral("AlarmEnded %1 Early").arg(early));
 }
 
 #include "test_bus_service.moc"

@@ -2,7 +2,7 @@
 // values, and the bad arguments that end the start with one line naming the argument.
 #include <gtest/gtest.h>
 
-#include "mainwindow/CommandLine.h"
+#include "remote/CommandLine.h"
 
 using plovenix::cli::Command;
 using plovenix::cli::ParseArguments;
@@ -28,11 +28,12 @@ TEST(CommandLine, DurationForms)
     } cases[] = {
         {"90", 90},       {"90s", 90},          {"25m", 1500},        {"1h30m", 5400},     {"1h30m15s", 5415},
         {"2h", 7200},     {"1H5M", 3900},       {"01:30:00", 5400},   {"1:00:05", 3605},   {"25:00", 1500},
-        {"0:01", 1},      {"9999h", 35996400},  {"1", 1},
+        {"0:01", 1},      {"99:59:59", 359999}, {"1", 1},          {"99h59m59s", 359999},
         // refused
         {"", 0},          {"0", 0},             {"0s", 0},            {"5x", 0},           {"-3m", 0},
         {"+3m", 0},       {"3m5h", 0},          {"1h30", 0},          {"m", 0},            {"h", 0},
-        {"1:60", 0},      {"1:5", 0},           {"1:00:00:00", 0},    {"10000h", 0},       {"1.5m", 0},
+        {"1:60", 0},      {"1:5", 0},           {"1:00:00:00", 0},    {"100h", 0},         {"1.5m", 0},
+        {"9999h", 0},     {"100:00:00", 0},     {"360000", 0},
         {" 5m", 0},       {"99999999999", 0},   {"1:", 0},            {":30", 0},          {"5mm", 0},
     };
     for (const auto& c : cases) {
@@ -78,6 +79,19 @@ TEST(CommandLine, CommandsWithTheirValues)
     EXPECT_EQ(p.command.minute, 0);
     EXPECT_TRUE(p.command.daily);
 
+    // A timer named by its identity; a sound of the user's own files.
+    for (const auto& [option, action] : {std::pair{"--start-timer", Command::Action::StartTimer},
+                                         std::pair{"--stop-timer", Command::Action::StopTimer},
+                                         std::pair{"--remove-timer", Command::Action::RemoveTimer}}) {
+        p = ParseArguments(args({option, "17"}));
+        ASSERT_TRUE(p.error.isEmpty()) << option << ": " << p.error.toStdString();
+        EXPECT_EQ(p.command.action, action) << option;
+        EXPECT_EQ(p.command.id, 17u) << option;
+    }
+    p = ParseArguments(args({"--add", "5m", "--sound", "13"}));
+    ASSERT_TRUE(p.error.isEmpty()) << p.error.toStdString();
+    EXPECT_EQ(p.command.sound, 13);
+
     const struct {
         std::initializer_list<const char*> argv;
         Command::Action action;
@@ -110,7 +124,14 @@ TEST(CommandLine, BadArgumentsNameTheArgument)
         {{"--add"}, {"--add"}},
         {{"--at", "25:00"}, {"--at", "'25:00'"}},
         {{"--at", "7"}, {"--at", "'7'"}},
-        {{"--add", "5m", "--sound", "99"}, {"--sound", "'99'"}},
+        {{"--add", "5m", "--sound", "10000"}, {"--sound", "'10000'"}},
+        {{"--add", "100h"}, {"--add", "'100h'", "99:59:59"}},
+        {{"--stop-timer", "0"}, {"--stop-timer", "'0'"}},
+        {{"--start-timer", "-4"}, {"--start-timer", "'-4'"}},
+        {{"--remove-timer", "x1"}, {"--remove-timer", "'x1'"}},
+        {{"--remove-timer", "99999999999999999999999"}, {"--remove-timer"}},
+        {{"--stop-timer", "3", "--remove-timer", "4"}, {"--stop-timer", "--remove-timer"}},
+        {{"--start-timer", "3", "--title", "x"}, {"--title"}},
         {{"--add", "5m", "--sound", "-1"}, {"--sound", "'-1'"}},
         {{"--add", "5m", "--sound", "two"}, {"--sound", "'two'"}},
         {{"--add", "5m", "--alarm-time", "45"}, {"--alarm-time", "'45'"}},

@@ -1,15 +1,17 @@
-// The commands from outside on the main window: each goes through the buttons and lists a user
-// would press, so the tab, the panel, the debug log and the restore file follow; the screen lock
-// refuses every change and leaves the timers as they were.
+// The commands from outside on the timers: each names its timer by identity and changes it through
+// the core, and the tab, the panel, the debug log and the restore file follow as after a click; the
+// screen lock refuses every change and leaves the timers as they were.
 #include <QDialog>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTest>
 #include <functional>
 
 #include "files/RestoreFile.h"
-#include "mainwindow/BusService.h"
+#include "remote/BusService.h"
 #include "mainwindow_shell/ShellFixture.h"
 #include "platform/TextFile.h"
+#include "platform/qt/DropDownList.h"
 #include "platform/qt/MenuItem.h"
 
 using plovenix::TimerCommands;
@@ -23,7 +25,7 @@ public:
     void SetUp() override
     {
         ShellTest::SetUp();
-        cmd = std::make_unique<TimerCommands>(*window);
+        cmd = std::make_unique<TimerCommands>(*window->Core);
     }
     void TearDown() override
     {
@@ -38,10 +40,11 @@ public:
 TEST_F(TimerCommandsTest, AddCountdownMakesANewRunningTabAsTheButtonsDo)
 {
     w().MM_RestoreTimers->setChecked(true);
-    const int index = cmd->AddCountdown(1500, QStringLiteral("Tea"), 3, 60);
+    const quint64 id = cmd->AddCountdown(1500, QStringLiteral("Tea"), 3, 60);
     ASSERT_FALSE(cmd->refused().has_value());
     // "新規追加" puts the new timer at the selected place and selects it.
-    EXPECT_EQ(index, 0);
+    ASSERT_NE(id, 0u);
+    EXPECT_EQ(w().TimerList->TimerL.IndexOf(id), 0);
     ASSERT_EQ(count(), 2);
     EXPECT_EQ(w().TabControl1->tabIndex(), 0);
     const timer::TTimerRec rec = record(0);
@@ -68,32 +71,104 @@ TEST_F(TimerCommandsTest, AddCountdownMakesANewRunningTabAsTheButtonsDo)
     EXPECT_EQ(kept.TimerState, 1);
 }
 
-TEST_F(TimerCommandsTest, TimeUpAndAlarmEndAreSignalledWithTheTimersIndex)
+TEST_F(TimerCommandsTest, TimeUpAndAlarmEndAreSignalledWithTheTimersIdentity)
 {
-    QSignalSpy timeUp(window.get(), &TF_Timer::timerTimeUp);
-    QSignalSpy ended(window.get(), &TF_Timer::timerAlarmEnded);
-    cmd->AddCountdown(600, QString(), -1, 0);
-    cmd->AddCountdown(2, QStringLiteral("Short"), -1, 10);  // selected: index 0, the first one moves to 1
+    QSignalSpy timeUp(w().Core.get(), &core::TimerCore::timeUp);
+    QSignalSpy ended(w().Core.get(), &core::TimerCore::alarmEnded);
+    const quint64 first = cmd->AddCountdown(600, QString(), -1, 0);
+    const quint64 shortOne = cmd->AddCountdown(2, QStringLiteral("Short"), -1, 10);  // goes first, shifts the other
     ASSERT_EQ(record(1).Duration, 600);
     clock.advance(2);
     tick();
     ASSERT_EQ(timeUp.size(), 1);
-    EXPECT_EQ(timeUp.at(0).at(0).toInt(), 0);
+    EXPECT_EQ(timeUp.at(0).at(0).toULongLong(), shortOne);
+    EXPECT_EQ(timeUp.at(0).at(1).toString(), QStringLiteral("Short"));
     EXPECT_TRUE(ended.isEmpty());
     clock.advance(10);
     tick();
     ASSERT_EQ(ended.size(), 1);
-    EXPECT_EQ(ended.at(0).at(0).toInt(), 0);
+    EXPECT_EQ(ended.at(0).at(0).toULongLong(), shortOne);
     EXPECT_EQ(record(0).TimerState, 4);
     EXPECT_EQ(record(1).TimerState, 1);
+    EXPECT_NE(first, shortOne);
+}
+
+// Every way an alarm is stopped early ends it at once: the bus hears AlarmEnded in the same second,
+// and the list shows the timer ended, not timed up.
+TEST_F(TimerCommandsTest, AnAlarmStoppedEarlyEndsAtOnceWhoeverStopsIt)
+{
+    const struct {
+        const char* name;
+        std::function<void(quint64)> stop;
+    } stops[] = {
+        {"the alarm-stop button", [&](quint64) { click("SpB_Stop"); }},
+        {"the timer's stop button", [&](quint64) { click("SpB_TimerStop"); }},
+        {"Esc", [&](quint64) {
+             QApplication::setActiveWindow(window.get());
+             w().TabControl1->setFocus();
+             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.get(), Qt::Key_Escape);
+         }},
+        {"the bus's StopAlarm", [&](quint64) { cmd->StopAlarm(); }},
+        {"the bus's StopTimer", [&](quint64 id) { cmd->StopTimer(id); }},
+        {"the bus's RemoveTimer", [&](quint64 id) { cmd->RemoveTimer(id); }},
+    };
+    showWindow();
+    for (const auto& c : stops) {
+        const quint64 id = cmd->AddCountdown(2, QStringLiteral("Tea"), -1, 300);
+        clock.advance(2);
+        tick();
+        ASSERT_EQ(w().Core->Record(id)->AlarmState, 1) << c.name;
+        QSignalSpy ended(w().Core.get(), &core::TimerCore::alarmEnded);
+        c.stop(id);
+        ASSERT_EQ(ended.size(), 1) << c.name;
+        EXPECT_EQ(ended.at(0).at(0).toULongLong(), id) << c.name;
+        EXPECT_TRUE(soundEnds()) << c.name;
+        for (const auto& e : cmd->List())
+            if (e.id == id) EXPECT_NE(e.state, QStringLiteral("timeup")) << c.name;
+        // Nothing more when the period would have ended.
+        clock.advance(300);
+        tick();
+        EXPECT_EQ(ended.size(), 1) << c.name;
+    }
+}
+
+// A script keeps reaching the timers it made, whatever is added, moved or removed in between.
+TEST_F(TimerCommandsTest, IdentitiesReachTheSameTimersThroughAddsMovesAndRemoves)
+{
+    const quint64 a = cmd->AddCountdown(600, QStringLiteral("A"), -1, 0);
+    const quint64 b = cmd->AddCountdown(900, QStringLiteral("B"), -1, 0);
+    cmd->StopTimer(a);
+    EXPECT_EQ(w().Core->Record(a)->TimerState, 2);
+    EXPECT_EQ(w().Core->Record(b)->TimerState, 1);
+    const quint64 c = cmd->AddCountdown(60, QStringLiteral("C"), -1, 0);
+    click("SpB_Tab_Move_Right");  // C moves right of B
+    click("SpB_TimerAdd");
+    cmd->RemoveTimer(b);
+    ASSERT_FALSE(cmd->refused().has_value());
+    cmd->StartTimer(a);
+    EXPECT_EQ(w().Core->Record(a)->Title, "A");
+    EXPECT_EQ(w().Core->Record(a)->TimerState, 1);
+    EXPECT_EQ(w().Core->Record(c)->Title, "C");
+    EXPECT_FALSE(w().Core->Record(b).has_value());
+    // The removed timer's identity reaches nothing and changes nothing.
+    const auto before = lines();
+    for (const auto& run : std::vector<std::function<void()>>{[&] { cmd->StartTimer(b); }, [&] { cmd->StopTimer(b); },
+                                                               [&] { cmd->RemoveTimer(b); }}) {
+        run();
+        ASSERT_TRUE(cmd->refused().has_value());
+        EXPECT_EQ(cmd->refused()->name, QLatin1String(plovenix::ErrorInvalidArgs));
+        EXPECT_EQ(lines(), before);
+    }
+    // The list names every timer with its identity and its place.
+    for (const auto& e : cmd->List()) EXPECT_EQ(w().TimerList->TimerL.IdOf(e.index), e.id);
 }
 
 TEST_F(TimerCommandsTest, AddAlarmAtAnyMinuteDaily)
 {
     // 07:31:11 now: 07:33 is 109 seconds away; the minute list has no 33, the alarm does.
-    const int index = cmd->AddAlarm(7, 33, true, QStringLiteral("Wake"), -1, 0);
+    const quint64 id = cmd->AddAlarm(7, 33, true, QStringLiteral("Wake"), -1, 0);
     ASSERT_FALSE(cmd->refused().has_value());
-    const timer::TTimerRec rec = record(index);
+    const timer::TTimerRec rec = *w().Core->Record(id);
     EXPECT_TRUE(rec.Mezamasi);
     EXPECT_TRUE(rec.Kurikaesi);
     EXPECT_EQ(rec.TimerState, 1);
@@ -105,30 +180,40 @@ TEST_F(TimerCommandsTest, AddAlarmAtAnyMinuteDaily)
     EXPECT_TRUE(w().SpB_Mezamasi->down());
     EXPECT_TRUE(w().SpB_MezamasiStart->down());
     EXPECT_TRUE(w().SpB_Mezamasi_Kurikaesi->down());
+    // The minute list shows the alarm's own minute, and a stop and start in the window keep it.
+    EXPECT_EQ(w().Comb_Min->selectedText(), QStringLiteral("33"));
+    click("SpB_MezamasiStop");
+    click("SpB_MezamasiStart");
+    EXPECT_EQ(w().Core->Record(id)->SetTime, 7 * 3600 + 33 * 60);
+    EXPECT_EQ(w().Core->Record(id)->TimerState, 1);
+    cmd->StopTimer(id);
+    cmd->StartTimer(id);
+    EXPECT_EQ(w().Core->Record(id)->SetTime, 7 * 3600 + 33 * 60);
     // An hour already past today: tomorrow.
-    const int early = cmd->AddAlarm(6, 0, false, QString(), 0, 600);
-    EXPECT_EQ(record(early).Duration, 86400 - (3600 + 31 * 60 + 11));
-    EXPECT_FALSE(record(early).Kurikaesi);
-    EXPECT_EQ(record(early).AlarmTime, 600);
+    const quint64 early = cmd->AddAlarm(6, 0, false, QString(), 0, 600);
+    EXPECT_EQ(w().Core->Record(early)->Duration, 86400 - (3600 + 31 * 60 + 11));
+    EXPECT_FALSE(w().Core->Record(early)->Kurikaesi);
+    EXPECT_EQ(w().Core->Record(early)->AlarmTime, 600);
+    // Another timer's :00 shows no stray 33 in the list.
+    EXPECT_EQ(w().Comb_Min->indexOf(QStringLiteral("33")), -1);
 }
 
 TEST_F(TimerCommandsTest, StartStopAndTheAlarmStop)
 {
-    cmd->AddCountdown(5, QString(), -1, 0);
-    cmd->StopTimer(0);
+    const quint64 id = cmd->AddCountdown(5, QString(), -1, 0);
+    cmd->StopTimer(id);
     EXPECT_EQ(record(0).TimerState, 2);
     clock.advance(3);
     tick();
-    cmd->StartTimer(0);
+    cmd->StartTimer(id);
     ASSERT_FALSE(cmd->refused().has_value());
     EXPECT_EQ(record(0).TimerState, 1);
     EXPECT_EQ(record(0).StartTime, w().TimerList->TickNow);
     // A new countdown has no length to start with; a timer that does not exist is named.
-    cmd->StartTimer(1);
+    cmd->StartTimer(w().TimerList->TimerL.IdOf(1));
     ASSERT_TRUE(cmd->refused().has_value());
     EXPECT_EQ(cmd->refused()->name, QLatin1String(plovenix::ErrorNotStarted));
-    EXPECT_EQ(w().TabControl1->tabIndex(), 1);  // selected as a user would have
-    cmd->StopTimer(7);
+    cmd->StopTimer(id + 1000);
     ASSERT_TRUE(cmd->refused().has_value());
     EXPECT_EQ(cmd->refused()->name, QLatin1String(plovenix::ErrorInvalidArgs));
 
@@ -142,7 +227,7 @@ TEST_F(TimerCommandsTest, StartStopAndTheAlarmStop)
     EXPECT_FALSE(cmd->refused().has_value());
     EXPECT_TRUE(soundEnds());
     EXPECT_FALSE(w().StayOnTopFlag);
-    EXPECT_EQ(logged(QStringLiteral("アラーム停止、解除ボタン")), 1);
+    EXPECT_EQ(logged(QStringLiteral("D-Bus StopAlarm")), 1);
 }
 
 TEST_F(TimerCommandsTest, BadValuesAreRefusedAndChangeNothing)
@@ -154,13 +239,16 @@ TEST_F(TimerCommandsTest, BadValuesAreRefusedAndChangeNothing)
     } cases[] = {
         {"no seconds", [&] { cmd->AddCountdown(0, QString(), -1, 0); }},
         {"negative", [&] { cmd->AddCountdown(-180, QString(), -1, 0); }},
-        {"sound 12", [&] { cmd->AddCountdown(60, QString(), 12, 0); }},
+        {"sound 12 with no files", [&] { cmd->AddCountdown(60, QString(), 12, 0); }},
+        {"100 hours", [&] { cmd->AddCountdown(100 * 3600, QString(), -1, 0); }},
         {"alarm time 45", [&] { cmd->AddCountdown(60, QString(), -1, 45); }},
         {"long title", [&] { cmd->AddCountdown(60, QString(300, QLatin1Char('x')), -1, 0); }},
         {"title with a line end", [&] { cmd->AddCountdown(60, QStringLiteral("a\nb"), -1, 0); }},
         {"hour 24", [&] { cmd->AddAlarm(24, 0, false, QString(), -1, 0); }},
         {"minute 60", [&] { cmd->AddAlarm(7, 60, false, QString(), -1, 0); }},
-        {"no timer -1", [&] { cmd->StartTimer(-1); }},
+        {"no timer 0", [&] { cmd->StartTimer(0); }},
+        {"a huge identity", [&] { cmd->StopTimer(~0ULL); }},
+        {"the last timer", [&] { cmd->RemoveTimer(w().TimerList->TimerL.IdOf(0)); }},
     };
     for (const auto& c : cases) {
         c.run();
@@ -188,8 +276,9 @@ TEST_F(TimerCommandsTest, TheScreenLockRefusesEveryChange)
     } changes[] = {
         {"AddCountdown", [&] { cmd->AddCountdown(60, QString(), -1, 0); }},
         {"AddAlarm", [&] { cmd->AddAlarm(7, 0, true, QString(), -1, 0); }},
-        {"StartTimer", [&] { cmd->StartTimer(1); }},
-        {"StopTimer", [&] { cmd->StopTimer(0); }},
+        {"StartTimer", [&] { cmd->StartTimer(w().TimerList->TimerL.IdOf(1)); }},
+        {"StopTimer", [&] { cmd->StopTimer(w().TimerList->TimerL.IdOf(0)); }},
+        {"RemoveTimer", [&] { cmd->RemoveTimer(w().TimerList->TimerL.IdOf(0)); }},
         {"StopAlarm", [&] { cmd->StopAlarm(); }},
         {"Quit", [&] { cmd->Quit(); }},
     };
@@ -226,21 +315,16 @@ TEST_F(TimerCommandsTest, TheScreenLockRefusesEveryChange)
     EXPECT_TRUE(soundEnds());
 }
 
-TEST_F(TimerCommandsTest, AnOpenDialogBoxRefusesChangesUntilItCloses)
+TEST_F(TimerCommandsTest, AnOpenDialogBoxHoldsNoCommand)
 {
-    // The program's questions are modal boxes with the tick off; nothing may change behind them.
+    // A question of the window waits for the user; commands name their timers, so they go on.
     QDialog box(window.get());
     box.setModal(true);
     box.show();
     ASSERT_EQ(QApplication::activeModalWidget(), &box);
-    const auto before = lines();
-    cmd->AddCountdown(60, QString(), -1, 0);
-    ASSERT_TRUE(cmd->refused().has_value());
-    EXPECT_EQ(cmd->refused()->name, QLatin1String(plovenix::ErrorBusy));
-    EXPECT_EQ(lines(), before);
-    cmd->List();  // looking is fine
-    box.close();
-    EXPECT_EQ(cmd->AddCountdown(60, QString(), -1, 0), 0);
+    const quint64 id = cmd->AddCountdown(60, QString(), -1, 0);
     EXPECT_FALSE(cmd->refused().has_value());
+    EXPECT_NE(id, 0u);
     EXPECT_EQ(count(), 2);
+    box.close();
 }

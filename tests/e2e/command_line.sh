@@ -61,10 +61,11 @@ dark_in_title() {
         -threshold 50% -negate -format '%[fx:round(mean*w*h)]' info:
 }
 [[ $(dark_in_title) == 0 ]] || fail "the title box is not empty before --add"
-"$P" --add 25m --title Tea 2>"$WORK/err" || fail "--add 25m --title Tea: exit $?, $(cat "$WORK/err")"
+tea_id=$("$P" --add 25m --title Tea 2>"$WORK/err") || fail "--add 25m --title Tea: exit $?, $(cat "$WORK/err")"
+[[ $tea_id =~ ^[1-9][0-9]*$ ]] || fail "--add printed no timer identity: '$tea_id'"
 list=$("$P" --list)
-tea=$(awk -F'\t' '$2 == "Tea"' <<<"$list")
-[[ $(wc -l <<<"$list") == 3 && -n "$tea" ]] || fail "no tab titled Tea: $list"
+tea=$(awk -F'\t' -v id="$tea_id" '$2 == "Tea" && $6 == id' <<<"$list")
+[[ $(wc -l <<<"$list") == 3 && -n "$tea" ]] || fail "no tab titled Tea with identity $tea_id: $list"
 awk -F'\t' '$3 == "countdown" && $4 == "running" && $5 >= 1490 && $5 <= 1500 {ok=1} END {exit !ok}' <<<"$tea" ||
     fail "Tea is not a running 25-minute countdown: $tea"
 sleep 0.5
@@ -73,17 +74,31 @@ dark=$(dark_in_title)
 if [[ -n "${PLOVENIX_SCREENSHOT_DIR:-}" ]]; then cp "$WORK/shot.png" "$PLOVENIX_SCREENSHOT_DIR/command-line-add.png"; fi
 
 # 3. A daily alarm at 07:00, and the JSON list.
-"$P" --at 07:00 --daily --title Wake 2>"$WORK/err" || fail "--at 07:00 --daily: exit $?, $(cat "$WORK/err")"
+wake_id=$("$P" --at 07:00 --daily --title Wake 2>"$WORK/err") || fail "--at 07:00 --daily: exit $?, $(cat "$WORK/err")"
 "$P" --list --json >"$WORK/list.json" || fail "--list --json: exit $?"
-/usr/bin/python3 - "$WORK/list.json" <<'PY' || fail "--list --json: $(cat "$WORK/list.json")"
+/usr/bin/python3 - "$WORK/list.json" "$wake_id" <<'PY' || fail "--list --json: $(cat "$WORK/list.json")"
 import json, sys
 timers = json.load(open(sys.argv[1]))
 wake = [t for t in timers if t["title"] == "Wake"]
 assert len(timers) == 4 and len(wake) == 1, timers
 assert wake[0]["mode"] == "alarm" and wake[0]["state"] == "running", wake
 assert 0 < wake[0]["seconds_left"] <= 86400, wake
-assert all(set(t) == {"index", "title", "mode", "state", "seconds_left"} for t in timers), timers
+assert wake[0]["id"] == int(sys.argv[2]), wake
+assert all(set(t) == {"id", "index", "title", "mode", "state", "seconds_left"} for t in timers), timers
+assert len({t["id"] for t in timers}) == 4, timers
 PY
+
+# 3b. Timers by identity: Tea stopped and started again by its number after another was added in
+# front of it; an identity no timer has is a bad argument.
+"$P" --add 5m --title Other >/dev/null || fail "--add 5m: exit $?"
+"$P" --stop-timer "$tea_id" 2>"$WORK/err" || fail "--stop-timer $tea_id: exit $?, $(cat "$WORK/err")"
+awk -F'\t' -v id="$tea_id" '$6 == id && $2 == "Tea" && $4 == "stopped" {ok=1} END {exit !ok}' <<<"$("$P" --list)" ||
+    fail "--stop-timer $tea_id did not stop Tea: $("$P" --list)"
+"$P" --start-timer "$tea_id" || fail "--start-timer $tea_id: exit $?"
+other_id=$("$P" --list | awk -F'\t' '$2 == "Other" {print $6}')
+"$P" --remove-timer "$other_id" || fail "--remove-timer $other_id: exit $?"
+"$P" --remove-timer "$other_id" >"$WORK/out" 2>"$WORK/err"; code=$?
+[[ $code == 2 && $(wc -l <"$WORK/err") == 1 ]] || fail "--remove-timer of a removed timer: exit $code, $(cat "$WORK/err")"
 
 # 4. Bad arguments: exit 2, one line naming the argument, nothing changes.
 shape=$(list_shape)
@@ -93,6 +108,7 @@ bad_cases=(
     "--add|-3m|--add -3m"
     "--at|25:00|--at 25:00"
     "--sound|99|--add 5m --sound 99"
+    "--add|99:59:59|--add 100h"
     "--title|300|--add 5m --title $long"
     "--frobnicate|frobnicate|--frobnicate"
     "--alarm-time|45|--add 5m --alarm-time 45"

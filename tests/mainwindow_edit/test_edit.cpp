@@ -95,7 +95,7 @@ TEST_F(EditTest, ShortenedBelowTheTimeRunItEndsAtTheNextSecond)
     EXPECT_EQ(record(0).TimerState, 3);
 }
 
-TEST_F(EditTest, ModeSwitchWhileRunningIsRefusedWithTheTickOff)
+TEST_F(EditTest, ModeSwitchWhileRunningIsRefusedWithTheTickGoingOn)
 {
     w().move(100, 50);
     // Started by "start all": the mode panel is still enabled until the next refresh.
@@ -107,8 +107,9 @@ TEST_F(EditTest, ModeSwitchWhileRunningIsRefusedWithTheTickOff)
     ASSERT_EQ(record(0).TimerState, 1);
     ASSERT_TRUE(w().SpB_Mezamasi->isEnabled());
     const TTimerRec before = record(0);
-    bool tickWasOff = false;
-    boxes.whileOpen = [&](const platform::ShownBox&) { tickWasOff = !w().Timer1->enabled(); };
+    // The seconds go on behind the box.
+    bool tickWentOn = false;
+    boxes.whileOpen = [&](const platform::ShownBox&) { tickWentOn = w().Timer1->enabled(); };
     boxes.answer(platform::BoxAnswer::Ok);
 
     click("SpB_Mezamasi");
@@ -120,7 +121,7 @@ TEST_F(EditTest, ModeSwitchWhileRunningIsRefusedWithTheTickOff)
     EXPECT_EQ(box.buttonSet, platform::BoxButtons::Ok);
     ASSERT_TRUE(box.position.has_value());
     EXPECT_EQ(*box.position, QPoint(w().x() + 25, w().y() + 192));
-    EXPECT_TRUE(tickWasOff);
+    EXPECT_TRUE(tickWentOn);
     EXPECT_TRUE(w().Timer1->enabled());
     EXPECT_EQ(record(0), before);
     EXPECT_TRUE(w().SpB_Timer->down());

@@ -11,6 +11,10 @@
 #include "FakeNotifier.h"
 #include "files/RestoreFile.h"
 #include "files/Settings.h"
+#include "files/TimerFile.h"
+#include "platform/qt/MenuItem.h"
+#include <iterator>
+#include <stdexcept>
 #include "platform/qt/Fonts.h"
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/TabControl.h"
@@ -117,7 +121,7 @@ TEST_F(NotifyTest, SnoozeStopsNowAndTheSameTimeUpComesBackAfterTheSnoozeTime)
 {
     for (int minutes : {5, 1}) {
         SCOPED_TRACE(minutes);
-        w().SnoozeMinutes = minutes;
+        w().Core->SnoozeMinutes = minutes;
         notices.shown.clear();
         startCountdown(1);
         nextSecond();
@@ -174,20 +178,20 @@ TEST_F(NotifyTest, SnoozeFromTheKeyAndFromTheTrayMenu)
         snooze();
         EXPECT_TRUE(soundEnds());
         EXPECT_FALSE(w().StayOnTopFlag);
-        ASSERT_EQ(w().Snoozes.size(), 1u);
-        EXPECT_EQ(w().Snoozes[0].due, w().TimerList->TickNow + 5 * 60);
+        ASSERT_EQ(w().Core->Snoozes.size(), 1u);
+        EXPECT_EQ(w().Core->Snoozes[0].due, w().TimerList->TickNow + 5 * 60);
         // Cleared by the user: the snooze is dropped.
         click("SpB_TimerInitialize");
         nextSecond(5 * 60);
         EXPECT_FALSE(soundOn());
-        EXPECT_TRUE(w().Snoozes.empty());
+        EXPECT_TRUE(w().Core->Snoozes.empty());
     }
     // Without an alarm the menu's entries are off and the key does nothing.
     auto* menu = w().findChild<QMenu*>(QStringLiteral("TrayMenu"));
     emit menu->aboutToShow();
     EXPECT_FALSE(w().TraySnooze->isEnabled());
     w().Snooze();
-    EXPECT_TRUE(w().Snoozes.empty());
+    EXPECT_TRUE(w().Core->Snoozes.empty());
 }
 
 TEST_F(NotifyTest, SnoozeTimeFromTheSettingsFileAndTheMenu)
@@ -200,7 +204,7 @@ TEST_F(NotifyTest, SnoozeTimeFromTheSettingsFileAndTheMenu)
         SCOPED_TRACE(c.value);
         writeIni(std::string("[Timer]\r\nSnoozeMinutes=") + c.value + "\r\nNotify1Min=1\r\n");
         restart();
-        EXPECT_EQ(w().SnoozeMinutes, c.minutes);
+        EXPECT_EQ(w().Core->SnoozeMinutes, c.minutes);
         EXPECT_TRUE(w().MM_Warn1Min->isChecked());
         EXPECT_TRUE(w().MM_Snooze->text().contains(QString::number(c.minutes))) << w().MM_Snooze->text().toStdString();
     }
@@ -208,13 +212,13 @@ TEST_F(NotifyTest, SnoozeTimeFromTheSettingsFileAndTheMenu)
     boxes.answerInput(QStringLiteral("99"));
     boxes.answer(platform::BoxAnswer::Ok);
     w().MM_Snooze->trigger();
-    EXPECT_EQ(w().SnoozeMinutes, 5);
+    EXPECT_EQ(w().Core->SnoozeMinutes, 5);
     boxes.answerInput(QStringLiteral("12"));
     w().MM_Snooze->trigger();
-    EXPECT_EQ(w().SnoozeMinutes, 12);
+    EXPECT_EQ(w().Core->SnoozeMinutes, 12);
     EXPECT_EQ(w().MM_Snooze->text(), QStringLiteral("スヌーズ 12分..."));
     restart();
-    EXPECT_EQ(w().SnoozeMinutes, 12);
+    EXPECT_EQ(w().Core->SnoozeMinutes, 12);
 }
 
 TEST_F(NotifyTest, OneMinuteNoticeOnlyWhenSwitchedOnAndOncePerRun)
@@ -222,7 +226,7 @@ TEST_F(NotifyTest, OneMinuteNoticeOnlyWhenSwitchedOnAndOncePerRun)
     for (bool on : {false, true}) {
         SCOPED_TRACE(on);
         notices.shown.clear();
-        w().Warn1Min = on;
+        w().Core->Warn1Min = on;
         startCountdown(63, "Egg");
         nextSecond(2);
         EXPECT_TRUE(notices.shown.empty());
@@ -255,8 +259,8 @@ TEST_F(NotifyTest, SnoozeSurvivesARestartWhenTimersAreRestored)
     nextSecond();
     w().Snooze();
     nextSecond();
-    ASSERT_EQ(w().Snoozes.size(), 1u);
-    const Sec due = w().Snoozes[0].due;
+    ASSERT_EQ(w().Core->Snoozes.size(), 1u);
+    const Sec due = w().Core->Snoozes[0].due;
 
     // The file keeps the snooze as one more item of the timer's line: what knows nothing of it
     // reads the same timers.
@@ -269,8 +273,8 @@ TEST_F(NotifyTest, SnoozeSurvivesARestartWhenTimersAreRestored)
     EXPECT_EQ(rec.Title, "Tea");
 
     restart();
-    ASSERT_EQ(w().Snoozes.size(), 1u);
-    EXPECT_EQ(w().Snoozes[0].due, due);
+    ASSERT_EQ(w().Core->Snoozes.size(), 1u);
+    EXPECT_EQ(w().Core->Snoozes[0].due, due);
     EXPECT_TRUE(tab(0).contains(QStringLiteral("スヌーズ中")));
     EXPECT_EQ(record(0).Title, "Tea");
     const std::size_t shown = notices.shown.size();
@@ -281,7 +285,7 @@ TEST_F(NotifyTest, SnoozeSurvivesARestartWhenTimersAreRestored)
 
     // A file written without snoozes loads as before.
     restart([] { files::WriteRestoreFile({timer::EncodeTimerLine(runningCountdown(timer::NowSec(), 300))}, 0); });
-    EXPECT_TRUE(w().Snoozes.empty());
+    EXPECT_TRUE(w().Core->Snoozes.empty());
     EXPECT_EQ(record(0).TimerState, 1);
 }
 
@@ -308,7 +312,7 @@ TEST_F(NotifyTest, ASnoozedDailyAlarmRingsAgainAndStaysArmedForTheNextDay)
     EXPECT_TRUE(soundEnds());
     EXPECT_EQ(record(0).TimerState, 1) << "armed for tomorrow at once";
     EXPECT_EQ(record(0).Duration, 86400) << "snoozed in the second it rang: tomorrow at the same time";
-    ASSERT_EQ(w().Snoozes.size(), 1u);
+    ASSERT_EQ(w().Core->Snoozes.size(), 1u);
 
     nextSecond(5 * 60);
     EXPECT_TRUE(soundOn());
@@ -321,4 +325,92 @@ TEST_F(NotifyTest, ASnoozedDailyAlarmRingsAgainAndStaysArmedForTheNextDay)
     EXPECT_EQ(record(0).TimerState, 1);
     EXPECT_EQ(record(0).AlarmState, 0);
     EXPECT_EQ(record(0).SetTime, rec.SetTime);
+}
+
+// Snoozes and notices belong to one timer each: snoozing one of two timers that rang in the same
+// second leaves the other ringing with its notice, and a renamed or moved timer keeps its snooze.
+TEST_F(NotifyTest, ASnoozeBelongsToItsTimerAlone)
+{
+    makeTimers(2);
+    TTimerRec a = runningCountdown(w().TimerList->TickNow, 1);
+    a.Title = "A";
+    a.AlarmType = 3;
+    TTimerRec b = runningCountdown(w().TimerList->TickNow, 1);
+    b.Title = "B";
+    b.AlarmType = 5;
+    setRecord(0, a);
+    setRecord(1, b);
+    nextSecond();
+    ASSERT_EQ(notices.shown.size(), 2u);
+    ASSERT_TRUE(tones.waitForSteps(1));
+    const auto noticeOf = [&](const char* title) -> FakeNotifier::Shown& {
+        for (auto& n : notices.shown)
+            if (n.notice.summary == QString::fromUtf8(title)) return n;
+        throw std::runtime_error(title);
+    };
+    // Snooze on A's notice: A stops and is snoozed; B rings on, with its notice and its own sound.
+    notices.press(noticeOf("A").handle, noticeOf("A").notice.actions[1].first);
+    EXPECT_TRUE(noticeOf("A").closed);
+    EXPECT_FALSE(noticeOf("B").closed);
+    EXPECT_EQ(record(0).AlarmState, 2);
+    EXPECT_EQ(record(1).AlarmState, 1);
+    EXPECT_TRUE(soundOn());
+    EXPECT_EQ(w().BeepAlarm->SoundType.load(), 5);
+    EXPECT_TRUE(w().StayOnTopFlag);
+    ASSERT_EQ(w().Core->Snoozes.size(), 1u);
+    const timer::TimerId idA = w().TimerList->TimerL.IdOf(0);
+    EXPECT_EQ(w().Core->Snoozes[0].id, idA);
+
+    // Renamed and moved while snoozed: the snooze follows it.
+    w().TabControl1->setTabIndex(0);
+    w().TabControl1Change();
+    click("SpB_Title_Edit");
+    w().Ed_Title->setText(QStringLiteral("A renamed"));
+    click("SpB_Title_Edit");
+    ASSERT_EQ(record(0).Title, "A renamed");
+    click("SpB_Tab_Move_Right");
+    ASSERT_EQ(w().TimerList->TimerL.IndexOf(idA), 1);
+    click("SpB_Stop");  // B's alarm ends
+    ASSERT_TRUE(soundEnds());
+    nextSecond();
+    EXPECT_TRUE(tab(1).contains(QStringLiteral("スヌーズ中"))) << tab(1).toStdString();
+    EXPECT_FALSE(tab(0).contains(QStringLiteral("スヌーズ中"))) << tab(0).toStdString();
+    const std::size_t shown = notices.shown.size();
+    nextSecond(5 * 60);
+    EXPECT_TRUE(soundOn());
+    EXPECT_EQ(record(1).AlarmState, 1);
+    EXPECT_EQ(record(0).AlarmState, 2) << "B was not snoozed and stays ended";
+    EXPECT_EQ(record(0).TimerState, 4);
+    ASSERT_EQ(notices.shown.size(), shown + 1);
+    EXPECT_EQ(notices.shown.back().notice.summary, QStringLiteral("A renamed"));
+    click("SpB_Stop");
+}
+
+// A snooze item is the restore file's: a "Timer.dat" line that carries one (copied from there) is read
+// and saved as the 13 items of its timer, and nothing rings by itself after a restart.
+TEST_F(NotifyTest, TheSnoozeItemOfATimerFileLineIsNeitherKeptNorRung)
+{
+    writeIni("[Timer]\r\nRestore=1\r\n");
+    restart();
+    TTimerRec rec = runningCountdown(w().TimerList->TickNow, 600);
+    rec.Title = "Never snoozed";
+    rec.TimerState = 4;
+    const std::string plain = timer::EncodeTimerLine(rec);
+    const Sec soon = w().TimerList->TickNow + 3;
+    {
+        std::ofstream(files::TimerFileName(), std::ios::binary) << plain << ",\"" << soon << "\"\r\n";
+    }
+    w().MM_Load->trigger();
+    ASSERT_EQ(record(0).Title, "Never snoozed");
+    EXPECT_EQ(w().TimerList->TimerL.Line(0), plain);
+    EXPECT_TRUE(w().Core->Snoozes.empty());
+    w().MM_Save->trigger();
+    std::ifstream in(files::TimerFileName(), std::ios::binary);
+    const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(saved, plain + "\r\n");
+    restart();
+    nextSecond(10);
+    EXPECT_FALSE(soundOn());
+    EXPECT_TRUE(w().Core->Snoozes.empty());
+    EXPECT_EQ(record(0).AlarmState, 0);
 }

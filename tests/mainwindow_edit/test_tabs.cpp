@@ -190,10 +190,10 @@ TEST_F(TabsTest, StopAllAnsweredNoOnlySilencesTheAlarm)
     nextSecond();
     ASSERT_TRUE(soundOn());
     const TTimerRec first = record(0), second = record(1);
-    bool soundStoppedBeforeTheQuestion = false, tickOff = false;
+    bool soundStoppedBeforeTheQuestion = false, tickOn = false;
     boxes.whileOpen = [&](const platform::ShownBox&) {
         soundStoppedBeforeTheQuestion = !w().BeepAlarm->StartRequest && !w().BeepAlarm->Playing;
-        tickOff = !w().Timer1->enabled();
+        tickOn = w().Timer1->enabled();
     };
     boxes.answer(platform::BoxAnswer::No);
 
@@ -206,7 +206,7 @@ TEST_F(TabsTest, StopAllAnsweredNoOnlySilencesTheAlarm)
     EXPECT_EQ(box.buttonSet, platform::BoxButtons::YesNo);
     EXPECT_EQ(box.position, QPoint(w().SpB_TimerAllStop->x() + 40 - 30, w().SpB_TimerAllStop->y() + 30));
     EXPECT_TRUE(soundStoppedBeforeTheQuestion);
-    EXPECT_TRUE(tickOff);
+    EXPECT_TRUE(tickOn) << "the seconds go on behind the question";
     EXPECT_TRUE(w().Timer1->enabled());
     EXPECT_TRUE(soundEnds());
     EXPECT_EQ(record(0), first);

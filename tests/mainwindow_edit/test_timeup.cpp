@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <algorithm>
 #include <fstream>
+#include <functional>
 
 #include "EditFixture.h"
 #include "platform/qt/DropDownList.h"
@@ -83,7 +84,7 @@ TEST_F(TimeUpTest, AnEndingTimerComesForwardSoundsAndStaysTopMostUntilStop)
     EXPECT_EQ(record(2).TimerState, 4);
 }
 
-TEST_F(TimeUpTest, StopDuringTheAlarmSilencesButLeavesTheTimerInItsAlarm)
+TEST_F(TimeUpTest, StopDuringTheAlarmSilencesAndEndsTheAlarmAtOnce)
 {
     setRecord(0, runningCountdown(w().TimerList->TickNow, 1));
     nextSecond();
@@ -91,8 +92,11 @@ TEST_F(TimeUpTest, StopDuringTheAlarmSilencesButLeavesTheTimerInItsAlarm)
     click("SpB_Stop");
     EXPECT_TRUE(soundEnds());
     EXPECT_FALSE(topMost());
-    EXPECT_EQ(record(0).TimerState, 3);
-    EXPECT_EQ(record(0).AlarmState, 1);
+    // Ended now, as when its alarm period is over: the tab says so at once.
+    EXPECT_EQ(record(0).TimerState, 4);
+    EXPECT_EQ(record(0).AlarmState, 2);
+    nextSecond();
+    EXPECT_TRUE(w().TabControl1->tabText(0).contains(QStringLiteral("終了"))) << w().TabControl1->tabText(0).toStdString();
 }
 
 TEST_F(TimeUpTest, TwoTimersEndingInTheSameSecondLeaveTheSecondSelectedAndSounding)
@@ -216,7 +220,7 @@ TEST_F(TimeUpTest, AStopPressedWhileTheStartIsPendingSilencesForGood)
         QTest::qWait(60);
         EXPECT_EQ(tones.stepCount(), heard);
         EXPECT_FALSE(soundOn());
-        EXPECT_EQ(record(0).TimerState, 3) << "the timer stays in its alarm period";
+        EXPECT_EQ(record(0).TimerState, 4) << "the alarm ended with the stop";
     }
 }
 
@@ -448,5 +452,75 @@ TEST_F(TimeUpTest, EveryWayOutOfTheForcedDisplayClearsTopMost)
         debug->hide();
         memo.hide();
         help.hide();
+    }
+}
+
+// No box holds a time-up: with a question, an input box or a file dialog open, the timer due rings in
+// its second and is told at once; the tab follows when the box is closed, and the box's own command
+// then acts on the timers it asked about.
+TEST_F(TimeUpTest, ATimeUpRingsOnItsSecondWhateverBoxIsOpen)
+{
+    const struct {
+        const char* name;
+        std::function<void()> open;
+        std::function<void()> answer;
+        bool stopsAll;  // the answer stops every timer it asked about
+    } boxesOpen[] = {
+        {"the question of 全停止 answered No", [&] { click("SpB_TimerAllStop"); },
+         [&] { boxes.answer(platform::BoxAnswer::No); }, false},
+        {"the question of 全停止 answered Yes", [&] { click("SpB_TimerAllStop"); },
+         [&] { boxes.answer(platform::BoxAnswer::Yes); }, true},
+        {"the input box of タブの幅", [&] { w().MM_TabWidth->trigger(); },
+         [&] { boxes.answerInput(QStringLiteral("120")); }, false},
+        {"the file dialog of 音声ファイルを追加…",
+         [&] {
+             w().Comb_Alam->setItemIndex(w().AddSoundFileIndex());
+             w().Comb_AlamChange();
+         },
+         [&] { boxes.answerInput(std::nullopt); }, false},
+        {"the version box", [&] { w().MM_About->trigger(); }, [&] { boxes.answer(platform::BoxAnswer::Ok); },
+         false},
+    };
+    for (const auto& c : boxesOpen) {
+        SCOPED_TRACE(c.name);
+        click("SpB_Stop");
+        ASSERT_TRUE(soundEnds());
+        makeTimers(2);
+        w().TabControl1->setTabIndex(0);
+        w().TabControl1Change();
+        setRecord(0, runningCountdown(w().TimerList->TickNow, 3600));
+        setRecord(1, runningCountdown(w().TimerList->TickNow, 1));
+        const timer::TimerId due = w().TimerList->TimerL.IdOf(1);
+        bool rangBehindTheBox = false;
+        boxes.whileOpen = [&](const platform::ShownBox&) {
+            // The tick is not switched off for the box: its next firing processes the second.
+            EXPECT_TRUE(w().Timer1->enabled());
+            const std::size_t before = tones.steps().size();
+            nextSecond();
+            rangBehindTheBox = w().Core->Record(due)->AlarmState == 1 && tones.waitForSteps(before + 1) &&
+                               w().StayOnTopFlag;
+            // The box asked about the tab shown when it opened; that stays until it is answered.
+            EXPECT_EQ(w().TabControl1->tabIndex(), 0);
+        };
+        c.answer();
+        c.open();
+        boxes.whileOpen = nullptr;
+        EXPECT_TRUE(rangBehindTheBox);
+        EXPECT_EQ(boxes.pendingAnswers(), 0u);
+        const int tabBefore = w().TabControl1->tabIndex();
+        if (c.stopsAll) {
+            EXPECT_EQ(record(0).TimerState, 2);
+            EXPECT_EQ(w().Core->Record(due)->TimerState, 2);
+            EXPECT_TRUE(soundEnds());
+        } else {
+            EXPECT_EQ(record(0).TimerState, 1);
+            EXPECT_EQ(w().Core->Record(due)->AlarmState, 1);
+            EXPECT_TRUE(soundOn());
+            // The display catches up at the next second: the rung timer's tab.
+            nextSecond();
+            EXPECT_EQ(w().TabControl1->tabIndex(), w().TimerList->TimerL.IndexOf(due)) << tabBefore;
+        }
+        click("SpB_Stop");
+        w().MM_DeleteAll_TimerList->trigger();
     }
 }

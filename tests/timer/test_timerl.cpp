@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "platform/Errors.h"
@@ -279,4 +280,55 @@ TEST(TimerList, EveryChangeOfTheLinesIsCounted)
         EXPECT_EQ(list.Changes() - before, c.counted) << c.what;
         EXPECT_EQ(list.Lines != lines, c.linesChange) << c.what;
     }
+}
+
+// Identities follow their timers through every change of the list, and none comes back.
+TEST(TimerIdentity, FollowsItsTimerAndIsNeverReused)
+{
+    TTimerL list;
+    TTimerRec a = tea(), b = tea(), c = tea();
+    a.Title = "A";
+    b.Title = "B";
+    c.Title = "C";
+    list.AddRec(a);
+    list.InsertRec(0, b);  // B goes first and shifts A
+    const TimerId idA = list.IdOf(1), idB = list.IdOf(0);
+    EXPECT_NE(idA, idB);
+    EXPECT_NE(idA, NoTimer);
+    list.InsertRec(1, c);
+    const TimerId idC = list.IdOf(1);
+    EXPECT_EQ(list.IndexOf(idA), 2);
+    EXPECT_EQ(list.IndexOf(idB), 0);
+
+    // Editing (a rename) and moving keep the identity.
+    TTimerRec renamed;
+    list.ReadRec(2, renamed);
+    renamed.Title = "A2";
+    list.WriteRec(2, renamed);
+    list.Move(2, 0);
+    EXPECT_EQ(list.IndexOf(idA), 0);
+    EXPECT_EQ(list.IndexOf(idB), 1);
+    EXPECT_EQ(list.IndexOf(idC), 2);
+
+    // A deleted timer's identity reaches nothing, and no later timer gets it again.
+    list.Delete(1);
+    EXPECT_EQ(list.IndexOf(idB), -1);
+    EXPECT_EQ(list.IndexOf(idC), 1);
+    std::vector<TimerId> seen{idA, idB, idC};
+    list.AddRec(a);
+    list.SetLines({EncodeTimerLine(a), EncodeTimerLine(b)});  // a list read from a file
+    TTimerL other;
+    other.AddRec(c);
+    for (TimerId id : {list.IdOf(0), list.IdOf(1), other.IdOf(0)}) {
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), id), 0) << id;
+        seen.push_back(id);
+    }
+    EXPECT_EQ(list.IndexOf(idA), -1);
+    EXPECT_EQ(list.IndexOf(NoTimer), -1);
+    EXPECT_THROW(list.IdOf(2), platform::EListError);
+
+    // A line put in by hand gets an identity of its own too.
+    list.Lines.push_back(EncodeTimerLine(c));
+    EXPECT_EQ(list.IndexOf(list.IdOf(2)), 2);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), list.IdOf(2)), 0);
 }

@@ -1,7 +1,7 @@
 // The command line's options, read with QCommandLineParser in the GNU manner (--help,
 // --version, --option VALUE or --option=VALUE), and the checks that keep bad values away from
 // the running program.
-#include "mainwindow/CommandLine.h"
+#include "remote/CommandLine.h"
 
 #include <QCommandLineParser>
 #include <QRegularExpression>
@@ -15,7 +15,6 @@ namespace {
 
 // The alarm lengths the alarm-length list offers.
 constexpr std::array<int, 5> AlarmTimes{10, 30, 60, 300, 600};
-constexpr int SoundCount = 12;
 
 // A run of at most nine digits: no sum of them can overflow.
 std::optional<qint64> digits(const QString& text)
@@ -110,17 +109,22 @@ QString HelpText()
         "\n"
         "Commands:\n"
         "  --add DURATION     add a countdown and start it; DURATION is 90, 90s, 25m, 1h30m,\n"
-        "                     01:30:00 (h:mm:ss) or 25:00 (m:ss), at most 9999 hours\n"
-        "  --at HH:MM         add an alarm at a time of day and start it\n"
+        "                     01:30:00 (h:mm:ss) or 25:00 (m:ss), at most 99:59:59;\n"
+        "                     prints the new timer's identity\n"
+        "  --at HH:MM         add an alarm at a time of day and start it; prints its identity\n"
+        "  --start-timer ID   start the timer with that identity (as its start button)\n"
+        "  --stop-timer ID    stop the timer with that identity (as its stop button)\n"
+        "  --remove-timer ID  delete the timer with that identity (the last one stays)\n"
         "  --stop             stop the sounding alarm (as the alarm-stop button)\n"
         "  --show             bring the window to the front\n"
         "  --list             list the timers, one a line: index, title, mode, state,\n"
-        "                     seconds left, separated by tabs\n"
+        "                     seconds left, identity, separated by tabs\n"
         "  --quit             end the program without asking\n"
         "\n"
         "With --add or --at:\n"
         "  --title TEXT       the timer's title (at most 256 characters)\n"
-        "  --sound N          the alarm sound, 0 to 11 (default 2)\n"
+        "  --sound N          the alarm sound as numbered in the alarm list: 0 to 11 built in,\n"
+        "                     12 and up your own sound files (default 2)\n"
         "  --alarm-time SECONDS  how long the alarm sounds: 10, 30, 60, 300 or 600 (default 30)\n"
         "  --daily            (--at only) sound every day\n"
         "With --list:\n"
@@ -130,8 +134,9 @@ QString HelpText()
         "  --version          show the version and exit\n"
         "\n"
         "Without a running copy, --add and --at start the program with that timer and --show\n"
-        "starts it; --stop, --list and --quit say that none runs.\n"
-        "Exit status: 0 done, 1 refused or no running copy, 2 a bad argument.\n");
+        "starts it; the other commands say that none runs.\n"
+        "Exit status: 0 done, 1 refused or no running copy, 2 a bad argument (also a timer\n"
+        "identity or a sound number the running copy does not have).\n");
 }
 
 Parsed ParseArguments(const QStringList& arguments)
@@ -151,7 +156,11 @@ Parsed ParseArguments(const QStringList& arguments)
     const QCommandLineOption list(QStringLiteral("list"));
     const QCommandLineOption json(QStringLiteral("json"));
     const QCommandLineOption quit(QStringLiteral("quit"));
-    parser.addOptions({help, version, add, at, title, sound, alarmTime, daily, stop, show, list, json, quit});
+    const QCommandLineOption startTimer(QStringLiteral("start-timer"), QString(), QStringLiteral("ID"));
+    const QCommandLineOption stopTimer(QStringLiteral("stop-timer"), QString(), QStringLiteral("ID"));
+    const QCommandLineOption removeTimer(QStringLiteral("remove-timer"), QString(), QStringLiteral("ID"));
+    parser.addOptions({help, version, add, at, title, sound, alarmTime, daily, stop, show, list, json, quit, startTimer,
+                       stopTimer, removeTimer});
 
     Parsed out;
     Command& c = out.command;
@@ -184,7 +193,9 @@ Parsed ParseArguments(const QStringList& arguments)
     // Exactly one command.
     const std::pair<const QCommandLineOption*, Command::Action> commands[] = {
         {&add, Command::Action::Add},   {&at, Command::Action::At},     {&stop, Command::Action::Stop},
-        {&show, Command::Action::Show}, {&list, Command::Action::List}, {&quit, Command::Action::Quit}};
+        {&show, Command::Action::Show}, {&list, Command::Action::List}, {&quit, Command::Action::Quit},
+        {&startTimer, Command::Action::StartTimer}, {&stopTimer, Command::Action::StopTimer},
+        {&removeTimer, Command::Action::RemoveTimer}};
     QString first;
     for (const auto& [option, action] : commands) {
         if (!parser.isSet(*option)) continue;
@@ -204,7 +215,7 @@ Parsed ParseArguments(const QStringList& arguments)
         const QString value = parser.value(add);
         const std::optional<qint64> seconds = ParseDuration(value);
         if (!seconds)
-            return fail(QStringLiteral("--add: %1 is not a duration from 1 second to 9999 hours "
+            return fail(QStringLiteral("--add: %1 is not a duration from 1 second to 99:59:59 "
                                        "(90, 90s, 25m, 1h30m, 01:30:00)")
                             .arg(quoted(value)));
         c.seconds = *seconds;
@@ -216,6 +227,15 @@ Parsed ParseArguments(const QStringList& arguments)
         c.hour = time->first;
         c.minute = time->second;
         c.daily = parser.isSet(daily);
+    }
+    for (const QCommandLineOption* option : {&startTimer, &stopTimer, &removeTimer}) {
+        if (!parser.isSet(*option)) continue;
+        const QString value = parser.value(*option);
+        bool ok = value.size() <= 19 && !value.isEmpty() && value.front().isDigit();
+        c.id = ok ? value.toULongLong(&ok) : 0;
+        if (!ok || c.id == 0)
+            return fail(QStringLiteral("--%1: %2 is not a timer identity (a number from 1, as --add and --list show)")
+                            .arg(option->names().first(), quoted(value)));
     }
     if (parser.isSet(title)) {
         c.title = parser.value(title);
@@ -231,8 +251,10 @@ Parsed ParseArguments(const QStringList& arguments)
         bool ok = false;
         const QString value = parser.value(sound);
         c.sound = value.toInt(&ok);
-        if (!ok || c.sound < 0 || c.sound >= SoundCount)
-            return fail(QStringLiteral("--sound: %1 is not a sound number from 0 to 11").arg(quoted(value)));
+        if (!ok || c.sound < 0 || c.sound > MaxSoundNumber)
+            return fail(QStringLiteral("--sound: %1 is not a sound number (0 to 11, or 12 and up for your own "
+                                       "sound files)")
+                            .arg(quoted(value)));
     }
     if (parser.isSet(alarmTime)) {
         bool ok = false;

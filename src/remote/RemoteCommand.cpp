@@ -13,8 +13,8 @@
 #include <QThread>
 #include <cstdio>
 
-#include "mainwindow/BusService.h"
-#include "mainwindow/CommandLine.h"
+#include "remote/BusService.h"
+#include "remote/CommandLine.h"
 #include "platform/SingleInstance.h"
 
 namespace plovenix::cli {
@@ -32,10 +32,10 @@ bool copyRuns()
 
 void printOut(const QString& text) { std::fputs(text.toLocal8Bit().constData(), stdout); }
 
-int failWith(const QString& text)
+int failWith(const QString& text, int code = 1)
 {
     std::fprintf(stderr, "plovenix: %s\n", text.toLocal8Bit().constData());
-    return 1;
+    return code;
 }
 
 QString oneLine(QString text)
@@ -50,7 +50,8 @@ void printList(const QList<TimerEntry>& entries, bool json)
     if (json) {
         QJsonArray array;
         for (const TimerEntry& e : entries)
-            array.append(QJsonObject{{QStringLiteral("index"), e.index},
+            array.append(QJsonObject{{QStringLiteral("id"), QJsonValue(static_cast<qint64>(e.id))},
+                                     {QStringLiteral("index"), e.index},
                                      {QStringLiteral("title"), e.title},
                                      {QStringLiteral("mode"), e.mode},
                                      {QStringLiteral("state"), e.state},
@@ -59,10 +60,11 @@ void printList(const QList<TimerEntry>& entries, bool json)
         return;
     }
     for (const TimerEntry& e : entries)
-        printOut(QStringLiteral("%1\t%2\t%3\t%4\t%5\n")
+        printOut(QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\n")
                      .arg(e.index)
                      .arg(oneLine(e.title), e.mode, e.state)
-                     .arg(e.secondsLeft));
+                     .arg(e.secondsLeft)
+                     .arg(e.id));
 }
 
 // Waits up to `ms` for the condition, looking every 100 ms.
@@ -113,6 +115,18 @@ int runOnCopy(const Command& c)
         case Command::Action::Quit:
             method = QStringLiteral("Quit");
             break;
+        case Command::Action::StartTimer:
+            method = QStringLiteral("StartTimer");
+            args = {QVariant::fromValue(static_cast<qulonglong>(c.id))};
+            break;
+        case Command::Action::StopTimer:
+            method = QStringLiteral("StopTimer");
+            args = {QVariant::fromValue(static_cast<qulonglong>(c.id))};
+            break;
+        case Command::Action::RemoveTimer:
+            method = QStringLiteral("RemoveTimer");
+            args = {QVariant::fromValue(static_cast<qulonglong>(c.id))};
+            break;
         default:
             return 0;
     }
@@ -120,7 +134,23 @@ int runOnCopy(const Command& c)
                                                        QString::fromLatin1(BusInterface), method);
     call.setArguments(args);
     const QDBusMessage reply = bus.call(call, QDBus::Block, 15000);
-    if (reply.type() != QDBusMessage::ReplyMessage) return failWith(reply.errorMessage());
+    if (reply.type() != QDBusMessage::ReplyMessage) {
+        if (reply.errorName() != QLatin1String(ErrorInvalidArgs)) return failWith(reply.errorMessage());
+        // A value the running copy does not have (a timer identity, a sound number) is a bad argument,
+        // named by the option that gave it.
+        QString option;
+        if (c.action == Command::Action::StartTimer) option = QStringLiteral("--start-timer");
+        if (c.action == Command::Action::StopTimer) option = QStringLiteral("--stop-timer");
+        if (c.action == Command::Action::RemoveTimer) option = QStringLiteral("--remove-timer");
+        if (c.sound >= 0 && reply.errorMessage().startsWith(QLatin1String("sound ")))
+            option = QStringLiteral("--sound");
+        return failWith(option.isEmpty() ? reply.errorMessage() : option + QStringLiteral(": ") + reply.errorMessage(),
+                        2);
+    }
+    if (c.action == Command::Action::Add || c.action == Command::Action::At) {
+        if (reply.arguments().isEmpty()) return failWith(QStringLiteral("the running copy sent no timer identity"));
+        PrintTimerId(reply.arguments().constFirst().toULongLong());
+    }
 
     if (c.action == Command::Action::List) {
         if (reply.arguments().isEmpty()) return failWith(QStringLiteral("the running copy sent no list"));
@@ -136,6 +166,12 @@ int runOnCopy(const Command& c)
 }
 
 }  // namespace
+
+void PrintTimerId(quint64 id)
+{
+    std::printf("%llu\n", static_cast<unsigned long long>(id));
+    std::fflush(stdout);
+}
 
 Outcome HandleCommandLine(int argc, char** argv)
 {
@@ -164,7 +200,7 @@ Outcome HandleCommandLine(int argc, char** argv)
     }
 
     if (!copyRuns()) {
-        if (c.action == Command::Action::Stop || c.action == Command::Action::List || c.action == Command::Action::Quit)
+        if (c.action != Command::Action::Add && c.action != Command::Action::At && c.action != Command::Action::Show)
             return {failWith(QStringLiteral("Plovenix is not running")), std::nullopt};
         // This copy starts, with the timer once its windows are up.
         return {std::nullopt, c};

@@ -8,18 +8,21 @@
 
 namespace plovenix::cli {
 
-// The longest countdown the command line takes (9999 hours).
-inline constexpr qint64 MaxCountdownSeconds = 9999LL * 3600;
+// The longest countdown the command line takes: what the window's fields show, 99:59:59.
+inline constexpr qint64 MaxCountdownSeconds = 99LL * 3600 + 59 * 60 + 59;
+// The highest sound number the command line passes on (the running copy knows how many there are).
+inline constexpr int MaxSoundNumber = 9999;
 
 struct Command {
-    enum class Action { None, Help, Version, Add, At, Stop, Show, List, Quit };
+    enum class Action { None, Help, Version, Add, At, Stop, Show, List, Quit, StartTimer, StopTimer, RemoveTimer };
     Action action = Action::None;
     qint64 seconds = 0;  // Add: the countdown's length
     int hour = 0;        // At: the time of day
     int minute = 0;
     bool daily = false;  // At: every day
     QString title;
-    int sound = -1;      // the alarm sound 0..11; -1: the new timer's own
+    quint64 id = 0;      // StartTimer, StopTimer, RemoveTimer: the timer's identity
+    int sound = -1;      // the alarm sound (0..11 built in, 12 and up the user's files); -1: the new timer's own
     int alarmTime = 0;   // seconds of the alarm: 10, 30, 60, 300 or 600; 0: the new timer's own
     bool json = false;   // List: JSON in place of tab-separated lines
 };
@@ -42,6 +45,9 @@ Parsed ParseArguments(const QStringList& arguments);
 // The toolkit's own options ("-platform xcb", "-style fusion", "-reverse", ...) are for the window
 // toolkit, not for the program: they are left out of what ParseArguments sees.
 QStringList StripToolkitOptions(const QStringList& arguments);
+
+// A timer's identity as --add and --at print it: the number and a line end, at once.
+void PrintTimerId(quint64 id);
 
 // The text of --help.
 QString HelpText();

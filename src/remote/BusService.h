@@ -1,8 +1,8 @@
 #pragma once
 // Driving the running program from outside: the commands a script, a launcher or the command
-// line may give (add a countdown or a time-of-day alarm, start or stop a timer, stop the alarm,
-// show the window, list the timers, end the program), carried out through the main window's own
-// handlers, and the session-bus object that offers them as io.github.plovenix.Plovenix.
+// line may give (add a countdown or a time-of-day alarm, start, stop or remove a timer, stop the
+// alarm, show the window, list the timers, end the program), carried out on the timers core by
+// each timer's identity, and the session-bus object that offers them as io.github.plovenix.Plovenix.
 #include <QDBusArgument>
 #include <QDBusContext>
 #include <QList>
@@ -10,7 +10,7 @@
 #include <QString>
 #include <optional>
 
-class TF_Timer;
+#include "core/TimerCore.h"
 
 namespace plovenix {
 
@@ -19,13 +19,13 @@ inline constexpr const char* BusPath = "/io/github/plovenix/Plovenix";
 inline constexpr const char* BusInterface = "io.github.plovenix.Plovenix";
 // The errors a refused command answers with.
 inline constexpr const char* ErrorLocked = "io.github.plovenix.Plovenix.Error.Locked";
-inline constexpr const char* ErrorBusy = "io.github.plovenix.Plovenix.Error.Busy";
 inline constexpr const char* ErrorNotStarted = "io.github.plovenix.Plovenix.Error.NotStarted";
 inline constexpr const char* ErrorInvalidArgs = "org.freedesktop.DBus.Error.InvalidArgs";
 
 // One timer as the list shows it.
 struct TimerEntry {
-    int index = 0;
+    quint64 id = 0;  // the timer's identity: what StartTimer, StopTimer and RemoveTimer take
+    int index = 0;   // its tab, counted from 0 (changes as timers are added, moved, removed)
     QString title;
     QString mode;   // "countdown" or "alarm"
     QString state;  // "new", "running", "stopped", "timeup" or "ended"
@@ -42,21 +42,23 @@ struct Refusal {
     QString message;
 };
 
-// The commands on the main window. Each goes through the handlers of the buttons and lists a user
-// would use, so the display, the debug log and the restore file follow as after a click. Changes are
-// refused while the screen lock is on and while one of the program's modal boxes is open.
+// The commands on the timers core. The window, the debug log and the restore file follow as after a
+// click. Changes are refused while the screen lock is on; a box of the program that waits for an
+// answer holds nothing (every command names its timer by identity).
 class TimerCommands {
 public:
-    explicit TimerCommands(TF_Timer& window) : w_(window) {}
+    explicit TimerCommands(core::TimerCore& timers) : core_(timers) {}
 
-    // Adds a tab (as "新規追加"), sets title and alarm, and starts the countdown (as an adjust button
-    // of that many seconds). sound -1 and alarmTime 0 keep the new timer's own. Returns the tab's index.
-    int AddCountdown(qint64 seconds, const QString& title, int sound, int alarmTime);
-    // Adds a tab, switches it to the time of day and starts it (as "時刻指定" and "開始").
-    int AddAlarm(int hour, int minute, bool daily, const QString& title, int sound, int alarmTime);
-    // Selects the tab and presses its mode's start or stop button.
-    void StartTimer(int index);
-    void StopTimer(int index);
+    // A new timer at the selected tab, with title and alarm set, its countdown started. sound -1 and
+    // alarmTime 0 keep the new timer's own. Returns the new timer's identity (0 when refused).
+    quint64 AddCountdown(qint64 seconds, const QString& title, int sound, int alarmTime);
+    // A new timer started as a time of day.
+    quint64 AddAlarm(int hour, int minute, bool daily, const QString& title, int sound, int alarmTime);
+    // As its mode's start or stop button, on the timer with that identity.
+    void StartTimer(quint64 id);
+    void StopTimer(quint64 id);
+    // As "削除" on that timer; the last timer stays.
+    void RemoveTimer(quint64 id);
     // As the alarm-stop button.
     void StopAlarm();
     // As a click on the tray icon; allowed under the screen lock.
@@ -72,13 +74,11 @@ public:
 private:
     bool mayChange(const char* command);
     bool checkTimer(qint64 seconds, const QString& title, int sound, int alarmTime);
-    bool checkIndex(int index);
-    int addTab(const QString& title, int sound, int alarmTime);
-    void selectTab(int index);
+    bool known(quint64 id);
     void log(const QString& text) const;
     void refuse(const char* name, const QString& message);
 
-    TF_Timer& w_;
+    core::TimerCore& core_;
     std::optional<Refusal> refused_;
 };
 
@@ -88,7 +88,7 @@ class BusService : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "io.github.plovenix.Plovenix")
 public:
-    explicit BusService(TF_Timer& window);
+    explicit BusService(core::TimerCore& timers);
     ~BusService() override;
 
     // Takes the well-known name and puts the object on the session bus. False (with the reason in
@@ -97,25 +97,25 @@ public:
     const QString& error() const { return error_; }
 
 public slots:
-    int AddCountdown(int seconds, const QString& title, int sound, int alarmTime);
-    int AddAlarm(int hour, int minute, bool daily, const QString& title, int sound, int alarmTime);
-    void StartTimer(int index);
-    void StopTimer(int index);
+    quint64 AddCountdown(int seconds, const QString& title, int sound, int alarmTime);
+    quint64 AddAlarm(int hour, int minute, bool daily, const QString& title, int sound, int alarmTime);
+    void StartTimer(quint64 id);
+    void StopTimer(quint64 id);
+    void RemoveTimer(quint64 id);
     void StopAlarm();
     void Show();
     QList<plovenix::TimerEntry> ListTimers();
     void Quit();
 
 signals:
-    void TimeUp(int index, const QString& title);
-    void AlarmEnded(int index, const QString& title);
+    void TimeUp(quint64 id, const QString& title);
+    void AlarmEnded(quint64 id, const QString& title);
 
 private:
     // Sends the refusal of the command just run, if any, as the call's error.
     void answer();
-    QString titleOf(int index) const;
 
-    TF_Timer& w_;
+    core::TimerCore& core_;
     TimerCommands commands_;
     QString error_;
     bool registered_ = false;
