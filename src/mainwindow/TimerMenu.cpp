@@ -218,8 +218,10 @@ void TF_Timer::createFrame()
 
     // Once a second, just after the time base's second begins: the time-up, the display and the
     // sound follow it within milliseconds, with one wake-up a second.
-    // The core's own tick: it goes on whatever box of the window is open.
+    // The core's own tick: it goes on whatever box of the window is open. Found among the window's
+    // timers, as designed; the core stops using it before it goes.
     Timer1 = Core->Tick;
+    Timer1->setParent(this);
     Timer1->alignToSeconds(TickAtMs);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     // Ctrl+Alt held; switched on and off by the key watch (connectKeyWatch).

@@ -13,6 +13,7 @@
 #include "platform/TextFile.h"
 #include "platform/qt/DropDownList.h"
 #include "platform/qt/MenuItem.h"
+#include "platform/qt/StaticText.h"
 
 using plovenix::TimerCommands;
 
@@ -327,4 +328,26 @@ TEST_F(TimerCommandsTest, AnOpenDialogBoxHoldsNoCommand)
     EXPECT_NE(id, 0u);
     EXPECT_EQ(count(), 2);
     box.close();
+}
+
+// A countdown of a day or more shows its real hours in its tab, the hour fields and the tray tip; what
+// the fields cannot show (more than 99:59:59) is refused before anything changes.
+TEST_F(TimerCommandsTest, LongCountdownsShowTheirRealHours)
+{
+    const quint64 id = cmd->AddCountdown(99 * 3600 + 59 * 60 + 59, QStringLiteral("Long"), -1, 0);
+    ASSERT_FALSE(cmd->refused().has_value());
+    clock.advance(1);
+    tick();
+    EXPECT_TRUE(w().TabControl1->tabText(0).endsWith(QStringLiteral(" 99:59:58"))) << w().TabControl1->tabText(0).toStdString();
+    EXPECT_EQ(w().St_Set_Hour->caption(), QStringLiteral("99"));
+    EXPECT_EQ(w().St_Hour->caption(), QStringLiteral("99"));
+    EXPECT_EQ(w().St_Min->caption(), QStringLiteral("59"));
+    EXPECT_TRUE(w().TrayTip().endsWith(QStringLiteral("99:59:58"))) << w().TrayTip().toStdString();
+    EXPECT_EQ(cmd->List()[0].secondsLeft, 99 * 3600 + 59 * 60 + 58);
+    EXPECT_EQ(w().Core->Record(id)->Duration, 359999);
+    const auto before = lines();
+    EXPECT_EQ(cmd->AddCountdown(360000, QStringLiteral("Too long"), -1, 0), 0u);
+    ASSERT_TRUE(cmd->refused().has_value());
+    EXPECT_TRUE(cmd->refused()->message.contains(QLatin1String("99:59:59")));
+    EXPECT_EQ(lines(), before);
 }

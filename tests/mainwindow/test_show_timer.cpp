@@ -83,8 +83,9 @@ const ShowCase showCases[] = {
      "600", "ｱﾗｰﾑ", Yellow, Red, " 経過時間  00:00:00"},
     {"TitleWithBracketAndBlanks", countdown(1, 120, 61, " Tea ] x "), 59, false, "[ Tea ] x ] 動作 00:01:01",
      "00 01 01", "00 02 00", "000", "動作", PaleYellow, Blue, " 経過時間  00:00:59"},
-    {"TwentyFiveHoursShowModulo24", countdown(1, 90000, 90000), 0, false, "[T] 動作 01:00:00", "01 00 00", "01 00 00",
-     "000", "動作", PaleYellow, Blue, " 経過時間  00:00:00"},
+    // A length is not a time of day: 25 hours stay 25 hours.
+    {"TwentyFiveHoursShowTheirHours", countdown(1, 90000, 90000), 0, false, "[T] 動作 25:00:00", "25 00 00",
+     "25 00 00", "000", "動作", PaleYellow, Blue, " 経過時間  00:00:00"},
     {"TimeOfDayRunning", timeOfDay(1, 7 * 3600, 7 * 3600 + 12 * 60 + 40), 5, false, "[M] 動作 07:12:40", "07:12:40",
      "00 00 00", "000", "動作", PaleYellow, Blue, " 経過時間  00:00:05"},
     // The clock set back an hour under a running countdown: no elapsed time, not 23:00:00.
@@ -308,15 +309,24 @@ TEST_F(MainWindowTest, SelectingATabFromCodeRefreshesNothing)
     EXPECT_EQ(w().St_TimerState->caption(), QStringLiteral("新規"));
 }
 
-TEST_F(MainWindowTest, TimeOfDayMinuteOffTheListLeavesTheMinuteList)
+TEST_F(MainWindowTest, TimeOfDayMinuteOffTheListGetsAnItemOfItsOwn)
 {
     w().Comb_Min->setItemIndex(3);
     appendTimer(timeOfDay(2, 7 * 3600 + 3 * 60, 100));  // 07:03 is not on the five-minute list
     w().TabControl1->setTabIndex(1);
     w().ShowTimerSettings();
     EXPECT_EQ(w().Comb_Hour->selectedText(), QStringLiteral("07"));
-    EXPECT_EQ(w().Comb_Min->itemIndex(), 3);
+    // Between 00 and 05, selected: what the list shows is what a start sets.
+    EXPECT_EQ(w().Comb_Min->selectedText(), QStringLiteral("03"));
+    EXPECT_EQ(w().Comb_Min->itemIndex(), 1);
+    EXPECT_EQ(w().Comb_Min->count(), 13);
     EXPECT_EQ(w().St_Set_Min->caption(), QStringLiteral("00"));
+    // Another timer's minute: the extra item goes.
+    appendTimer(timeOfDay(2, 8 * 3600 + 10 * 60, 100));
+    w().TabControl1->setTabIndex(2);
+    w().ShowTimerSettings();
+    EXPECT_EQ(w().Comb_Min->selectedText(), QStringLiteral("10"));
+    EXPECT_EQ(w().Comb_Min->count(), 12);
 }
 
 TEST_F(MainWindowTest, AlarmTimeOffTheListKeepsTheListsSelection)
