@@ -8,7 +8,7 @@
 #include <QImage>
 #include <cstdio>
 
-#include "platform/qt/AppIcon.h"
+#include "platform/qt/desktop/AppIcon.h"
 
 int main(int argc, char** argv)
 {

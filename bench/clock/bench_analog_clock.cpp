@@ -4,7 +4,7 @@
 
 
 #include "clock/AnalogClock.h"
-#include "platform/qt/QtCanvas.h"
+#include "platform/qt/controls/QtCanvas.h"
 #include "platform/testing/FakeClock.h"
 #include "platform/testing/RecordingCanvas.h"
 

@@ -2,7 +2,7 @@
 // offscreen unless a platform is chosen, then the benchmarks asked for on the command line.
 #include <benchmark/benchmark.h>
 
-#include "platform/qt/Application.h"
+#include "platform/qt/desktop/Application.h"
 
 int main(int argc, char** argv)
 {

@@ -9,7 +9,7 @@
 #include "files/TempDir.h"
 #include "files/TimerFile.h"
 #include "mainwindow/Timer.h"
-#include "platform/qt/TabControl.h"
+#include "platform/qt/controls/TabControl.h"
 #include "timer/TimerL.h"
 
 namespace {

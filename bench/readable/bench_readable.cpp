@@ -7,9 +7,9 @@
 #include <QImage>
 #include <QPainter>
 
-#include "platform/qt/Fonts.h"
-#include "platform/qt/Readable.h"
-#include "platform/qt/StaticText.h"
+#include "platform/qt/controls/Fonts.h"
+#include "platform/qt/controls/Readable.h"
+#include "platform/qt/controls/StaticText.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 #include "files/TempDir.h"
 #include "mainwindow/Timer.h"
-#include "platform/qt/MenuItem.h"
-#include "platform/qt/TabControl.h"
-#include "platform/qt/WindowTimer.h"
+#include "platform/qt/controls/MenuItem.h"
+#include "platform/qt/controls/TabControl.h"
+#include "platform/qt/desktop/WindowTimer.h"
 #include "platform/testing/FakeClock.h"
 #include "timer/TimerL.h"
 #include "timer/TimerList.h"

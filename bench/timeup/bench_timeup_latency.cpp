@@ -23,7 +23,7 @@
 #include "sound/SoundFiles.h"
 #include "mainwindow/Timer.h"
 #include "platform/ToneOutput.h"
-#include "platform/qt/TabControl.h"
+#include "platform/qt/controls/TabControl.h"
 #include "sound/BeepAlarm.h"
 #include "timer/CTime.h"
 #include "timer/TimerL.h"

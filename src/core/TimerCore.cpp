@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
-#include "platform/qt/Notifier.h"
-#include "platform/qt/WindowTimer.h"
+#include "platform/qt/desktop/Notifier.h"
+#include "platform/qt/desktop/WindowTimer.h"
 
 namespace core {
 

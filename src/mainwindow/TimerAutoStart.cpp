@@ -1,9 +1,9 @@
 // "ログイン時に起動" in the "設定" menu: the program starts when the user logs in.
 #include "mainwindow/Timer.h"
 #include "platform/Autostart.h"
-#include "platform/qt/Application.h"
-#include "platform/qt/MenuItem.h"
-#include "platform/qt/WindowTimer.h"
+#include "platform/qt/desktop/Application.h"
+#include "platform/qt/controls/MenuItem.h"
+#include "platform/qt/desktop/WindowTimer.h"
 
 void TF_Timer::MM_AutoStartClick(bool checked)
 {

@@ -9,12 +9,12 @@
 #include "mainwindow/Timer.h"
 #include "mainwindow/TimerModal.h"
 #include "nosleep/Hdd_NoSleep.h"
-#include "platform/qt/MenuItem.h"
-#include "platform/qt/MessageBox.h"
-#include "platform/qt/QtCanvas.h"
-#include "platform/qt/SpeedButton.h"
-#include "platform/qt/TabControl.h"
-#include "platform/qt/WindowTimer.h"
+#include "platform/qt/controls/MenuItem.h"
+#include "platform/qt/controls/MessageBox.h"
+#include "platform/qt/controls/QtCanvas.h"
+#include "platform/qt/controls/SpeedButton.h"
+#include "platform/qt/controls/TabControl.h"
+#include "platform/qt/desktop/WindowTimer.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <QString>
 
 #include "mainwindow/Timer.h"
-#include "platform/qt/DropDownList.h"
-#include "platform/qt/MenuItem.h"
+#include "platform/qt/controls/DropDownList.h"
+#include "platform/qt/controls/MenuItem.h"
 #include "sound/BeepAlarm.h"
 #include "windows/Debug.h"
 

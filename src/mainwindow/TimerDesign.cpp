@@ -4,12 +4,12 @@
 
 #include "mainwindow/Captions.h"
 #include "mainwindow/Timer.h"
-#include "platform/qt/DropDownList.h"
-#include "platform/qt/Fonts.h"
-#include "platform/qt/Panels.h"
-#include "platform/qt/QtCanvas.h"
-#include "platform/qt/SpeedButton.h"
-#include "platform/qt/StaticText.h"
+#include "platform/qt/controls/DropDownList.h"
+#include "platform/qt/controls/Fonts.h"
+#include "platform/qt/controls/Panels.h"
+#include "platform/qt/controls/QtCanvas.h"
+#include "platform/qt/controls/SpeedButton.h"
+#include "platform/qt/controls/StaticText.h"
 
 using namespace platform;
 

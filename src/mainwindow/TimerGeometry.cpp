@@ -6,9 +6,9 @@
 #include <QWindow>
 
 #include "mainwindow/Timer.h"
-#include "platform/qt/Panels.h"
-#include "platform/qt/StatusBar.h"
-#include "platform/qt/TabControl.h"
+#include "platform/qt/controls/Panels.h"
+#include "platform/qt/controls/StatusBar.h"
+#include "platform/qt/controls/TabControl.h"
 
 namespace {
 constexpr int StripHeight = 9;  // under the menu, holding a 2-pixel line

@@ -2,8 +2,8 @@
 // interval of the day. The engine makes the test once per processed second; this window only
 // switches it on and off, keeps the interval and sounds it.
 #include "mainwindow/Timer.h"
-#include "platform/qt/MenuItem.h"
-#include "platform/qt/SpeedButton.h"
+#include "platform/qt/controls/MenuItem.h"
+#include "platform/qt/controls/SpeedButton.h"
 #include "sound/BeepAlarm.h"
 #include "timer/CTime.h"
 #include "windows/Debug.h"

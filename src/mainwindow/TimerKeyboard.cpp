@@ -8,9 +8,9 @@
 
 #include "mainwindow/Captions.h"
 #include "mainwindow/Timer.h"
-#include "platform/qt/Accessible.h"
-#include "platform/qt/MenuItem.h"
-#include "platform/qt/SpeedButton.h"
+#include "platform/qt/desktop/Accessible.h"
+#include "platform/qt/controls/MenuItem.h"
+#include "platform/qt/controls/SpeedButton.h"
 #include "sound/BeepAlarm.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include "mainwindow/Captions.h"
 #include "mainwindow/Timer.h"
-#include "platform/qt/DropDownList.h"
-#include "platform/qt/MenuItem.h"
-#include "platform/qt/StatusBar.h"
+#include "platform/qt/controls/DropDownList.h"
+#include "platform/qt/controls/MenuItem.h"
+#include "platform/qt/controls/StatusBar.h"
 
 void TF_Timer::SetLanguage(int n)
 {

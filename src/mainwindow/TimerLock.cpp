@@ -4,10 +4,10 @@
 
 #include "mainwindow/Captions.h"
 #include "mainwindow/Timer.h"
-#include "platform/qt/MenuItem.h"
-#include "platform/qt/Panels.h"
-#include "platform/qt/SpeedButton.h"
-#include "platform/qt/TabControl.h"
+#include "platform/qt/controls/MenuItem.h"
+#include "platform/qt/controls/Panels.h"
+#include "platform/qt/controls/SpeedButton.h"
+#include "platform/qt/controls/TabControl.h"
 
 void TF_Timer::SpB_FormLockClick()
 {

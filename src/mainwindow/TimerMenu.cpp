@@ -6,12 +6,12 @@
 
 #include "mainwindow/Captions.h"
 #include "mainwindow/Timer.h"
-#include "platform/qt/Fonts.h"
-#include "platform/qt/MenuItem.h"
-#include "platform/qt/Panels.h"
-#include "platform/qt/StatusBar.h"
-#include "platform/qt/TabControl.h"
-#include "platform/qt/WindowTimer.h"
+#include "platform/qt/controls/Fonts.h"
+#include "platform/qt/controls/MenuItem.h"
+#include "platform/qt/controls/Panels.h"
+#include "platform/qt/controls/StatusBar.h"
+#include "platform/qt/controls/TabControl.h"
+#include "platform/qt/desktop/WindowTimer.h"
 
 using namespace platform;
 

@@ -4,7 +4,7 @@
 #include <QPoint>
 #include <QString>
 
-#include "platform/qt/MessageBox.h"
+#include "platform/qt/controls/MessageBox.h"
 
 namespace mainwindow {
 

@@ -6,13 +6,13 @@
 #include "mainwindow/Timer.h"
 #include "platform/Clock.h"
 #include "platform/LocaleDate.h"
-#include "platform/qt/DropDownList.h"
-#include "platform/qt/Fonts.h"
-#include "platform/qt/Panels.h"
-#include "platform/qt/SpeedButton.h"
-#include "platform/qt/StaticText.h"
-#include "platform/qt/StatusBar.h"
-#include "platform/qt/TabControl.h"
+#include "platform/qt/controls/DropDownList.h"
+#include "platform/qt/controls/Fonts.h"
+#include "platform/qt/controls/Panels.h"
+#include "platform/qt/controls/SpeedButton.h"
+#include "platform/qt/controls/StaticText.h"
+#include "platform/qt/controls/StatusBar.h"
+#include "platform/qt/controls/TabControl.h"
 
 #include <QSignalBlocker>
 

@@ -11,12 +11,12 @@
 #include "mainwindow/TimerModal.h"
 #include "platform/FileAside.h"
 #include "platform/TextFile.h"
-#include "platform/qt/Application.h"
-#include "platform/qt/DropDownList.h"
-#include "platform/qt/MenuItem.h"
-#include "platform/qt/SpeedButton.h"
-#include "platform/qt/TabControl.h"
-#include "platform/qt/WindowTimer.h"
+#include "platform/qt/desktop/Application.h"
+#include "platform/qt/controls/DropDownList.h"
+#include "platform/qt/controls/MenuItem.h"
+#include "platform/qt/controls/SpeedButton.h"
+#include "platform/qt/controls/TabControl.h"
+#include "platform/qt/desktop/WindowTimer.h"
 #include "timer/CTime.h"
 
 namespace {

@@ -2,10 +2,10 @@
 // creation, written once as the first step of its destruction.
 #include "files/Settings.h"
 #include "mainwindow/Timer.h"
-#include "platform/qt/Application.h"
-#include "platform/qt/MenuItem.h"
-#include "platform/qt/TabControl.h"
-#include "platform/qt/WindowTimer.h"
+#include "platform/qt/desktop/Application.h"
+#include "platform/qt/controls/MenuItem.h"
+#include "platform/qt/controls/TabControl.h"
+#include "platform/qt/desktop/WindowTimer.h"
 #include "sound/AlarmFiles.h"
 #include "sound/BeepAlarm.h"
 

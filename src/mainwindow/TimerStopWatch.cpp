@@ -1,7 +1,7 @@
 // The three stopwatches above the timer panel. A click starts one from zero or stops it;
 // the per-second tick writes the elapsed time of the running ones into their captions.
 #include "mainwindow/Timer.h"
-#include "platform/qt/SpeedButton.h"
+#include "platform/qt/controls/SpeedButton.h"
 
 void TF_Timer::SpB_StopWatch1Click(platform::SpeedButton* sender)
 {

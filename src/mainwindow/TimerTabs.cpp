@@ -4,9 +4,9 @@
 #include "mainwindow/Captions.h"
 #include "mainwindow/Timer.h"
 #include "mainwindow/TimerModal.h"
-#include "platform/qt/SpeedButton.h"
-#include "platform/qt/TabControl.h"
-#include "platform/qt/WindowTimer.h"
+#include "platform/qt/controls/SpeedButton.h"
+#include "platform/qt/controls/TabControl.h"
+#include "platform/qt/desktop/WindowTimer.h"
 #include "sound/BeepAlarm.h"
 
 using timer::TTimerRec;

@@ -7,12 +7,12 @@
 #include <QWindow>
 
 #include "mainwindow/Timer.h"
-#include "platform/qt/Accessible.h"
-#include "platform/qt/Fonts.h"
-#include "platform/qt/MessageBox.h"
-#include "platform/qt/SpeedButton.h"
-#include "platform/qt/StayOnTop.h"
-#include "platform/qt/TabControl.h"
+#include "platform/qt/desktop/Accessible.h"
+#include "platform/qt/controls/Fonts.h"
+#include "platform/qt/controls/MessageBox.h"
+#include "platform/qt/controls/SpeedButton.h"
+#include "platform/qt/desktop/StayOnTop.h"
+#include "platform/qt/controls/TabControl.h"
 #include "sound/BeepAlarm.h"
 #include "windows/Debug.h"
 

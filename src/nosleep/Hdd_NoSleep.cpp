@@ -19,16 +19,16 @@
 #include <algorithm>
 #include <exception>
 
-#include "platform/qt/Accessible.h"
-#include "platform/qt/Application.h"
-#include "platform/qt/Fonts.h"
-#include "platform/qt/MenuItem.h"
-#include "platform/qt/Panels.h"
-#include "platform/qt/Readable.h"
-#include "platform/qt/SpeedButton.h"
-#include "platform/qt/StaticText.h"
-#include "platform/qt/StatusBar.h"
-#include "platform/qt/WindowTimer.h"
+#include "platform/qt/desktop/Accessible.h"
+#include "platform/qt/desktop/Application.h"
+#include "platform/qt/controls/Fonts.h"
+#include "platform/qt/controls/MenuItem.h"
+#include "platform/qt/controls/Panels.h"
+#include "platform/qt/controls/Readable.h"
+#include "platform/qt/controls/SpeedButton.h"
+#include "platform/qt/controls/StaticText.h"
+#include "platform/qt/controls/StatusBar.h"
+#include "platform/qt/desktop/WindowTimer.h"
 
 TF_Hdd_NoSleep* F_Hdd_NoSleep = nullptr;
 

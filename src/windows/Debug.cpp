@@ -7,7 +7,7 @@
 #include <QTextBlock>
 #include <QVBoxLayout>
 
-#include "platform/qt/Accessible.h"
+#include "platform/qt/desktop/Accessible.h"
 #include "timer/CTime.h"
 
 TF_Debug* F_Debug = nullptr;

@@ -9,13 +9,13 @@
 #include <exception>
 
 #include "files/FileNameEx.h"
-#include "platform/qt/Accessible.h"
+#include "platform/qt/desktop/Accessible.h"
 #include "platform/TextFile.h"
-#include "platform/qt/Application.h"
-#include "platform/qt/Fonts.h"
-#include "platform/qt/Panels.h"
-#include "platform/qt/Readable.h"
-#include "platform/qt/SpeedButton.h"
+#include "platform/qt/desktop/Application.h"
+#include "platform/qt/controls/Fonts.h"
+#include "platform/qt/controls/Panels.h"
+#include "platform/qt/controls/Readable.h"
+#include "platform/qt/controls/SpeedButton.h"
 
 TF_Help* F_Help = nullptr;
 

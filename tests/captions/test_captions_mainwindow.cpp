@@ -10,7 +10,7 @@
 #include "files/TempDir.h"
 #include "mainwindow/Captions.h"
 #include "mainwindow/Timer.h"
-#include "platform/qt/Application.h"
+#include "platform/qt/desktop/Application.h"
 #include "platform/testing/FakeClock.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <QPalette>
 
 #include "clock/AnalogClock.h"
-#include "platform/qt/QtCanvas.h"
+#include "platform/qt/controls/QtCanvas.h"
 #include "platform/testing/FakeClock.h"
 
 TEST(AnalogClockOnScreenTest, ThreeOClockInColour)

@@ -11,9 +11,9 @@
 #include "remote/BusService.h"
 #include "mainwindow_shell/ShellFixture.h"
 #include "platform/TextFile.h"
-#include "platform/qt/DropDownList.h"
-#include "platform/qt/MenuItem.h"
-#include "platform/qt/StaticText.h"
+#include "platform/qt/controls/DropDownList.h"
+#include "platform/qt/controls/MenuItem.h"
+#include "platform/qt/controls/StaticText.h"
 
 using plovenix::TimerCommands;
 

@@ -21,9 +21,9 @@
 #include "mainwindow/Timer.h"
 #include "platform/Autostart.h"
 #include "platform/Errors.h"
-#include "platform/qt/MenuItem.h"
-#include "platform/qt/MessageBox.h"
-#include "platform/qt/WindowTimer.h"
+#include "platform/qt/controls/MenuItem.h"
+#include "platform/qt/controls/MessageBox.h"
+#include "platform/qt/desktop/WindowTimer.h"
 #include "platform/testing/FakeClock.h"
 #include "windows/Help.h"
 

@@ -9,7 +9,7 @@
 
 #include "files/FileNameEx.h"
 #include "mainwindow/Timer.h"
-#include "platform/qt/Application.h"
+#include "platform/qt/desktop/Application.h"
 
 int main(int argc, char** argv)
 {

@@ -15,7 +15,7 @@
 #include "files/TempDir.h"
 #include "nosleep/DiskDriveL.h"
 #include "nosleep/Hdd_NoSleep.h"
-#include "platform/qt/MessageBox.h"
+#include "platform/qt/controls/MessageBox.h"
 #include "platform/testing/FakeClock.h"
 #include "platform/testing/FakeDriveQuery.h"
 #include "windows/Debug.h"

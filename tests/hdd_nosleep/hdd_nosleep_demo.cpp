@@ -22,7 +22,7 @@
 #include "files/TempDir.h"
 #include "nosleep/DiskDriveL.h"
 #include "nosleep/Hdd_NoSleep.h"
-#include "platform/qt/Application.h"
+#include "platform/qt/desktop/Application.h"
 #include "platform/testing/FakeDriveQuery.h"
 #include "windows/Debug.h"
 

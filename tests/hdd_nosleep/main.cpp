@@ -2,7 +2,7 @@
 // general error box (and its "already open" rule) is the program's own.
 #include <gtest/gtest.h>
 
-#include "platform/qt/Application.h"
+#include "platform/qt/desktop/Application.h"
 
 int main(int argc, char** argv)
 {

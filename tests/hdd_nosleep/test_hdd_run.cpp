@@ -9,13 +9,13 @@
 
 #include "HddFixture.h"
 #include "RootWatch.h"
-#include "platform/qt/Application.h"
-#include "platform/qt/Fonts.h"
-#include "platform/qt/MenuItem.h"
-#include "platform/qt/SpeedButton.h"
-#include "platform/qt/StaticText.h"
-#include "platform/qt/StatusBar.h"
-#include "platform/qt/WindowTimer.h"
+#include "platform/qt/desktop/Application.h"
+#include "platform/qt/controls/Fonts.h"
+#include "platform/qt/controls/MenuItem.h"
+#include "platform/qt/controls/SpeedButton.h"
+#include "platform/qt/controls/StaticText.h"
+#include "platform/qt/controls/StatusBar.h"
+#include "platform/qt/desktop/WindowTimer.h"
 #include "platform/testing/FakeClock.h"
 
 namespace testing_hdd {

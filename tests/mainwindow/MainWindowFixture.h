@@ -11,9 +11,9 @@
 
 #include "files/TempDir.h"
 #include "mainwindow/Timer.h"
-#include "platform/qt/SpeedButton.h"
-#include "platform/qt/TabControl.h"
-#include "platform/qt/WindowTimer.h"
+#include "platform/qt/controls/SpeedButton.h"
+#include "platform/qt/controls/TabControl.h"
+#include "platform/qt/desktop/WindowTimer.h"
 #include "platform/testing/FakeClock.h"
 #include "platform/testing/RecordingToneOutput.h"
 #include "timer/TimerL.h"

@@ -2,7 +2,7 @@
 // handler take the same path as in the program.
 #include <gtest/gtest.h>
 
-#include "platform/qt/Application.h"
+#include "platform/qt/desktop/Application.h"
 
 int main(int argc, char** argv)
 {

@@ -11,11 +11,11 @@
 #include <QTest>
 #include <QWidget>
 
-#include "platform/qt/Accessible.h"
-#include "platform/qt/SpeedButton.h"
-#include "platform/qt/StaticText.h"
-#include "platform/qt/StatusBar.h"
-#include "platform/qt/TabControl.h"
+#include "platform/qt/desktop/Accessible.h"
+#include "platform/qt/controls/SpeedButton.h"
+#include "platform/qt/controls/StaticText.h"
+#include "platform/qt/controls/StatusBar.h"
+#include "platform/qt/controls/TabControl.h"
 
 using platform::SpeedButton;
 using platform::StaticText;

@@ -9,7 +9,7 @@
 
 #include "mainwindow/ProgramEntry.h"
 #include "platform/SingleInstance.h"
-#include "platform/qt/MessageBox.h"
+#include "platform/qt/controls/MessageBox.h"
 
 namespace fs = std::filesystem;
 

@@ -7,8 +7,8 @@
 
 #include "MainWindowFixture.h"
 #include "files/Settings.h"
-#include "platform/qt/Panels.h"
-#include "platform/qt/StatusBar.h"
+#include "platform/qt/controls/Panels.h"
+#include "platform/qt/controls/StatusBar.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "platform/qt/SpeedButton.h"
+#include "platform/qt/controls/SpeedButton.h"
 
 using platform::SpeedButton;
 

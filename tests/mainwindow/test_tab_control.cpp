@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <set>
 
-#include "platform/qt/TabControl.h"
+#include "platform/qt/controls/TabControl.h"
 
 using platform::TabControl;
 

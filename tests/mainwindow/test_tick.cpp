@@ -1,10 +1,10 @@
 // The 500 ms tick: the engine advances once per second and the display follows, except while
 // the window is hidden; the stopwatches count on the engine's seconds.
 #include "MainWindowFixture.h"
-#include "platform/qt/MessageBox.h"
-#include "platform/qt/SpeedButton.h"
-#include "platform/qt/StaticText.h"
-#include "platform/qt/StatusBar.h"
+#include "platform/qt/controls/MessageBox.h"
+#include "platform/qt/controls/SpeedButton.h"
+#include "platform/qt/controls/StaticText.h"
+#include "platform/qt/controls/StatusBar.h"
 #include "timer/CTime.h"
 
 using timer::TTimerRec;

@@ -1,7 +1,7 @@
 // The timer panel stays 410 pixels high: the window grows and shrinks with the tab rows, and a
 // height dragged by the user springs back.
 #include "MainWindowFixture.h"
-#include "platform/qt/Panels.h"
+#include "platform/qt/controls/Panels.h"
 
 namespace {
 

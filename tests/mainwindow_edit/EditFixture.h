@@ -13,12 +13,12 @@
 #include <ostream>
 
 #include "mainwindow/MainWindowFixture.h"
-#include "platform/qt/DropDownList.h"
-#include "platform/qt/MenuItem.h"
-#include "platform/qt/MessageBox.h"
-#include "platform/qt/Panels.h"
-#include "platform/qt/SpeedButton.h"
-#include "platform/qt/StaticText.h"
+#include "platform/qt/controls/DropDownList.h"
+#include "platform/qt/controls/MenuItem.h"
+#include "platform/qt/controls/MessageBox.h"
+#include "platform/qt/controls/Panels.h"
+#include "platform/qt/controls/SpeedButton.h"
+#include "platform/qt/controls/StaticText.h"
 #include "sound/BeepAlarm.h"
 
 // Readable texts in failure messages.

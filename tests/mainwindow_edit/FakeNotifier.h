@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/qt/Notifier.h"
+#include "platform/qt/desktop/Notifier.h"
 
 class FakeNotifier : public platform::Notifier {
 public:

@@ -4,8 +4,8 @@
 #include <QPalette>
 
 #include "EditFixture.h"
-#include "platform/qt/Fonts.h"
-#include "platform/qt/WindowTimer.h"
+#include "platform/qt/controls/Fonts.h"
+#include "platform/qt/desktop/WindowTimer.h"
 
 using timer::Sec;
 using timer::TTimerRec;

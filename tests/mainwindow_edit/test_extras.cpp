@@ -4,8 +4,8 @@
 #include <string>
 
 #include "EditFixture.h"
-#include "platform/qt/MenuItem.h"
-#include "platform/qt/StaticText.h"
+#include "platform/qt/controls/MenuItem.h"
+#include "platform/qt/controls/StaticText.h"
 
 class ExtrasTest : public EditTest {};
 

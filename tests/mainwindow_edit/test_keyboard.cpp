@@ -6,8 +6,8 @@
 #include <QMenuBar>
 
 #include "EditFixture.h"
-#include "platform/qt/Accessible.h"
-#include "platform/qt/TabControl.h"
+#include "platform/qt/desktop/Accessible.h"
+#include "platform/qt/controls/TabControl.h"
 
 using timer::TTimerRec;
 

@@ -12,12 +12,12 @@
 #include "files/RestoreFile.h"
 #include "files/Settings.h"
 #include "files/TimerFile.h"
-#include "platform/qt/MenuItem.h"
+#include "platform/qt/controls/MenuItem.h"
 #include <iterator>
 #include <stdexcept>
-#include "platform/qt/Fonts.h"
-#include "platform/qt/MessageBox.h"
-#include "platform/qt/TabControl.h"
+#include "platform/qt/controls/Fonts.h"
+#include "platform/qt/controls/MessageBox.h"
+#include "platform/qt/controls/TabControl.h"
 
 using timer::Sec;
 using timer::TTimerRec;

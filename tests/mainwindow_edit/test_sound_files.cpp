@@ -6,7 +6,7 @@
 #include "EditFixture.h"
 #include "files/IniFile.h"
 #include "files/Settings.h"
-#include "platform/qt/TabControl.h"
+#include "platform/qt/controls/TabControl.h"
 #include "sound/AlarmFiles.h"
 #include "sound/SoundFiles.h"
 

@@ -2,8 +2,8 @@
 #include <random>
 
 #include "EditFixture.h"
-#include "platform/qt/Panels.h"
-#include "platform/qt/WindowTimer.h"
+#include "platform/qt/controls/Panels.h"
+#include "platform/qt/desktop/WindowTimer.h"
 
 using timer::Sec;
 using timer::TTimerRec;

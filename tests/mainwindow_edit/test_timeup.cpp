@@ -7,10 +7,10 @@
 #include <functional>
 
 #include "EditFixture.h"
-#include "platform/qt/DropDownList.h"
-#include "platform/qt/Fonts.h"
-#include "platform/qt/MenuItem.h"
-#include "platform/qt/StaticText.h"
+#include "platform/qt/controls/DropDownList.h"
+#include "platform/qt/controls/Fonts.h"
+#include "platform/qt/controls/MenuItem.h"
+#include "platform/qt/controls/StaticText.h"
 #include "windows/Help.h"
 #include "windows/Memo.h"
 

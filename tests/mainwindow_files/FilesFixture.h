@@ -4,7 +4,7 @@
 #include <ostream>
 
 #include "mainwindow/MainWindowFixture.h"
-#include "platform/qt/MessageBox.h"
+#include "platform/qt/controls/MessageBox.h"
 #include "timer/TimerL.h"
 
 // Failures read as text, not bytes.

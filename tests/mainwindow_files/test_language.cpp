@@ -4,9 +4,9 @@
 
 #include "FilesFixture.h"
 #include "mainwindow/Captions.h"
-#include "platform/qt/DropDownList.h"
-#include "platform/qt/MenuItem.h"
-#include "platform/qt/StatusBar.h"
+#include "platform/qt/controls/DropDownList.h"
+#include "platform/qt/controls/MenuItem.h"
+#include "platform/qt/controls/StatusBar.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <QPlainTextEdit>
 
 #include "FilesFixture.h"
-#include "platform/qt/MenuItem.h"
-#include "platform/qt/SpeedButton.h"
+#include "platform/qt/controls/MenuItem.h"
+#include "platform/qt/controls/SpeedButton.h"
 #include "windows/Help.h"
 #include "windows/Memo.h"
 

@@ -5,9 +5,9 @@
 #include "FilesFixture.h"
 #include "files/IniFile.h"
 #include "mainwindow/Captions.h"
-#include "platform/qt/StaticText.h"
-#include "platform/qt/MenuItem.h"
-#include "platform/qt/Panels.h"
+#include "platform/qt/controls/StaticText.h"
+#include "platform/qt/controls/MenuItem.h"
+#include "platform/qt/controls/Panels.h"
 #include "sound/BeepAlarm.h"
 
 namespace {

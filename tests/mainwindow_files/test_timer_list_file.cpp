@@ -11,9 +11,9 @@
 #include "FilesFixture.h"
 #include "mainwindow/Captions.h"
 #include "platform/TextFile.h"
-#include "platform/qt/DropDownList.h"
-#include "platform/qt/MenuItem.h"
-#include "platform/qt/WindowTimer.h"
+#include "platform/qt/controls/DropDownList.h"
+#include "platform/qt/controls/MenuItem.h"
+#include "platform/qt/desktop/WindowTimer.h"
 #include "timer/CTime.h"
 
 using namespace std::string_literals;

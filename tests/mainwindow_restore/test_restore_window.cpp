@@ -12,7 +12,7 @@
 #include "files/RestoreFile.h"
 #include "mainwindow_edit/EditFixture.h"
 #include "platform/TextFile.h"
-#include "platform/qt/WindowTimer.h"
+#include "platform/qt/desktop/WindowTimer.h"
 
 using timer::Sec;
 using timer::TTimerRec;

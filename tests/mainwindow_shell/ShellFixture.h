@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "mainwindow/MainWindowFixture.h"
-#include "platform/qt/MessageBox.h"
+#include "platform/qt/controls/MessageBox.h"
 #include "sound/BeepAlarm.h"
 
 class ShellTest : public MainWindowFixture {

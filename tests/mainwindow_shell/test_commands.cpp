@@ -8,8 +8,8 @@
 
 #include "ShellFixture.h"
 #include "nosleep/Hdd_NoSleep.h"
-#include "platform/qt/MenuItem.h"
-#include "platform/qt/Panels.h"
+#include "platform/qt/controls/MenuItem.h"
+#include "platform/qt/controls/Panels.h"
 #include "platform/testing/FakeDriveQuery.h"
 
 using platform::BoxAnswer;

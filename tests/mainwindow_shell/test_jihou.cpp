@@ -1,7 +1,7 @@
 // The time signal through the window: the interval menu, the on/off button, and the sound and
 // log line two seconds before each boundary of the chosen interval.
 #include "ShellFixture.h"
-#include "platform/qt/MenuItem.h"
+#include "platform/qt/controls/MenuItem.h"
 
 using Step = platform::RecordingToneOutput::Step;
 

@@ -5,9 +5,9 @@
 #include <set>
 
 #include "ShellFixture.h"
-#include "platform/qt/MenuItem.h"
-#include "platform/qt/Panels.h"
-#include "platform/qt/QtCanvas.h"
+#include "platform/qt/controls/MenuItem.h"
+#include "platform/qt/controls/Panels.h"
+#include "platform/qt/controls/QtCanvas.h"
 
 namespace {
 

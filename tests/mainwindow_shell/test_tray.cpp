@@ -3,9 +3,9 @@
 #include <QWindow>
 
 #include "ShellFixture.h"
-#include "platform/qt/KeyState.h"
-#include "platform/qt/MenuItem.h"
-#include "platform/qt/QtCanvas.h"
+#include "platform/qt/desktop/KeyState.h"
+#include "platform/qt/controls/MenuItem.h"
+#include "platform/qt/controls/QtCanvas.h"
 
 using timer::TTimerRec;
 

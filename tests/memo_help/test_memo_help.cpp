@@ -10,9 +10,9 @@
 #include <optional>
 
 #include "files/TempDir.h"
-#include "platform/qt/Application.h"
-#include "platform/qt/MessageBox.h"
-#include "platform/qt/SpeedButton.h"
+#include "platform/qt/desktop/Application.h"
+#include "platform/qt/controls/MessageBox.h"
+#include "platform/qt/controls/SpeedButton.h"
 #include "windows/Help.h"
 #include "windows/Memo.h"
 

@@ -2,7 +2,7 @@
 // the one under test.
 #include <gtest/gtest.h>
 
-#include "platform/qt/Application.h"
+#include "platform/qt/desktop/Application.h"
 
 int main(int argc, char** argv)
 {

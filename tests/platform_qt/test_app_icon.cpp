@@ -4,7 +4,7 @@
 #include <QIcon>
 #include <QSet>
 
-#include "platform/qt/AppIcon.h"
+#include "platform/qt/desktop/AppIcon.h"
 
 class AppIconTest : public ::testing::TestWithParam<int> {};
 

@@ -10,8 +10,8 @@
 #include <stdexcept>
 
 #include "platform/Errors.h"
-#include "platform/qt/Application.h"
-#include "platform/qt/MessageBox.h"
+#include "platform/qt/desktop/Application.h"
+#include "platform/qt/controls/MessageBox.h"
 
 using namespace platform;
 

@@ -12,7 +12,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "platform/qt/Notifier.h"
+#include "platform/qt/desktop/Notifier.h"
 
 namespace {
 

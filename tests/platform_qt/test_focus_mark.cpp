@@ -8,10 +8,10 @@
 #include <QTest>
 #include <QWidget>
 
-#include "platform/qt/Fonts.h"
-#include "platform/qt/Readable.h"
-#include "platform/qt/SpeedButton.h"
-#include "platform/qt/TabControl.h"
+#include "platform/qt/controls/Fonts.h"
+#include "platform/qt/controls/Readable.h"
+#include "platform/qt/controls/SpeedButton.h"
+#include "platform/qt/controls/TabControl.h"
 
 using namespace platform;
 

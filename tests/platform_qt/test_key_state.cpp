@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/qt/KeyState.h"
+#include "platform/qt/desktop/KeyState.h"
 
 using platform::ctrlAndAltDown;
 using platform::KeyStateOverride;

@@ -21,10 +21,10 @@
 
 #include "files/TempDir.h"
 #include "mainwindow/Timer.h"
-#include "platform/qt/Application.h"
-#include "platform/qt/KeyState.h"
-#include "platform/qt/SpeedButton.h"
-#include "platform/qt/WindowTimer.h"
+#include "platform/qt/desktop/Application.h"
+#include "platform/qt/desktop/KeyState.h"
+#include "platform/qt/controls/SpeedButton.h"
+#include "platform/qt/desktop/WindowTimer.h"
 
 extern char** environ;
 

@@ -11,7 +11,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "platform/qt/MessageBox.h"
+#include "platform/qt/controls/MessageBox.h"
 
 using namespace platform;
 

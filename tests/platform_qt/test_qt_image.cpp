@@ -8,7 +8,7 @@
 #include <QTest>
 #include <cstdlib>
 
-#include "platform/qt/QtCanvas.h"
+#include "platform/qt/controls/QtCanvas.h"
 
 using namespace platform;
 

@@ -7,10 +7,10 @@
 #include <QWidget>
 #include <vector>
 
-#include "platform/qt/Fonts.h"
-#include "platform/qt/Panels.h"
-#include "platform/qt/Readable.h"
-#include "platform/qt/StaticText.h"
+#include "platform/qt/controls/Fonts.h"
+#include "platform/qt/controls/Panels.h"
+#include "platform/qt/controls/Readable.h"
+#include "platform/qt/controls/StaticText.h"
 
 using namespace platform;
 using colors::contrast;

@@ -6,8 +6,8 @@
 #include <QImage>
 #include <QPainter>
 
-#include "platform/qt/Fonts.h"
-#include "platform/qt/TickingText.h"
+#include "platform/qt/controls/Fonts.h"
+#include "platform/qt/controls/TickingText.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/qt/Application.h"
-#include "platform/qt/TrayHostWatch.h"
+#include "platform/qt/desktop/Application.h"
+#include "platform/qt/desktop/TrayHostWatch.h"
 
 extern char** environ;
 

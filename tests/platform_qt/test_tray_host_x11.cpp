@@ -11,9 +11,9 @@
 
 #include "files/TempDir.h"
 #include "mainwindow/Timer.h"
-#include "platform/qt/TrayHostWatch.h"
-#include "platform/qt/WindowTimer.h"
-#include "platform/qt/XcbAtom.h"
+#include "platform/qt/desktop/TrayHostWatch.h"
+#include "platform/qt/desktop/WindowTimer.h"
+#include "platform/qt/desktop/XcbAtom.h"
 #include "windows/Debug.h"
 
 namespace {

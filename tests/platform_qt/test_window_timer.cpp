@@ -3,7 +3,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "platform/qt/WindowTimer.h"
+#include "platform/qt/desktop/WindowTimer.h"
 #include "platform/testing/FakeClock.h"
 
 using platform::WindowTimer;

@@ -1,4 +1,4 @@
-#include "platform/qt/MenuItem.h"
+#include "platform/qt/controls/MenuItem.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/qt/WindowTimer.h"
+#include "platform/qt/desktop/WindowTimer.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/qt/AppIcon.h"
+#include "platform/qt/desktop/AppIcon.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -15,7 +15,7 @@
 #include <QVector>
 #include <QWidget>
 
-#include "platform/qt/TickingText.h"
+#include "platform/qt/controls/TickingText.h"
 
 class QToolButton;
 

@@ -6,7 +6,7 @@
 #include <QObject>
 #include <QSet>
 
-#include "platform/qt/Notifier.h"
+#include "platform/qt/desktop/Notifier.h"
 
 namespace platform {
 

@@ -1,11 +1,11 @@
-#include "platform/qt/QtCanvas.h"
+#include "platform/qt/controls/QtCanvas.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
 
-#include "platform/qt/Readable.h"
+#include "platform/qt/controls/Readable.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/qt/Readable.h"
+#include "platform/qt/controls/Readable.h"
 
 #include <QApplication>
 #include <QHashFunctions>
@@ -9,8 +9,8 @@
 #include <optional>
 #include <unordered_map>
 
-#include "platform/qt/Panels.h"
-#include "platform/qt/StaticText.h"
+#include "platform/qt/controls/Panels.h"
+#include "platform/qt/controls/StaticText.h"
 
 namespace platform::colors {
 

@@ -5,7 +5,7 @@
 #include <QVector>
 #include <QWidget>
 
-#include "platform/qt/TickingText.h"
+#include "platform/qt/controls/TickingText.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/qt/Accessible.h"
+#include "platform/qt/desktop/Accessible.h"
 
 #include <QAbstractScrollArea>
 #include <QAccessible>
@@ -8,10 +8,10 @@
 #include <QScrollBar>
 #include <QWindow>
 
-#include "platform/qt/SpeedButton.h"
-#include "platform/qt/StaticText.h"
-#include "platform/qt/StatusBar.h"
-#include "platform/qt/TabControl.h"
+#include "platform/qt/controls/SpeedButton.h"
+#include "platform/qt/controls/StaticText.h"
+#include "platform/qt/controls/StatusBar.h"
+#include "platform/qt/controls/TabControl.h"
 
 namespace platform::accessible {
 

@@ -1,4 +1,4 @@
-#include "platform/qt/KeyState.h"
+#include "platform/qt/desktop/KeyState.h"
 
 #include <QGuiApplication>
 #include <optional>

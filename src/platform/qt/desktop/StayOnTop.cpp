@@ -1,4 +1,4 @@
-#include "platform/qt/StayOnTop.h"
+#include "platform/qt/desktop/StayOnTop.h"
 
 #include <QGuiApplication>
 #include <QWidget>
@@ -8,7 +8,7 @@
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 
-#include "platform/qt/XcbAtom.h"
+#include "platform/qt/desktop/XcbAtom.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,9 +1,9 @@
-#include "platform/qt/DropDownList.h"
+#include "platform/qt/controls/DropDownList.h"
 
 #include <QAbstractItemView>
 #include <QEvent>
 
-#include "platform/qt/Panels.h"
+#include "platform/qt/controls/Panels.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/qt/TabControl.h"
+#include "platform/qt/controls/TabControl.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -16,8 +16,8 @@
 #include <QtMath>
 #include <algorithm>
 
-#include "platform/qt/Accessible.h"
-#include "platform/qt/Readable.h"
+#include "platform/qt/desktop/Accessible.h"
+#include "platform/qt/controls/Readable.h"
 
 namespace platform {
 

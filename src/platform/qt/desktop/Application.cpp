@@ -1,11 +1,11 @@
-#include "platform/qt/Application.h"
+#include "platform/qt/desktop/Application.h"
 
 #include "platform/TextFile.h"
 
 #include <QThread>
 #include <exception>
 
-#include "platform/qt/MessageBox.h"
+#include "platform/qt/controls/MessageBox.h"
 
 namespace platform {
 

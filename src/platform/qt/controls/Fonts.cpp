@@ -1,4 +1,4 @@
-#include "platform/qt/Fonts.h"
+#include "platform/qt/controls/Fonts.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>

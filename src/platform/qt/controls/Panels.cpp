@@ -1,9 +1,9 @@
-#include "platform/qt/Panels.h"
+#include "platform/qt/controls/Panels.h"
 
 #include <QApplication>
 #include <QPainter>
 
-#include "platform/qt/Fonts.h"
+#include "platform/qt/controls/Fonts.h"
 
 namespace platform {
 

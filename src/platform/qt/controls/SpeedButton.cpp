@@ -1,13 +1,13 @@
-#include "platform/qt/SpeedButton.h"
+#include "platform/qt/controls/SpeedButton.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "platform/qt/Accessible.h"
-#include "platform/qt/Fonts.h"
-#include "platform/qt/Panels.h"
-#include "platform/qt/Readable.h"
+#include "platform/qt/desktop/Accessible.h"
+#include "platform/qt/controls/Fonts.h"
+#include "platform/qt/controls/Panels.h"
+#include "platform/qt/controls/Readable.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/qt/MessageBox.h"
+#include "platform/qt/controls/MessageBox.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

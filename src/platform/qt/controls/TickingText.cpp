@@ -1,4 +1,4 @@
-#include "platform/qt/TickingText.h"
+#include "platform/qt/controls/TickingText.h"
 
 #include <QFontMetricsF>
 #include <QGlyphRun>

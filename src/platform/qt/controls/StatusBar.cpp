@@ -1,11 +1,11 @@
-#include "platform/qt/StatusBar.h"
+#include "platform/qt/controls/StatusBar.h"
 
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
 
-#include "platform/qt/Accessible.h"
-#include "platform/qt/Readable.h"
+#include "platform/qt/desktop/Accessible.h"
+#include "platform/qt/controls/Readable.h"
 
 namespace platform {
 

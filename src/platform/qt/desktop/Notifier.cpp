@@ -1,4 +1,4 @@
-#include "platform/qt/Notifier.h"
+#include "platform/qt/desktop/Notifier.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -10,7 +10,7 @@
 #include <QPointer>
 #include <QVariantMap>
 
-#include "platform/qt/DesktopNotifier.h"
+#include "platform/qt/desktop/DesktopNotifier.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/qt/TrayHostWatch.h"
+#include "platform/qt/desktop/TrayHostWatch.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
@@ -13,7 +13,7 @@
 
 #include <string>
 
-#include "platform/qt/XcbAtom.h"
+#include "platform/qt/desktop/XcbAtom.h"
 #endif
 
 namespace platform {
