@@ -1,6 +1,7 @@
 // The commands from outside, carried out with the main window's own handlers, and the session-bus
 // object that offers them.
 #include "mainwindow/BusService.h"
+#include "platform/SessionBus.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -283,6 +284,7 @@ BusService::~BusService()
 
 bool BusService::Register()
 {
+    if (!platform::hasSessionBus()) return error_ = QStringLiteral("no session bus"), false;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         error_ = QStringLiteral("no session bus: ") + bus.lastError().message();

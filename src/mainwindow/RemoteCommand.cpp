@@ -15,6 +15,8 @@
 
 #include "mainwindow/BusService.h"
 #include "mainwindow/CommandLine.h"
+#include "mainwindow/StartForCommand.h"
+#include "platform/SessionBus.h"
 #include "platform/SingleInstance.h"
 
 namespace plovenix::cli {
@@ -81,6 +83,7 @@ bool waitFor(int ms, Condition done)
 int runOnCopy(const Command& c)
 {
     RegisterBusTypes();
+    if (!platform::hasSessionBus()) return failWith(QStringLiteral("Plovenix runs, but there is no session bus"));
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return failWith(QStringLiteral("Plovenix runs, but the session bus cannot be reached: ") +
@@ -122,6 +125,9 @@ int runOnCopy(const Command& c)
     const QDBusMessage reply = bus.call(call, QDBus::Block, 15000);
     if (reply.type() != QDBusMessage::ReplyMessage) return failWith(reply.errorMessage());
 
+    // The new timer's identity, for the script's next command.
+    if ((c.action == Command::Action::Add || c.action == Command::Action::At) && !reply.arguments().isEmpty())
+        printOut(reply.arguments().constFirst().toString() + QLatin1Char('\n'));
     if (c.action == Command::Action::List) {
         if (reply.arguments().isEmpty()) return failWith(QStringLiteral("the running copy sent no list"));
         const auto list = qdbus_cast<QList<TimerEntry>>(reply.arguments().constFirst());
@@ -163,11 +169,13 @@ Outcome HandleCommandLine(int argc, char** argv)
             break;
     }
 
+    // The program a starter started: it comes up with the command at hand (StartForCommand.h).
+    if (StartedForCommand()) return {std::nullopt, c};
     if (!copyRuns()) {
         if (c.action == Command::Action::Stop || c.action == Command::Action::List || c.action == Command::Action::Quit)
             return {failWith(QStringLiteral("Plovenix is not running")), std::nullopt};
-        // This copy starts, with the timer once its windows are up.
-        return {std::nullopt, c};
+        // The program is started as a process of its own; this one returns once it has the command.
+        if (const std::optional<int> code = StartProgramFor(c, argc, argv)) return {*code, std::nullopt};
     }
     int appArgc = 1;
     QCoreApplication app(appArgc, argv);
