@@ -219,7 +219,8 @@ TEST_F(SoundFileTest, RemovingAFileKeepsTheNumbersSoEveryTimerAndSavedListKeepsI
     // A timer list saved before the removal: File1 and File3 still play their own files, File2 rings the
     // fallback with the notice.
     tickDebug(true);
-    for (const auto& [type, expectFile] : {std::pair{12, &tone}, {14, &toneC}, {13, nullptr}}) {
+    const std::pair<int, const std::vector<std::int16_t>*> plays[] = {{12, &tone}, {14, &toneC}, {13, nullptr}};
+    for (const auto& [type, expectFile] : plays) {
         SCOPED_TRACE(type);
         tones.clear();
         timer::TTimerRec rec = runningCountdown(w().TimerList->TickNow, 2);
