@@ -1,7 +1,6 @@
 // The commands from outside, carried out with the main window's own handlers, and the session-bus
 // object that offers them.
 #include "mainwindow/BusService.h"
-#include "platform/SessionBus.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -11,6 +10,7 @@
 #include <QTimer>
 
 #include "mainwindow/Timer.h"
+#include "platform/SessionBus.h"
 #include "platform/qt/Application.h"
 #include "platform/qt/DropDownList.h"
 #include "platform/qt/SpeedButton.h"
@@ -284,7 +284,10 @@ BusService::~BusService()
 
 bool BusService::Register()
 {
-    if (!platform::hasSessionBus()) return error_ = QStringLiteral("no session bus"), false;
+    if (!platform::hasSessionBus()) {
+        error_ = QStringLiteral("no session bus");
+        return false;
+    }
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         error_ = QStringLiteral("no session bus: ") + bus.lastError().message();
