@@ -140,7 +140,8 @@ sleep 3
 # 6. --quit ends the program; its settings are written.
 rm -f "$WORK/program/Plovenix.ini"
 "$P" --quit 2>"$WORK/err" || fail "--quit: exit $?, $(cat "$WORK/err")"
-kill -0 "$LAST_PID" 2>/dev/null && fail "the program still runs after --quit"
+# Started by the first --add, the program is not this script's child: its end is waited for.
+wait_end "$LAST_PID" || fail "the program still runs after --quit"
 [[ -s "$WORK/program/Plovenix.ini" ]] || fail "no Plovenix.ini after --quit"
 "$P" --list 2>/dev/null && fail "--list after --quit found a running copy"
 
