@@ -45,14 +45,16 @@ PROGRAM_PID=$(programs)
 timeout 5 "$P" --quit || fail "--quit: exit $?"
 wait_end "$PROGRAM_PID" || fail "the program still runs after --quit"
 
-# 2. No session bus: nothing names one, and the runtime folder holds no bus socket.
+# 2. No session bus: nothing names one, and the runtime folder holds no bus socket. A bus launched for
+# the program would carry its environment: this session's own runtime folder tells it from the buses
+# of other sessions on the machine.
 daemons_for_display() {
     local pid
     for pid in $(pgrep -x dbus-daemon) $(pgrep -x dbus-launch); do
-        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "DISPLAY=$DISPLAY" && echo "$pid"
+        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR" && echo "$pid"
     done
 }
-[[ -z "$(daemons_for_display)" ]] || fail "a D-Bus daemon for this display ran before the start"
+[[ -z "$(daemons_for_display)" ]] || fail "a D-Bus daemon for this display ran before the start: $(for p in $(daemons_for_display); do ps -o pid,ppid,cmd -p "$p" | tail -1; done)"
 out=$(env -u DBUS_SESSION_BUS_ADDRESS timeout 30 "$P" --add 1m --title Solo 2>"$WORK/program-nobus.log") ||
     fail "--add without a session bus: exit $?"
 grep -qx '[0-9]\+' <<<"$out" || fail "--add without a session bus printed '$out'"
