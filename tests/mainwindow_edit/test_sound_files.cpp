@@ -1,6 +1,7 @@
 // The user's sound files in the alarm list, the volume and the fade-in: what the user picks, what
 // "Plovenix.ini" keeps, what the player is given at the time-up and what the user is told.
 #include <QListView>
+#include <sys/stat.h>
 #include <QMenu>
 #include <filesystem>
 
@@ -93,6 +94,9 @@ TEST_F(SoundFileTest, RefusedOrCancelledFilesLeaveTheListAndTheTimerAsTheyWere)
 {
     const std::string text = (dir / "note.wav").string();
     testsound::writeFile(text, "just text\n");
+    // A named pipe with no writer: opening it for reading would wait for ever.
+    const std::string pipe = (dir / "pipe.wav").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const std::string longFile = (dir / "long.wav").string();
     testsound::writeFile(longFile, testsound::wavBytes(std::vector<std::int16_t>(2 * 3600 * 1000, 128), 1000, 1, 8));
     const struct {
@@ -103,6 +107,7 @@ TEST_F(SoundFileTest, RefusedOrCancelledFilesLeaveTheListAndTheTimerAsTheyWere)
         {text, "音声として読めません"},
         {longFile, "10分を超えています"},
         {(dir / "gone.wav").string(), "ファイルがありません"},
+        {pipe, "通常のファイルではありません"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.value_or("cancelled"));
