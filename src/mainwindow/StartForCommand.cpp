@@ -102,7 +102,8 @@ std::optional<int> StartProgramFor(const Command& c, int argc, char** argv)
     const bool bus = platform::hasSessionBus();
 
     int ready[2];
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ready) != 0) return failStart(std::string("cannot start the program: ") + std::strerror(errno));
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ready) != 0)
+        return failStart(std::string("cannot start the program: ") + std::strerror(errno));
     const pid_t pid = ::fork();
     if (pid < 0) return failStart(std::string("cannot start the program: ") + std::strerror(errno));
     if (pid == 0) {
@@ -134,7 +135,8 @@ std::optional<int> StartProgramFor(const Command& c, int argc, char** argv)
     std::string answer;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(StartWaitMs);
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             // It carries out the command itself once it is up (it finds this end closed).
             ::close(ready[0]);

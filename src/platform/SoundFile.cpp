@@ -102,7 +102,8 @@ sf_count_t sourceRead(void* ptr, sf_count_t count, void* user)
     }
     sf_count_t got = 0;
     while (got < want) {
-        const ssize_t n = ::pread(s->fd, static_cast<char*>(ptr) + got, static_cast<std::size_t>(want - got), s->pos + got);
+        const ssize_t n =
+            ::pread(s->fd, static_cast<char*>(ptr) + got, static_cast<std::size_t>(want - got), s->pos + got);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;  // shrunk meanwhile, or a read error: what was read is all there is
         got += n;
@@ -129,11 +130,14 @@ std::int16_t toSample(float v)
     return static_cast<std::int16_t>(x >= 0 ? x + 0.5f : x - 0.5f);  // to the nearest, halves away from 0
 }
 
-// Linear-interpolation resampling of a stream that arrives in blocks. The position in the input is a whole index and a remainder in
-// 1/toRate steps: exact integer arithmetic, so long files keep their pitch and length.
+// Linear-interpolation resampling of a stream that arrives in blocks. The position in the input is a whole index and a
+// remainder in 1/toRate steps: exact integer arithmetic, so long files keep their pitch and length.
 class StreamResampler {
 public:
-    StreamResampler(int fromRate, int toRate) : step_(static_cast<unsigned>(fromRate)), den_(static_cast<unsigned>(toRate)) {}
+    StreamResampler(int fromRate, int toRate)
+        : step_(static_cast<unsigned>(fromRate)), den_(static_cast<unsigned>(toRate))
+    {
+    }
 
     void push(const float* x, std::size_t n, std::vector<std::int16_t>& out)
     {
@@ -214,7 +218,7 @@ void decodeSource(Source& source, int rate, const std::atomic<bool>* cancel, Dec
         return fail(SoundFileProblem::NotSound, "no sample rate");
     // The header's length where it is known; a stream format may only say so by decoding.
     const double maxFrames = kSoundFileMaxSeconds * info.samplerate;
-    if (info.frames > 0 && info.frames < SF_COUNT_MAX && static_cast<double>(info.frames) > maxFrames + 1)
+    if (info.frames > 0 && info.frames<SF_COUNT_MAX&& static_cast<double>(info.frames)> maxFrames + 1)
         return fail(SoundFileProblem::TooLong, minutesText(static_cast<double>(info.frames) / info.samplerate));
 
     sf_command(sf, SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);
