@@ -42,11 +42,12 @@ QString StartWith(TF_Timer& window, const cli::Command& command)
     TimerCommands commands(window);
     QString answer = QStringLiteral("done");
     if (command.action == cli::Command::Action::Add)
-        answer += QLatin1Char(' ') +
-                  QString::number(commands.AddCountdown(command.seconds, command.title, command.sound, command.alarmTime));
+        answer += QLatin1Char(' ') + QString::number(commands.AddCountdown(command.seconds, command.title,
+                                                                           command.sound, command.alarmTime));
     else if (command.action == cli::Command::Action::At)
-        answer += QLatin1Char(' ') + QString::number(commands.AddAlarm(command.hour, command.minute, command.daily,
-                                                                       command.title, command.sound, command.alarmTime));
+        answer +=
+            QLatin1Char(' ') + QString::number(commands.AddAlarm(command.hour, command.minute, command.daily,
+                                                                 command.title, command.sound, command.alarmTime));
     if (!commands.refused()) return answer;
     qWarning("plovenix: %s", qPrintable(commands.refused()->message));
     return QStringLiteral("refused ") + commands.refused()->message;
@@ -123,8 +124,7 @@ int RunPlovenix(int& argc, char** argv, const EntryHooks& hooks)
                            if (!onBus)
                                qWarning("Plovenix runs without its D-Bus service: %s", qPrintable(service->error()));
                            if (onBus && !cli::CommandLeftToProgram() && cli::TellStarter(QStringLiteral("bus"))) return;
-                           const QString answer =
-                               startWith ? StartWith(*window, *startWith) : QStringLiteral("done");
+                           const QString answer = startWith ? StartWith(*window, *startWith) : QStringLiteral("done");
                            cli::TellStarter(answer);
                        });
     const int code = QApplication::exec();

@@ -1,7 +1,8 @@
 // The user's sound files in the alarm list, the volume and the fade-in: what the user picks, what
 // "Plovenix.ini" keeps, what the player is given at the time-up and what the user is told.
-#include <QListView>
 #include <sys/stat.h>
+
+#include <QListView>
 #include <QMenu>
 #include <filesystem>
 
@@ -239,7 +240,8 @@ TEST_F(SoundFileTest, RemovingAFileKeepsTheNumbersSoEveryTimerAndSavedListKeepsI
         ASSERT_TRUE(soundEnds());
         if (expectFile == nullptr) {
             EXPECT_EQ(tones.steps().front(), (Step{Step::Tone, 2000, 50}));
-            EXPECT_EQ(told(QStringLiteral("File2: 一覧のこの番号に音声ファイルがありません（代わりに内蔵のアラーム音）")), 1);
+            EXPECT_EQ(
+                told(QStringLiteral("File2: 一覧のこの番号に音声ファイルがありません（代わりに内蔵のアラーム音）")), 1);
             continue;
         }
         const std::vector<std::int16_t> heard = tones.heardSamples();
@@ -291,8 +293,8 @@ TEST_F(SoundFileTest, SteppingOntoTheAddItemWithTheKeysOpensNoFileBox)
     w().Comb_Alam->setFocus();
     QTest::keyClick(w().Comb_Alam, Qt::Key_Down);
     QTest::keyClick(w().Comb_Alam, Qt::Key_End);
-    QWheelEvent wheel(QPointF(5, 5), w().Comb_Alam->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(QPointF(5, 5), w().Comb_Alam->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(w().Comb_Alam, &wheel);
     EXPECT_TRUE(boxes.shown().empty());
     EXPECT_EQ(w().Comb_Alam->itemIndex(), 11);

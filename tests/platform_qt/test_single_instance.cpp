@@ -1,6 +1,6 @@
 // The single-instance lock between real processes, and the folder and file it uses.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>

@@ -571,8 +571,9 @@ TEST(AlarmFileList, RemovingAFileLeavesItsPlaceEmptySoEveryOtherTypeKeepsItsFile
         std::size_t removed;
         int after;
     } cases[] = {
-        {2, 0, 2}, {11, 0, 11}, {12, 0, sound::kFileFallbackType}, {13, 0, 13}, {14, 1, 14},
-        {13, 1, sound::kFileFallbackType}, {12, 1, 12}, {-1, 0, -1}, {40, 2, 40},
+        {2, 0, 2},   {11, 0, 11}, {12, 0, sound::kFileFallbackType},
+        {13, 0, 13}, {14, 1, 14}, {13, 1, sound::kFileFallbackType},
+        {12, 1, 12}, {-1, 0, -1}, {40, 2, 40},
     };
     for (const auto& c : cases)
         EXPECT_EQ(sound::TAlarmFiles::TypeAfterRemoval(c.type, c.removed), c.after) << c.type << " " << c.removed;
