@@ -75,7 +75,7 @@ void StartToFirstFrame(benchmark::State& state)
         testsound::writeFile(dir / "alarm.wav", testsound::wavBytes(stereo, 44100, 2));
         const auto decodeStart = SteadyClock::now();
         const platform::DecodedSound d =
-            platform::systemSoundDecoder()->decode((dir / "alarm.wav").string(), platform::ToneOutput::kSampleRate);
+            platform::systemSoundDecoder()->decode((dir / "alarm.wav").string(), platform::ToneOutput::kSampleRate, nullptr);
         state.counters["decode_ms"] = msSince(decodeStart);
         if (!d.clip) {
             state.SkipWithError(d.detail.c_str());

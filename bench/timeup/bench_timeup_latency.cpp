@@ -7,6 +7,8 @@
 //   BM_DueSecondToFirstAudioStep/1   a sound file of the user's: a minute of 44.1 kHz stereo WAV (10 MB),
 //                                    which takes far longer than the goal to decode, so the figure shows
 //                                    that it was decoded before the time-up and only handed over at it
+//   BM_DueSecondToFirstAudioStep/2   a sound file type whose place of the list holds no file: the fallback
+//                                    beep, which must come as soon as a file's sound, the notice after it
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -69,14 +71,18 @@ void BM_DueSecondToFirstAudioStep(benchmark::State& state)
         for (std::int16_t v : mono) stereo.insert(stereo.end(), {v, v});
         const std::string path = folder.file("alarm.wav");
         testsound::writeFile(path, testsound::wavBytes(stereo, fileRate, 2));
-        std::size_t index = 0;
-        if (window.AlarmFiles->Add(path, index).problem != platform::SoundFileProblem::None) {
+        window.AlarmFiles->BeginAdd(path);
+        window.AlarmFiles->WaitForDecodes();
+        const auto added = window.AlarmFiles->TakeAdded();
+        if (!added || added->decoded.problem != platform::SoundFileProblem::None) {
             state.SkipWithError("the sound file could not be read");
             return;
         }
         window.FillAlarmFileItems();
-        alarmType = sound::TAlarmFiles::TypeOf(index);
+        alarmType = sound::TAlarmFiles::TypeOf(added->index);
     }
+    // Type 12 with no list: nothing to play but the fallback.
+    if (state.range(0) == 2) alarmType = sound::kFirstFileType;
     constexpr int Runs = 5;
     constexpr timer::Sec Length = 2;
     for (auto _ : state) {
@@ -139,6 +145,6 @@ void BM_DueSecondToFirstAudioStep(benchmark::State& state)
         state.SetIterationTime(late.back() / 1000.0);
     }
 }
-BENCHMARK(BM_DueSecondToFirstAudioStep)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DueSecondToFirstAudioStep)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -84,6 +84,28 @@ TRestoredList DecodeRestoreLines(const std::vector<std::string>& raw, const std:
     return list;
 }
 
+std::optional<TRestoredList> SalvageRestoreLines(const std::vector<std::string>& raw, std::size_t& lost)
+{
+    lost = 0;
+    TRestoredList list;
+    std::optional<int> selected;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        if (trimmed(raw[i]).empty()) continue;
+        if (i == 0 && (selected = selectedOf(raw[i]))) continue;
+        timer::TTimerRec rec;
+        try {
+            timer::DecodeTimerLine(raw[i], rec);
+        } catch (const std::exception&) {
+            if (i > 0) ++lost;
+            continue;
+        }
+        list.Lines.push_back(raw[i]);
+    }
+    if (list.Lines.empty()) return std::nullopt;
+    list.Selected = selected && *selected < static_cast<int>(list.Lines.size()) ? *selected : 0;
+    return list;
+}
+
 std::optional<TRestoredList> ReadRestoreFile()
 {
     const std::string path = RestoreFileName();

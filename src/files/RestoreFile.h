@@ -33,6 +33,11 @@ std::vector<std::string> EncodeRestoreLines(const std::vector<std::string>& time
 // no timer line, a selected tab beyond the timers, or a file without any timer.
 TRestoredList DecodeRestoreLines(const std::vector<std::string>& raw, const std::string& path);
 
+// What can still be restored from a damaged file: every timer line that reads (also a first line that
+// is one), in order; the selected tab when its line reads and names a timer kept, else the first.
+// `lost` gets the number of the other non-blank lines after the first. nullopt when no timer line reads.
+std::optional<TRestoredList> SalvageRestoreLines(const std::vector<std::string>& raw, std::size_t& lost);
+
 // nullopt when there is no restore file. Throws platform::EFOpenError when it cannot be read and
 // platform::Error (as DecodeRestoreLines) when it is damaged.
 std::optional<TRestoredList> ReadRestoreFile();

@@ -12,10 +12,13 @@ void TSoundSettings::Read(const TIniFile& ini)
     *this = TSoundSettings{};
     Volume = std::clamp(ini.ReadInteger("Sound", "Volume", 100), 0, 100);
     FadeIn = ini.ReadBool("Sound", "FadeIn", false);
-    for (int k = 1;; ++k) {
-        const std::string path = ini.ReadString("AlarmFiles", "File" + std::to_string(k), "");
-        if (path.empty()) break;
-        AlarmFiles.push_back(path);
+    // Every place up to the last key there is: an empty or missing place keeps the numbers of the files
+    // after it (a file taken off the list leaves "FileN=" behind).
+    for (int k = 1; k <= MaxAlarmFilePlaces; ++k) {
+        const std::string key = "File" + std::to_string(k);
+        if (!ini.ValueExists("AlarmFiles", key)) continue;
+        AlarmFiles.resize(static_cast<std::size_t>(k));
+        AlarmFiles.back() = ini.ReadString("AlarmFiles", key, "");
     }
 }
 
@@ -23,9 +26,8 @@ void TSoundSettings::Write(TIniFile& ini) const
 {
     ini.WriteInteger("Sound", "Volume", Volume);
     ini.WriteBool("Sound", "FadeIn", FadeIn);
-    // The old list is cleared first, so a removed file leaves no gap and no stale key behind.
-    for (int k = 1; ini.ValueExists("AlarmFiles", "File" + std::to_string(k)); ++k)
-        ini.DeleteKey("AlarmFiles", "File" + std::to_string(k));
+    // The old list is cleared first, so no stale key stays behind; an empty place is written as "FileN=".
+    for (int k = 1; k <= MaxAlarmFilePlaces; ++k) ini.DeleteKey("AlarmFiles", "File" + std::to_string(k));
     for (std::size_t k = 0; k < AlarmFiles.size(); ++k)
         ini.WriteString("AlarmFiles", "File" + std::to_string(k + 1), AlarmFiles[k]);
 }

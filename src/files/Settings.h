@@ -15,8 +15,9 @@ constexpr std::int32_t JihouIntervals[9] = {60, 180, 300, 600, 900, 1800, 3600, 
 
 // The sound of every alarm and the user's sound files: "[Sound]" "Volume" 0..100 (100 when missing or
 // not a number; numbers beyond are taken as the nearest end), "FadeIn" (0/1, off when missing), and
-// "[AlarmFiles]" "File1", "File2", ... the full paths in list order (the list ends at the first missing
-// or empty key).
+// "[AlarmFiles]" "File1", "File2", ... the full paths by place. A place may be empty ("File2=", a file
+// taken off the list) or missing; the list ends at the last key there is, at most MaxAlarmFilePlaces.
+inline constexpr int MaxAlarmFilePlaces = 1000;
 struct TSoundSettings {
     std::int32_t Volume = 100;
     bool FadeIn = false;

@@ -73,6 +73,9 @@ enum class TText {
     SoundFileNotSound,
     SoundFileTooLong,
     SoundFileTooLarge,
+    SoundFileNotRegular,  // a named pipe, a device, a socket, a folder
+    SoundFileNotReady,    // at a time-up: still being read
+    SoundFileNoFile,      // at a time-up: the timer's place of the list holds no file
     SoundFileFallback,   // after the reason at a time-up: what is played instead
     SnoozeMenu,     // the snooze-time entry of "設定", %1 the minutes
     SnoozeTitle,    // its input box

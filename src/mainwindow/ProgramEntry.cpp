@@ -4,11 +4,13 @@
 #include <memory>
 
 #include "files/Limits.h"
+#include "remote/StartForCommand.h"
 #include "remote/BusService.h"
 #include "remote/CommandLine.h"
 #include "mainwindow/Timer.h"
 #include "platform/Autostart.h"
 #include "platform/DisplayPlatform.h"
+#include "platform/SessionBus.h"
 #include "platform/SingleInstance.h"
 #include "platform/qt/desktop/Application.h"
 #include "platform/qt/controls/MenuItem.h"
@@ -35,23 +37,26 @@ bool PassSingleInstanceCheck(platform::SingleInstance& guard)
     return false;
 }
 
-void StartWith(TF_Timer& window, const cli::Command& command)
+QString StartWith(TF_Timer& window, const cli::Command& command)
 {
     TimerCommands commands(*window.Core);
-    quint64 id = 0;
+    QString answer = QStringLiteral("done");
     if (command.action == cli::Command::Action::Add)
-        id = commands.AddCountdown(command.seconds, command.title, command.sound, command.alarmTime);
+        answer += QLatin1Char(' ') + QString::number(commands.AddCountdown(command.seconds, command.title,
+                                                                           command.sound, command.alarmTime));
     else if (command.action == cli::Command::Action::At)
-        id = commands.AddAlarm(command.hour, command.minute, command.daily, command.title, command.sound,
-                               command.alarmTime);
-    if (commands.refused())
-        qWarning("plovenix: %s", qPrintable(commands.refused()->message));
-    else if (id != 0)
-        cli::PrintTimerId(id);
+        answer +=
+            QLatin1Char(' ') + QString::number(commands.AddAlarm(command.hour, command.minute, command.daily,
+                                                                 command.title, command.sound, command.alarmTime));
+    if (!commands.refused()) return answer;
+    qWarning("plovenix: %s", qPrintable(commands.refused()->message));
+    return QStringLiteral("refused ") + commands.refused()->message;
 }
 
 int RunPlovenix(int& argc, char** argv, const EntryHooks& hooks)
 {
+    // Before anything may ask for the session bus: without one, none is launched.
+    platform::keepBusLibraryFromLaunchingOne();
     // Options: done here (help, a bad argument, a command for the copy that runs), or a timer this
     // copy starts with.
     const cli::Outcome commandLine = cli::HandleCommandLine(argc, argv);
@@ -61,7 +66,14 @@ int RunPlovenix(int& argc, char** argv, const EntryHooks& hooks)
     platform::Application app(argc, argv);
     // Held until the process ends; the kernel drops the lock then, however the process ends.
     platform::SingleInstance guard;
-    if (!PassSingleInstanceCheck(guard)) return 0;
+    // Started for a command: the starter's lock is taken over; a copy that runs all the same gets the
+    // command from the starter, and this one ends without a box.
+    const bool started = cli::StartedForCommand();
+    if (started) cli::AdoptStartersLock(guard);
+    if (started ? !guard.acquire() : !PassSingleInstanceCheck(guard)) {
+        cli::TellStarter(QStringLiteral("bus"));
+        return 0;
+    }
 
     QCoreApplication::setApplicationName(QStringLiteral("Plovenix"));
     // Only now that no other copy runs: temporary files of saves that a kill cut short.
@@ -103,11 +115,18 @@ int RunPlovenix(int& argc, char** argv, const EntryHooks& hooks)
     if (hooks.afterShow) hooks.afterShow(*timerWindow);
     // Scripts and the command line reach the program on the session bus; without one it runs as ever.
     // Taken at the event loop's first turn: the window's first painting need not wait for the bus.
+    // A starter waiting for this program hears once it is up: it passes its command on the bus, or, where
+    // there is no bus (or the starter is gone), the program carries it out itself and sends the answer.
     auto busService = std::make_unique<BusService>(*timerWindow->Core);
-    QTimer::singleShot(0, busService.get(), [service = busService.get()] {
-        if (!service->Register()) qWarning("Plovenix runs without its D-Bus service: %s", qPrintable(service->error()));
-    });
-    if (commandLine.startWith) StartWith(*timerWindow, *commandLine.startWith);
+    QTimer::singleShot(0, busService.get(),
+                       [service = busService.get(), window = timerWindow.get(), startWith = commandLine.startWith] {
+                           const bool onBus = service->Register();
+                           if (!onBus)
+                               qWarning("Plovenix runs without its D-Bus service: %s", qPrintable(service->error()));
+                           if (onBus && !cli::CommandLeftToProgram() && cli::TellStarter(QStringLiteral("bus"))) return;
+                           const QString answer = startWith ? StartWith(*window, *startWith) : QStringLiteral("done");
+                           cli::TellStarter(answer);
+                       });
     const int code = QApplication::exec();
 
     busService.reset();

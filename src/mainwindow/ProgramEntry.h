@@ -1,6 +1,7 @@
 #pragma once
 // The program entry: one running copy per user, then the five windows in their order and the
 // message loop. main() only calls RunPlovenix; tests and the start-up benchmark call the same.
+#include <QString>
 #include <functional>
 
 class TF_Timer;
@@ -27,8 +28,9 @@ struct EntryHooks {
     std::function<void(TF_Timer&)> afterShow;
 };
 
-// A start with --add or --at: the timer is added as the session bus would add it.
-void StartWith(TF_Timer& window, const cli::Command& command);
+// A start with --add or --at: the timer is added as the session bus would add it. The answer for the
+// starter: "done <the new timer's index>" or "refused <why>".
+QString StartWith(TF_Timer& window, const cli::Command& command);
 
 // The whole program: returns the process exit code (0 also for a second copy that ended).
 int RunPlovenix(int& argc, char** argv, const EntryHooks& hooks = {});

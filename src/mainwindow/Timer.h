@@ -20,6 +20,7 @@ class QAction;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
+class QTimer;
 
 namespace analogclock {
 class TAnalogClock;
@@ -192,12 +193,22 @@ public:
     void FillAlarmFileItems();
     // The item index of "音声ファイルを追加…".
     int AddSoundFileIndex() const;
-    // "音声ファイルを追加…" chosen: the file dialog, then the file is read and, unless refused with a box
-    // naming the file and the reason, added to the list and chosen for the selected timer.
+    // Whether the alarm list shows an item for the type (a built-in sound or a place that holds a file).
+    bool AlarmItemShown(int type) const;
+    // "音声ファイルを追加…" chosen: the file dialog, then the file is read on the decoding thread and,
+    // unless refused with a box naming the file and the reason, added to the list and chosen for the timer
+    // that was selected (when it still is). The window goes on meanwhile.
     void AddSoundFile();
-    // "音声ファイルを一覧から外す" → a file: taken off the list; the timers that used it get the built-in
-    // fallback sound, those of later files keep theirs.
+    // "音声ファイルを一覧から外す" → a file: taken off the list, its place kept empty; the timers that used
+    // it get the built-in fallback sound, every other timer keeps its file.
     void RemoveAlarmFile(int index);
+    // Looks, while a file is read for the user (an add, a file just chosen), whether its reading is over,
+    // and finishes that: the add, or the box of a chosen file that cannot be played.
+    void SoundFileWatchTick();
+    QTimer* SoundFileWatch = nullptr;
+    timer::TimerId AddingForId = timer::NoTimer;  // the timer selected when the add began
+    int ChosenSoundType = -1;  // a file type just chosen, whose reading is awaited
+    void WatchSoundFiles();
     void ShowAlarmFileRemoveMenu();
     void MM_VolumeClick(int percent);
     void MM_FadeInClick();

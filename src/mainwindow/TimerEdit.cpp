@@ -218,16 +218,12 @@ void TF_Timer::Comb_AlamChange()
     }
     StoreTimerSettings();
     if (index < sound::kFirstFileType || !AlarmFiles) return;
-    // Read now, when chosen: the time-up only hands the samples over. A file that cannot be read is
-    // told at once; the time-up would play the built-in sound in its place.
+    // Read now, when chosen, on the decoding thread: the time-up only hands the samples over. A file that
+    // cannot be read is told once its reading is over; the time-up would play the built-in sound instead.
     PrepareAlarmFiles();
-    if (AlarmFiles->IsReady(index)) return;
-    const sound::TAlarmFiles::Resolved r = AlarmFiles->Resolve(index);
-    if (r.clip) return;
-    mainwindow::warningBox(this,
-                                   QString::fromUtf8(captions::Text(captions::TText::SoundFileRefused, IsEnglish())) +
-                                       SoundFileReason(r.file, static_cast<int>(r.problem), r.detail),
-                                   platform::BoxButtons::Ok, frameGeometry().topLeft());
+    ChosenSoundType = index;
+    SoundFileWatchTick();
+    if (ChosenSoundType >= 0) WatchSoundFiles();
 }
 
 void TF_Timer::Comb_AlamStopTimeChange() { StoreTimerSettings(); }

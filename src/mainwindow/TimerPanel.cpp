@@ -184,8 +184,7 @@ void TF_Timer::ShowTimerSettings()
     Ed_Title->setText(QString::fromStdString(rec.Title));
     // A type no item stands for (a hand-edited list) shows no item, so nothing of another
     // timer's is shown for it or stored into it.
-    const bool knownType = rec.AlarmType >= 0 && rec.AlarmType < AddSoundFileIndex();
-    Comb_Alam->setItemIndex(knownType ? rec.AlarmType : -1);
+    Comb_Alam->setItemIndex(AlarmItemShown(rec.AlarmType) ? rec.AlarmType : -1);
     const int alarmTime = Comb_AlamStopTime->indexOf(QString::number(rec.AlarmTime));
     if (alarmTime >= 0) Comb_AlamStopTime->setItemIndex(alarmTime);
 

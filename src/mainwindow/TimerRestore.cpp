@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QStringList>
 
+#include "files/Limits.h"
 #include "files/RestoreFile.h"
 #include "mainwindow/Timer.h"
 #include "mainwindow/TimerModal.h"
@@ -91,11 +92,23 @@ void TF_Timer::RestoreTimersAtStart()
     }
 
     std::optional<files::TRestoredList> restored;
+    bool salvaged = false;
     try {
         restored = files::ReadRestoreFile();
     } catch (const std::exception& e) {
         // Kept aside, so the list of this run never writes over what may still be recovered.
         std::string text = e.what();
+        // The lines that still read come back all the same (a file cut short by a power cut keeps
+        // every timer before the cut); the box says how many came back and how many were lost.
+        std::size_t lost = 0;
+        try {
+            restored = files::SalvageRestoreLines(
+                platform::readTextLines(files::RestoreFileName(), files::TimerFileLimit), lost);
+        } catch (const std::exception&) {
+            restored.reset();  // unreadable as text: nothing to take from it
+        }
+        text += "\n" + std::to_string(restored ? restored->Lines.size() : 0) + " 個のタイマーを復元しました。" +
+                std::to_string(lost) + " 個は失われました。";
         try {
             const std::string aside = platform::moveAside(files::RestoreFileName(), damagedSuffix());
             text += "\n" + aside + " として残しました。";
@@ -106,8 +119,11 @@ void TF_Timer::RestoreTimersAtStart()
         }
         RestoreSettled = true;
         report(text);
-        if (MM_RestoreTimers->isChecked()) SaveRestoreFile(true);
-        return;
+        if (!restored) {
+            if (MM_RestoreTimers->isChecked()) SaveRestoreFile(true);
+            return;
+        }
+        salvaged = true;
     }
     RestoreSettled = true;
     if (!restored) {
@@ -128,9 +144,10 @@ void TF_Timer::RestoreTimersAtStart()
     ShowTimerSettings();
     ShowTimer();
     FixHeight();
-    // The file holds this list already.
+    // The file holds this list already; a salvaged list is written anew (the damaged file is aside).
     RestoreWrittenChanges = TimerList->TimerL.Changes();
     RestoreWrittenTab = TabControl1->tabIndex();
+    if (salvaged) SaveRestoreFile(true);
 }
 
 void TF_Timer::SaveRestoreFile(bool force)

@@ -90,6 +90,25 @@ bool SingleInstance::acquire()
     return true;
 }
 
+bool SingleInstance::adopt(int fd)
+{
+    if (fd < 0) return false;
+    struct stat held {}, named {};
+    // The same file as the name, ours, and its lock on this very descriptor (a lock taken through
+    // another open of the file would refuse this one).
+    const bool ours = fd_ < 0 && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid() &&
+                      ::lstat(path_.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+                      held.st_ino == named.st_ino && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    if (!ours) {
+        ::close(fd);
+        return false;
+    }
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    fd_ = fd;
+    error_.clear();
+    return true;
+}
+
 void SingleInstance::release()
 {
     if (fd_ < 0) return;

@@ -28,6 +28,14 @@ public:
     // holds the lock.
     bool acquire();
 
+    // Takes over a lock that the process which started this one took and handed down as the open
+    // descriptor `fd`: true when fd is this lock's file and holds its lock; fd is this object's then.
+    // Otherwise fd is closed and nothing changes.
+    bool adopt(int fd);
+
+    // The descriptor of the held lock, -1 when none is held (to hand it down to a started process).
+    int handle() const { return fd_; }
+
     // True while this object holds the lock.
     bool held() const { return fd_ >= 0; }
 

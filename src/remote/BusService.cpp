@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <QTimer>
 
+#include "platform/SessionBus.h"
 #include "timer/CTime.h"
 #include "timer/TimerL.h"
 
@@ -218,6 +219,10 @@ BusService::~BusService()
 
 bool BusService::Register()
 {
+    if (!platform::hasSessionBus()) {
+        error_ = QStringLiteral("no session bus");
+        return false;
+    }
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         error_ = QStringLiteral("no session bus: ") + bus.lastError().message();

@@ -13,8 +13,10 @@
 #include <QThread>
 #include <cstdio>
 
+#include "platform/SessionBus.h"
 #include "remote/BusService.h"
 #include "remote/CommandLine.h"
+#include "remote/StartForCommand.h"
 #include "platform/SingleInstance.h"
 
 namespace plovenix::cli {
@@ -83,6 +85,7 @@ bool waitFor(int ms, Condition done)
 int runOnCopy(const Command& c)
 {
     RegisterBusTypes();
+    if (!platform::hasSessionBus()) return failWith(QStringLiteral("Plovenix runs, but there is no session bus"));
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return failWith(QStringLiteral("Plovenix runs, but the session bus cannot be reached: ") +
@@ -199,11 +202,13 @@ Outcome HandleCommandLine(int argc, char** argv)
             break;
     }
 
+    // The program a starter started: it comes up with the command at hand (StartForCommand.h).
+    if (StartedForCommand()) return {std::nullopt, c};
     if (!copyRuns()) {
         if (c.action != Command::Action::Add && c.action != Command::Action::At && c.action != Command::Action::Show)
             return {failWith(QStringLiteral("Plovenix is not running")), std::nullopt};
-        // This copy starts, with the timer once its windows are up.
-        return {std::nullopt, c};
+        // The program is started as a process of its own; this one returns once it has the command.
+        if (const std::optional<int> code = StartProgramFor(c, argc, argv)) return {*code, std::nullopt};
     }
     int appArgc = 1;
     QCoreApplication app(appArgc, argv);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The command line and the session-bus service with the real program on a private X server and a
 # private session bus:
-#   - without a running copy, --list says so (exit 1) and --add 1m starts the program with that timer;
+#   - without a running copy, --list says so (exit 1) and --add 1m starts the program with that timer,
+#     returning once the program has it (the new timer's number printed) while the program goes on;
 #   - --add 25m --title Tea makes a new running tab (on screen: its title in the panel; in --list);
 #   - --at 07:00 --daily, and --list --json parses;
 #   - bad arguments end with exit 2 and one line on stderr, and the running program is untouched;
@@ -44,8 +45,10 @@ list_shape() { "$P" --list | cut -f1-4; }
 out=$("$P" --list 2>"$WORK/err"); code=$?
 [[ $code == 1 && -z "$out" ]] || fail "--list without a running copy: exit $code, output '$out'"
 grep -q 'not running' "$WORK/err" || fail "--list without a running copy says: $(cat "$WORK/err")"
-"$P" --add 1m >"$WORK/program-main.log" 2>&1 &
-LAST_PID=$!
+out=$(timeout 30 "$P" --add 1m 2>"$WORK/program-main.log") || fail "--add 1m without a running copy: exit $?"
+[[ $out =~ ^[0-9]+$ ]] || fail "--add 1m without a running copy printed '$out', not the new timer's number"
+LAST_PID=$(pgrep -f "^$P( |\$)")
+[[ $(wc -w <<<"$LAST_PID") == 1 ]] || fail "not one program after --add 1m: '$LAST_PID'"
 PIDS="${PIDS:-} $LAST_PID"
 MAIN=$(wait_window "$MAIN_TITLE" 20) || fail "--add 1m started no main window"
 list=$("$P" --list) || fail "--list with the program running: exit $?"
@@ -152,7 +155,8 @@ sleep 3
 # 6. --quit ends the program; its settings are written.
 rm -f "$WORK/program/Plovenix.ini"
 "$P" --quit 2>"$WORK/err" || fail "--quit: exit $?, $(cat "$WORK/err")"
-kill -0 "$LAST_PID" 2>/dev/null && fail "the program still runs after --quit"
+# Started by the first --add, the program is not this script's child: its end is waited for.
+wait_end "$LAST_PID" || fail "the program still runs after --quit"
 [[ -s "$WORK/program/Plovenix.ini" ]] || fail "no Plovenix.ini after --quit"
 "$P" --list 2>/dev/null && fail "--list after --quit found a running copy"
 

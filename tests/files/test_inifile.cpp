@@ -288,8 +288,11 @@ TEST(SoundSettings, ReadTakesDefaultsAndNearestEndsAndTheFileListUpToItsFirstGap
         {"[Sound]\nVolume=250\nFadeIn=0\n", 100, false, {}},
         {"[Sound]\nVolume=loud\n", 100, false, {}},
         {"[AlarmFiles]\nFile1=/a/x.wav\nFile2=/b/音.ogg\n", 100, false, {"/a/x.wav", "/b/音.ogg"}},
-        {"[alarmfiles]\nfile2=/b.wav\nFile1=/a.wav\nFile4=/d.wav\n", 100, false, {"/a.wav", "/b.wav"}},
-        {"[AlarmFiles]\nFile2=/b.wav\n", 100, false, {}},
+        // Every place keeps its number: a missing or emptied place stays, empty, before the files after it.
+        {"[alarmfiles]\nfile2=/b.wav\nFile1=/a.wav\nFile4=/d.wav\n", 100, false, {"/a.wav", "/b.wav", "", "/d.wav"}},
+        {"[AlarmFiles]\nFile2=/b.wav\n", 100, false, {"", "/b.wav"}},
+        {"[AlarmFiles]\nFile1=/a.wav\nFile2=\nFile3=/c.wav\n", 100, false, {"/a.wav", "", "/c.wav"}},
+        {"[AlarmFiles]\nFile1=/a.wav\nFile2=\n", 100, false, {"/a.wav", ""}},
     };
     for (const auto& c : cases) {
         TIniFile ini;
@@ -300,6 +303,18 @@ TEST(SoundSettings, ReadTakesDefaultsAndNearestEndsAndTheFileListUpToItsFirstGap
         EXPECT_EQ(s.FadeIn, c.fadeIn) << c.file;
         EXPECT_EQ(s.AlarmFiles, c.files) << c.file;
     }
+}
+
+TEST(SoundSettings, AnEmptiedPlaceIsWrittenAsAnEmptyKeyAndReadBackInItsPlace)
+{
+    testing_files::TempDir dir;
+    dir.write("Plovenix.ini", "[AlarmFiles]\r\nFile1=/a.wav\r\nFile2=/b.wav\r\nFile3=/c.wav\r\nFile7=/g.wav\r\n");
+    files::TSoundSettings s;
+    s.AlarmFiles = {"/a.wav", "", "/c.wav", ""};
+    files::SaveSoundSettings(s);
+    EXPECT_EQ(dir.read("Plovenix.ini"), "[AlarmFiles]\r\nFile1=/a.wav\r\nFile2=\r\nFile3=/c.wav\r\nFile4=\r\n\r\n"
+                                        "[Sound]\r\nVolume=100\r\nFadeIn=0\r\n\r\n");
+    EXPECT_EQ(files::LoadMainSettings().Sound.AlarmFiles, s.AlarmFiles);
 }
 
 TEST(SoundSettings, SavingAShorterListLeavesNoStaleKeyAndKeepsTheOtherSections)

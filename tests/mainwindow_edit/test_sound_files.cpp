@@ -1,5 +1,8 @@
 // The user's sound files in the alarm list, the volume and the fade-in: what the user picks, what
 // "Plovenix.ini" keeps, what the player is given at the time-up and what the user is told.
+#include <sys/stat.h>
+
+#include <QListView>
 #include <QMenu>
 #include <filesystem>
 
@@ -31,6 +34,9 @@ public:
     {
         boxes.answerInput(path ? std::optional<QString>(QString::fromStdString(*path)) : std::nullopt);
         w().Comb_Alam->pickByUser(w().AddSoundFileIndex());
+        // Read on the decoding thread; the window takes the outcome on its next look.
+        w().AlarmFiles->WaitForDecodes();
+        w().SoundFileWatchTick();
     }
     files::TSoundSettings saved() const
     {
@@ -89,6 +95,9 @@ TEST_F(SoundFileTest, RefusedOrCancelledFilesLeaveTheListAndTheTimerAsTheyWere)
 {
     const std::string text = (dir / "note.wav").string();
     testsound::writeFile(text, "just text\n");
+    // A named pipe with no writer: opening it for reading would wait for ever.
+    const std::string pipe = (dir / "pipe.wav").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const std::string longFile = (dir / "long.wav").string();
     testsound::writeFile(longFile, testsound::wavBytes(std::vector<std::int16_t>(2 * 3600 * 1000, 128), 1000, 1, 8));
     const struct {
@@ -99,6 +108,7 @@ TEST_F(SoundFileTest, RefusedOrCancelledFilesLeaveTheListAndTheTimerAsTheyWere)
         {text, "音声として読めません"},
         {longFile, "10分を超えています"},
         {(dir / "gone.wav").string(), "ファイルがありません"},
+        {pipe, "通常のファイルではありません"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.value_or("cancelled"));
@@ -162,24 +172,30 @@ TEST_F(SoundFileTest, AFileGoneBeforeTheTimeUpRingsTheBuiltInSoundAndTellsWhichA
     click("SpB_Stop");
     ASSERT_TRUE(soundEnds());
 
-    // A type beyond the list (a copy that does not know the file) plays nothing and says nothing.
+    // A type beyond the list (a copy that does not know the file) rings the built-in sound and says so.
     tones.clear();
     rec = runningCountdown(w().TimerList->TickNow, 1);
     rec.AlarmType = 20;
     setRecord(0, rec);
     nextSecond();
     EXPECT_TRUE(w().StayOnTopFlag);
-    EXPECT_TRUE(soundEnds());
-    EXPECT_EQ(tones.stepCount(), 0U);
-    EXPECT_EQ(told(QStringLiteral("（代わりに内蔵のアラーム音）")), 1);
+    ASSERT_TRUE(tones.waitForSteps(1));
+    EXPECT_EQ(tones.steps().front(), (Step{Step::Tone, 2000, 50}));
+    EXPECT_EQ(told(QStringLiteral("File9: 一覧のこの番号に音声ファイルがありません（代わりに内蔵のアラーム音）")), 1);
+    click("SpB_Stop");
+    ASSERT_TRUE(soundEnds());
 }
 
-TEST_F(SoundFileTest, RemovingAFileKeepsEveryTimerOnItsOwnSound)
+TEST_F(SoundFileTest, RemovingAFileKeepsTheNumbersSoEveryTimerAndSavedListKeepsItsFile)
 {
+    const std::string c = (dir / "c.wav").string();
+    const std::vector<std::int16_t> toneC = testsound::sine(1320, 0.1, kRate, 20000);
+    testsound::writeFile(c, testsound::wavBytes(toneC, kRate));
     addThroughTheList(a);
     addThroughTheList(b);
-    makeTimers(3);
-    for (const auto& [index, type] : {std::pair{0, 12}, {1, 13}, {2, 3}}) {
+    addThroughTheList(c);
+    makeTimers(4);
+    for (const auto& [index, type] : {std::pair{0, 12}, {1, 13}, {2, 14}, {3, 3}}) {
         timer::TTimerRec rec = record(index);
         rec.AlarmType = type;
         setRecord(index, rec);
@@ -187,21 +203,59 @@ TEST_F(SoundFileTest, RemovingAFileKeepsEveryTimerOnItsOwnSound)
     w().ShowTimerSettings();  // the panel shows the selected timer as it is now
     QMenu* menu = w().MM_AlarmFileRemove->menu<QMenu*>();
     emit menu->aboutToShow();
+    ASSERT_EQ(menu->actions().size(), 3);
+    EXPECT_EQ(menu->actions()[1]->text(), QStringLiteral("b.wav"));
+    menu->actions()[1]->trigger();
+
+    EXPECT_EQ(record(0).AlarmType, 12);
+    EXPECT_EQ(record(1).AlarmType, sound::kFileFallbackType) << "its own file is gone";
+    EXPECT_EQ(record(2).AlarmType, 14);
+    EXPECT_EQ(record(3).AlarmType, 3);
+    EXPECT_EQ(saved().AlarmFiles, (std::vector<std::string>{a, "", c}));
+    EXPECT_EQ(files::TIniFile(files::SettingsFileName()).ReadString("AlarmFiles", "File2", "?"), "");
+    // The emptied place keeps its item, out of sight; the menu offers the two files left.
+    auto* view = qobject_cast<QListView*>(w().Comb_Alam->view());
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isRowHidden(13));
+    EXPECT_FALSE(view->isRowHidden(14));
+    emit menu->aboutToShow();
     ASSERT_EQ(menu->actions().size(), 2);
-    EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("目覚まし 440.wav"));
-    menu->actions()[0]->trigger();
+    EXPECT_EQ(menu->actions()[1]->text(), QStringLiteral("c.wav"));
 
-    EXPECT_EQ(record(0).AlarmType, sound::kFileFallbackType);
-    EXPECT_EQ(record(1).AlarmType, 12);
-    EXPECT_EQ(record(2).AlarmType, 3);
-    EXPECT_EQ(saved().AlarmFiles, std::vector<std::string>{b});
-    EXPECT_EQ(items().size(), 14);
-    EXPECT_EQ(items()[12], QStringLiteral("b.wav"));
+    // A timer list saved before the removal: File1 and File3 still play their own files, File2 rings the
+    // fallback with the notice.
+    tickDebug(true);
+    const std::pair<int, const std::vector<std::int16_t>*> plays[] = {{12, &tone}, {14, &toneC}, {13, nullptr}};
+    for (const auto& [type, expectFile] : plays) {
+        SCOPED_TRACE(type);
+        tones.clear();
+        timer::TTimerRec rec = runningCountdown(w().TimerList->TickNow, 2);
+        rec.AlarmType = type;
+        setRecord(0, rec);
+        nextSecond();
+        w().AlarmFiles->WaitForDecodes();
+        nextSecond();  // time-up
+        ASSERT_TRUE(tones.waitForSteps(3));
+        click("SpB_Stop");
+        ASSERT_TRUE(soundEnds());
+        if (expectFile == nullptr) {
+            EXPECT_EQ(tones.steps().front(), (Step{Step::Tone, 2000, 50}));
+            EXPECT_EQ(
+                told(QStringLiteral("File2: 一覧のこの番号に音声ファイルがありません（代わりに内蔵のアラーム音）")), 1);
+            continue;
+        }
+        const std::vector<std::int16_t> heard = tones.heardSamples();
+        ASSERT_GE(heard.size(), 100U);
+        for (std::size_t i = 0; i < 100; ++i) ASSERT_LE(std::abs(heard[i] - (*expectFile)[i]), 1) << "sample " << i;
+    }
 
+    // Taking the last two off leaves no file to remove.
     emit menu->aboutToShow();
     menu->actions()[0]->trigger();
-    EXPECT_EQ(items().size(), 13);
+    emit menu->aboutToShow();
+    menu->actions()[0]->trigger();
     EXPECT_FALSE(w().MM_AlarmFileRemove->isEnabled());
+    EXPECT_EQ(saved().AlarmFiles, (std::vector<std::string>{"", "", ""}));
 }
 
 TEST_F(SoundFileTest, TheSoundGroupEndsTheSetupMenuAndFadeInIsKept)
@@ -239,8 +293,8 @@ TEST_F(SoundFileTest, SteppingOntoTheAddItemWithTheKeysOpensNoFileBox)
     w().Comb_Alam->setFocus();
     QTest::keyClick(w().Comb_Alam, Qt::Key_Down);
     QTest::keyClick(w().Comb_Alam, Qt::Key_End);
-    QWheelEvent wheel(QPointF(5, 5), w().Comb_Alam->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(QPointF(5, 5), w().Comb_Alam->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(w().Comb_Alam, &wheel);
     EXPECT_TRUE(boxes.shown().empty());
     EXPECT_EQ(w().Comb_Alam->itemIndex(), 11);

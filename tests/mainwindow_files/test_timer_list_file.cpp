@@ -191,14 +191,14 @@ TEST_F(TimerListFile, ADamagedFileIsReportedAndChangesNothing)
         SCOPED_TRACE(c.what);
         seam.clear();
         programFolder.write("Timer.dat", c.content);
-        bool tickOffWhileOpen = false;
-        seam.whileOpen = [&](const platform::ShownBox&) { tickOffWhileOpen = !w().Timer1->enabled(); };
+        bool tickOnWhileOpen = false;
+        seam.whileOpen = [&](const platform::ShownBox&) { tickOnWhileOpen = w().Timer1->enabled(); };
         w().MM_Load->trigger();
         ASSERT_EQ(seam.shown().size(), 1u);
         const QString text = seam.shown()[0].text;
         EXPECT_TRUE(text.contains(QString::fromStdString(timerFile()))) << text.toStdString();
         EXPECT_TRUE(text.contains(QString::fromUtf8(c.reported))) << text.toStdString();
-        EXPECT_TRUE(tickOffWhileOpen);
+        EXPECT_TRUE(tickOnWhileOpen);
         EXPECT_EQ(w().TimerList->TimerL.Lines, lines);
         EXPECT_EQ(w().TabControl1->tabs(), tabs);
         EXPECT_EQ(w().TabControl1->tabIndex(), 1);
@@ -351,8 +351,8 @@ TEST_F(TimerListFile, ASaveThatCannotWriteIsReportedAndKeepsTheOldFile)
             std::filesystem::remove(timerFile());
             std::filesystem::create_directory(timerFile());
         }
-        bool tickOffWhileOpen = false;
-        seam.whileOpen = [&](const platform::ShownBox&) { tickOffWhileOpen = !w().Timer1->enabled(); };
+        bool tickOnWhileOpen = false;
+        seam.whileOpen = [&](const platform::ShownBox&) { tickOnWhileOpen = w().Timer1->enabled(); };
         {
             std::optional<FileSizeLimit> full;
             if (c.obstacle == Obstacle::FullDisk) full.emplace(16);
@@ -368,7 +368,7 @@ TEST_F(TimerListFile, ASaveThatCannotWriteIsReportedAndKeepsTheOldFile)
         EXPECT_TRUE(text.endsWith(c.obstacle == Obstacle::FullDisk ? QStringLiteral("File too large")
                                                                    : QStringLiteral("Is a directory")))
             << text.toStdString();
-        EXPECT_TRUE(tickOffWhileOpen);
+        EXPECT_TRUE(tickOnWhileOpen);
         EXPECT_TRUE(w().Timer1->enabled());
         EXPECT_EQ(w().TimerList->TimerL.Lines, lines);
         EXPECT_EQ(w().TabControl1->tabs(), tabs);

@@ -69,6 +69,41 @@ TEST(RestoreFile, DamagedFilesNameTheFileAndLine)
     }
 }
 
+// What a damaged file still gives: the lines that read, the tab where it can be kept, and a count of the
+// lines lost.
+TEST(RestoreFile, TheLinesOfADamagedFileThatReadAreSalvaged)
+{
+    const std::string Other = line(TTimerRec{});
+    const std::string cut = Good.substr(0, Good.size() / 2);  // a power cut in the middle of the last line
+    const struct {
+        const char* what;
+        std::vector<std::string> raw;
+        std::vector<std::string> lines;  // empty: nothing to salvage
+        int selected;
+        std::size_t lost;
+    } cases[] = {
+        {"cut in the last line", {R"("Selected","1")", Good, Other, cut}, {Good, Other}, 1, 1},
+        {"tab beyond what is left", {R"("Selected","2")", Good, Other, cut}, {Good, Other}, 0, 1},
+        {"a damaged line between good ones", {R"("Selected","0")", Good, R"("a","0")", "", Other}, {Good, Other}, 0, 1},
+        {"no tab line, the first line a timer", {Good, Other, "junk"}, {Good, Other}, 0, 1},
+        {"tab line only", {R"("Selected","0")"}, {}, 0, 0},
+        {"junk only", {"\x01\x02", "xyz"}, {}, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::size_t lost = 99;
+        const auto back = files::SalvageRestoreLines(c.raw, lost);
+        EXPECT_EQ(lost, c.lost);
+        if (c.lines.empty()) {
+            EXPECT_FALSE(back);
+            continue;
+        }
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->Lines, c.lines);
+        EXPECT_EQ(back->Selected, c.selected);
+    }
+}
+
 TEST(RestoreFile, OnlyRealChangesChangeTheKey)
 {
     TTimerRec running;

@@ -298,17 +298,22 @@ TEST_F(RestoreTest, OffOrMissingReadsAndWritesNoTimerFile)
     newWindow();
 }
 
-TEST_F(RestoreTest, ADamagedFileIsReportedKeptAsideAndTheProgramStartsAfresh)
+TEST_F(RestoreTest, ADamagedFileIsReportedKeptAsideAndWhatStillReadsComesBack)
 {
     const std::string good = "\"\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"30\",\"0\",\"2\",\"0\"\r\n";
     const struct {
         const char* what;
         std::string bytes;
         const char* mentions;
+        int timers;          // the tabs after the start
+        const char* counts;  // what the box says came back and was lost
     } cases[] = {
-        {"bad line", "\"Selected\",\"0\"\r\n" + good + "\"Tea\",\"0\",\"x\r\n", "の 3 行目"},
-        {"empty", "", "にはタイマーがありません"},
-        {"no tab line", good + good, "の 1 行目"},
+        {"bad line", "\"Selected\",\"0\"\r\n" + good + "\"Tea\",\"0\",\"x\r\n", "の 3 行目", 1,
+         "1 個のタイマーを復元しました。1 個は失われました。"},
+        {"cut short", "\"Selected\",\"1\"\r\n" + good + good + good.substr(0, 20), "の 4 行目", 2,
+         "2 個のタイマーを復元しました。1 個は失われました。"},
+        {"empty", "", "にはタイマーがありません", 1, "0 個のタイマーを復元しました。0 個は失われました。"},
+        {"no tab line", good + good, "の 1 行目", 2, "2 個のタイマーを復元しました。0 個は失われました。"},
     };
     for (const auto& c : cases) {
         window.reset();
@@ -324,8 +329,9 @@ TEST_F(RestoreTest, ADamagedFileIsReportedKeptAsideAndTheProgramStartsAfresh)
         const std::string text = boxes.shown()[0].text.toStdString();
         EXPECT_NE(text.find(programFolder.file(RestoreName)), std::string::npos) << c.what << ": " << text;
         EXPECT_NE(text.find(c.mentions), std::string::npos) << c.what << ": " << text;
-        EXPECT_EQ(w().TimerList->TimerL.Count(), 1) << c.what;
-        EXPECT_EQ(w().TabControl1->count(), 1) << c.what;
+        EXPECT_NE(text.find(c.counts), std::string::npos) << c.what << ": " << text;
+        EXPECT_EQ(w().TimerList->TimerL.Count(), c.timers) << c.what;
+        EXPECT_EQ(w().TabControl1->count(), c.timers) << c.what;
         EXPECT_TRUE(w().MM_RestoreTimers->isChecked()) << c.what;
         // The damaged file under another name, whole; the new list in the restore file.
         std::string aside;

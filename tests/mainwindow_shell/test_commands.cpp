@@ -73,11 +73,11 @@ TEST_F(ShellTest, MenuBarHasItsEntriesSeparatorsShortcutsAndRadioGroups)
     EXPECT_TRUE(w().MM_TabButton->isCheckable());
 }
 
-TEST_F(ShellTest, VersionBoxShowsTheVersionAndProductNameWithTheTickOff)
+TEST_F(ShellTest, VersionBoxShowsTheVersionAndProductNameWithTheTickGoingOn)
 {
     w().move(100, 50);
-    bool tickOffWhileOpen = false;
-    boxes.whileOpen = [&](const ShownBox&) { tickOffWhileOpen = !w().Timer1->enabled(); };
+    bool tickOnWhileOpen = false;
+    boxes.whileOpen = [&](const ShownBox&) { tickOnWhileOpen = w().Timer1->enabled(); };
     w().MM_About->trigger();
 
     ASSERT_EQ(boxes.shown().size(), 1u);
@@ -87,7 +87,7 @@ TEST_F(ShellTest, VersionBoxShowsTheVersionAndProductNameWithTheTickOff)
     EXPECT_EQ(box.text, QStringLiteral("Plovenix    Ver.1.21 (test)     2013.06.10\rプロベニクス"));
     EXPECT_EQ(box.buttons, QStringList({"OK"}));
     EXPECT_EQ(box.position, QPoint(300, 250));
-    EXPECT_TRUE(tickOffWhileOpen);
+    EXPECT_TRUE(tickOnWhileOpen) << "the seconds go on behind the box";
     EXPECT_TRUE(w().Timer1->enabled());
 }
 
@@ -113,8 +113,8 @@ TEST_P(ExitQuestionTest, AsksBeforeTheEndAndGoesOnWithEverythingRunningOnNo)
     w().move(40, 30);
     w().MM_Language->setTag(c.english ? 1 : 0);
     setRecord(0, runningCountdown(w().TimerList->TickNow, 600));
-    bool tickOffWhileOpen = false;
-    boxes.whileOpen = [&](const ShownBox&) { tickOffWhileOpen = !w().Timer1->enabled(); };
+    bool tickOnWhileOpen = false;
+    boxes.whileOpen = [&](const ShownBox&) { tickOnWhileOpen = w().Timer1->enabled(); };
 
     boxes.answer(c.answer);
     const bool end = w().FormCloseQuery();
@@ -127,7 +127,7 @@ TEST_P(ExitQuestionTest, AsksBeforeTheEndAndGoesOnWithEverythingRunningOnNo)
     EXPECT_EQ(box.text, QString::fromUtf8(c.question));
     EXPECT_EQ(box.buttons, QStringList({"はい(&Y)", "いいえ(&N)"}));
     EXPECT_EQ(box.position, w().pos() + QPoint(220, 200));
-    EXPECT_TRUE(tickOffWhileOpen);
+    EXPECT_TRUE(tickOnWhileOpen) << "the seconds go on behind the box";
     EXPECT_TRUE(w().Timer1->enabled());
 
     if (c.answer == BoxAnswer::Yes) return;  // the program would end here
@@ -210,8 +210,8 @@ TEST_P(TabWidthTest, TakesTheEnteredWidthAndKeepsThePanelHeight)
     for (int i = 0; i < 12; ++i) appendTimer({});
     w().TabControl1->setTabWidth(80);
     w().FixHeight();
-    bool tickOffWhileOpen = false;
-    boxes.whileOpen = [&](const ShownBox&) { tickOffWhileOpen = !w().Timer1->enabled(); };
+    bool tickOnWhileOpen = false;
+    boxes.whileOpen = [&](const ShownBox&) { tickOnWhileOpen = w().Timer1->enabled(); };
     boxes.answerInput(c.input);
 
     w().MM_TabWidth->trigger();
@@ -225,7 +225,7 @@ TEST_P(TabWidthTest, TakesTheEnteredWidthAndKeepsThePanelHeight)
     EXPECT_EQ(box.buttons, QStringList({"OK", "キャンセル"}));
     EXPECT_EQ(w().TabControl1->tabWidth(), c.width);
     EXPECT_EQ(w().Panel_Gamen->height(), TF_Timer::PanelGamenHeight);
-    EXPECT_TRUE(tickOffWhileOpen);
+    EXPECT_TRUE(tickOnWhileOpen) << "the seconds go on behind the box";
     EXPECT_TRUE(w().Timer1->enabled());
 }
 

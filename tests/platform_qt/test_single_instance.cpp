@@ -1,4 +1,5 @@
 // The single-instance lock between real processes, and the folder and file it uses.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -170,6 +171,31 @@ TEST(SingleInstanceTest, AcquireIsRepeatableAndTheLockIsNotInheritedByChildren)
     ASSERT_TRUE(child.ready());
     guard.release();
     EXPECT_TRUE(again.acquire());
+}
+
+// A start for a command takes the lock and hands it down to the program it starts, as an open descriptor:
+// the program takes it over, and nothing else can be passed off as it.
+TEST(SingleInstanceTest, AHandedDownLockIsTakenOverAndNothingElseIs)
+{
+    TempDir dir;
+    SingleInstance starter(platform::SingleInstanceGuid, dir.path());
+    ASSERT_TRUE(starter.acquire());
+    SingleInstance program(platform::SingleInstanceGuid, dir.path());
+    // Another file, and another open of the lock file (which the starter's lock refuses), are refused.
+    const int other = ::open((dir.path() + "/other").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    EXPECT_FALSE(program.adopt(other));
+    const std::string lockPath = starter.path();
+    const int second = ::open(lockPath.c_str(), O_RDWR | O_CLOEXEC);
+    EXPECT_FALSE(program.adopt(second));
+    EXPECT_FALSE(program.adopt(-1));
+    EXPECT_FALSE(program.held());
+
+    ASSERT_TRUE(program.adopt(::dup(starter.handle())));
+    EXPECT_TRUE(program.held());
+    starter.release();  // the starter ends: the lock stays with the program
+    EXPECT_EQ(runProbe(dir.path()), AlreadyRunning);
+    program.release();
+    EXPECT_EQ(runProbe(dir.path()), Acquired);
 }
 
 TEST(SingleInstanceTest, DestructionReleases)

@@ -3,11 +3,21 @@
 // the files that must be refused or reported.
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/SoundFile.h"
@@ -24,6 +34,14 @@ using platform::SoundFileProblem;
 using Step = RecordingToneOutput::Step;
 using namespace testsound;
 constexpr int kRate = platform::ToneOutput::kSampleRate;
+
+// Adds a file to the list and waits for its reading to end.
+std::optional<sound::TAlarmFiles::Added> addNow(sound::TAlarmFiles& files, const std::string& path)
+{
+    files.BeginAdd(path);
+    files.WaitForDecodes();
+    return files.TakeAdded();
+}
 
 // Plays `clip` as an alarm for `ms` of virtual time and returns every sample that was heard.
 std::vector<std::int16_t> playFor(const std::shared_ptr<const platform::SampleClip>& clip, std::int64_t ms,
@@ -63,7 +81,7 @@ double amplitudeOf(const std::vector<std::int16_t>& s, std::size_t from, std::si
 
 platform::DecodedSound decodeFile(const fs::path& p)
 {
-    return platform::systemSoundDecoder()->decode(p.string(), kRate);
+    return platform::systemSoundDecoder()->decode(p.string(), kRate, nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -318,6 +336,10 @@ class SoundFileRefused : public ::testing::TestWithParam<BadFileCase> {};
 TEST_P(SoundFileRefused, IsReportedWithItsReasonAndNothingIsKept)
 {
     const BadFileCase& c = GetParam();
+    int socketFd = -1;
+    const auto closeSocket = std::unique_ptr<int, void (*)(int*)>(&socketFd, [](int* fd) {
+        if (*fd >= 0) ::close(*fd);
+    });
     Folder dir;
     const std::string name = c.name;
     fs::path file = dir / "sound.wav";
@@ -339,6 +361,18 @@ TEST_P(SoundFileRefused, IsReportedWithItsReasonAndNothingIsKept)
     } else if (name == "Folder") {
         fs::create_directory(dir / "folder.wav");
         file = dir / "folder.wav";
+    } else if (name == "NamedPipe") {
+        // With no writer, an open for reading would wait for ever: the decode must not.
+        ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    } else if (name == "Socket") {
+        socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        ASSERT_LT(file.string().size(), sizeof addr.sun_path);
+        std::strcpy(addr.sun_path, file.c_str());
+        ASSERT_EQ(::bind(socketFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    } else if (name == "Device") {
+        file = "/dev/zero";  // endless zeros, were it read
     }
     const platform::DecodedSound d = decodeFile(file);
     EXPECT_EQ(d.problem, c.problem) << d.detail;
@@ -349,10 +383,10 @@ TEST_P(SoundFileRefused, IsReportedWithItsReasonAndNothingIsKept)
     const auto decoder = platform::systemSoundDecoder();
     sound::TAlarmFiles files(*decoder);
     files.SetFiles({"/kept/one.wav"});
-    std::size_t index = 99;
-    EXPECT_EQ(files.Add(file.string(), index).problem, c.problem);
+    const auto added = addNow(files, file.string());
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->decoded.problem, c.problem);
     EXPECT_EQ(files.Files(), std::vector<std::string>{"/kept/one.wav"});
-    EXPECT_EQ(index, 99U);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bad, SoundFileRefused,
@@ -362,7 +396,10 @@ INSTANTIATE_TEST_SUITE_P(Bad, SoundFileRefused,
                                            BadFileCase{"TwoHoursLong", SoundFileProblem::TooLong},
                                            BadFileCase{"Over50MB", SoundFileProblem::TooLarge},
                                            BadFileCase{"Missing", SoundFileProblem::Missing},
-                                           BadFileCase{"Folder", SoundFileProblem::Unreadable}),
+                                           BadFileCase{"Folder", SoundFileProblem::NotRegular},
+                                           BadFileCase{"NamedPipe", SoundFileProblem::NotRegular},
+                                           BadFileCase{"Socket", SoundFileProblem::NotRegular},
+                                           BadFileCase{"Device", SoundFileProblem::NotRegular}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SoundFileAccepted, ATruncatedDataPartPlaysWhatIsThereAndANonAsciiPathReads)
@@ -382,10 +419,37 @@ TEST(SoundFileAccepted, ATruncatedDataPartPlaysWhatIsThereAndANonAsciiPathReads)
     writeFile(named, bytes);
     const auto decoder = platform::systemSoundDecoder();
     sound::TAlarmFiles files(*decoder);
-    std::size_t index = 99;
-    EXPECT_EQ(files.Add(named.string(), index).problem, SoundFileProblem::None);
-    EXPECT_EQ(index, 0U);
+    const auto added = addNow(files, named.string());
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->decoded.problem, SoundFileProblem::None);
+    EXPECT_EQ(added->index, 0U);
     EXPECT_EQ(files.Files(), std::vector<std::string>{named.string()});
+}
+
+TEST(SoundFileAccepted, BytesInMemoryDecodeAsTheFileAndACancelEndsTheDecode)
+{
+    Folder dir;
+    const std::vector<std::int16_t> tone = sine(440, 2.0, 44100);
+    const std::string bytes = wavBytes(tone, 44100);
+    // A line end in the name is only a name.
+    const fs::path file = dir / "two\nlines.wav";
+    writeFile(file, bytes);
+    const platform::DecodedSound fromFile = decodeFile(file);
+    ASSERT_EQ(fromFile.problem, SoundFileProblem::None) << fromFile.detail;
+    const platform::DecodedSound fromMemory = platform::decodeSoundBytes(bytes.data(), bytes.size(), kRate);
+    ASSERT_EQ(fromMemory.problem, SoundFileProblem::None) << fromMemory.detail;
+    EXPECT_EQ(fromMemory.clip->samples, fromFile.clip->samples);
+    EXPECT_EQ(fromMemory.seconds, fromFile.seconds);
+
+    const std::atomic<bool> cancel{true};
+    const platform::DecodedSound given = platform::systemSoundDecoder()->decode(file.string(), kRate, &cancel);
+    EXPECT_EQ(given.problem, SoundFileProblem::Cancelled);
+    EXPECT_FALSE(given.clip);
+
+    // A header that promises more than the bytes there: what is there plays, nothing past the end is read.
+    const platform::DecodedSound cut = platform::decodeSoundBytes(bytes.data(), 44 + 2 * 1000, 44100);
+    ASSERT_EQ(cut.problem, SoundFileProblem::None) << cut.detail;
+    EXPECT_EQ(cut.seconds, 1000.0 / 44100);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -412,15 +476,68 @@ TEST(AlarmFileList, PreparedFilesAreNotDecodedAgainAtTheTimeUpAndAGoneFileIsRepo
 
     decoder.removeFile("/s/b.wav");
     const sound::TAlarmFiles::Resolved b = files.Resolve(13);
-    EXPECT_TRUE(b.isListed);
+    EXPECT_TRUE(b.isFileType);
     EXPECT_FALSE(b.clip);
     EXPECT_EQ(b.problem, SoundFileProblem::Missing);
     EXPECT_EQ(b.file, "/s/b.wav");
 
-    // Not a listed file: a built-in type, or a file type of a longer list than this copy keeps.
-    EXPECT_FALSE(files.Resolve(3).isListed);
-    EXPECT_FALSE(files.Resolve(14).isListed);
-    EXPECT_FALSE(files.Resolve(14).clip);
+    // A built-in type is no file; a file type beyond the list has no file, which the time-up must tell.
+    EXPECT_FALSE(files.Resolve(3).isFileType);
+    const sound::TAlarmFiles::Resolved beyond = files.Resolve(14);
+    EXPECT_TRUE(beyond.isFileType);
+    EXPECT_FALSE(beyond.clip);
+    EXPECT_EQ(beyond.problem, SoundFileProblem::NoFile);
+    EXPECT_EQ(beyond.file, "File3");
+    sound::TAlarmFiles none(decoder);
+    EXPECT_EQ(none.Resolve(12).problem, SoundFileProblem::NoFile) << "type 12 without any list";
+}
+
+TEST(AlarmFileList, TheCallerNeverWaitsForADecodeAndADecodeNoLongerNeededIsGivenUp)
+{
+    platform::FakeSoundDecoder decoder;
+    decoder.addFile("/s/slow.wav", {1, 2});
+    decoder.addFile("/s/next.wav", {3});
+    decoder.hold(true);  // every decode waits until released or given up, as a FIFO or a huge file could
+    // Waits until `n` decodes are held and `count` have begun in all.
+    const auto waitHeld = [&](int n, int count = -1) {
+        const auto done = [&] { return decoder.heldDecodes() == n && (count < 0 || decoder.decodeCount() == count); };
+        for (int i = 0; i < 5000 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return done();
+    };
+    {
+        sound::TAlarmFiles files(decoder);
+        files.SetFiles({"/s/slow.wav", "/s/next.wav"});
+        files.Prepare({12});
+        ASSERT_TRUE(waitHeld(1));
+        // The time-up while the file is read: answered at once, the fallback's reason.
+        const sound::TAlarmFiles::Resolved r = files.Resolve(12);
+        EXPECT_FALSE(r.clip);
+        EXPECT_TRUE(r.reading);
+        EXPECT_EQ(r.problem, SoundFileProblem::NotReady);
+        // Another file chosen: the first one's decode is given up, the next one is read.
+        files.Prepare({13});
+        ASSERT_TRUE(waitHeld(1, 2));
+        // Taken off the list while it is read.
+        files.Remove(1);
+        EXPECT_TRUE(waitHeld(0));
+        files.Prepare({12});
+        ASSERT_TRUE(waitHeld(1, 3));
+        // An add while another is read: the older add is given up.
+        files.BeginAdd("/s/next.wav");
+        EXPECT_FALSE(files.TakeAdded());
+        EXPECT_TRUE(files.Adding());
+        // The object goes (the program ends) with decodes held: its end gives them up instead of waiting.
+    }
+    EXPECT_EQ(decoder.heldDecodes(), 0);
+    decoder.hold(false);
+    sound::TAlarmFiles files(decoder);
+    files.BeginAdd("/s/slow.wav");
+    files.BeginAdd("/s/next.wav");
+    files.WaitForDecodes();
+    const auto added = files.TakeAdded();
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->path, "/s/next.wav");
+    EXPECT_EQ(files.Files(), std::vector<std::string>{"/s/next.wav"});
 }
 
 TEST(AlarmFileList, AFailedFileIsTriedAgainOnlyOnceItChangedAndUnneededDecodesAreDropped)
@@ -447,26 +564,42 @@ TEST(AlarmFileList, AFailedFileIsTriedAgainOnlyOnceItChangedAndUnneededDecodesAr
     EXPECT_FALSE(files.IsReady(13));
 }
 
-TEST(AlarmFileList, RemovingAFileMovesTheLaterTypesDownAndGivesItsTimersTheBuiltInSound)
+TEST(AlarmFileList, RemovingAFileLeavesItsPlaceEmptySoEveryOtherTypeKeepsItsFile)
 {
     const struct {
         int type;
         std::size_t removed;
         int after;
     } cases[] = {
-        {2, 0, 2}, {11, 0, 11}, {12, 0, sound::kFileFallbackType}, {13, 0, 12}, {14, 1, 13},
-        {13, 1, sound::kFileFallbackType}, {12, 1, 12}, {-1, 0, -1}, {40, 2, 39},
+        {2, 0, 2},   {11, 0, 11}, {12, 0, sound::kFileFallbackType},
+        {13, 0, 13}, {14, 1, 14}, {13, 1, sound::kFileFallbackType},
+        {12, 1, 12}, {-1, 0, -1}, {40, 2, 40},
     };
     for (const auto& c : cases)
         EXPECT_EQ(sound::TAlarmFiles::TypeAfterRemoval(c.type, c.removed), c.after) << c.type << " " << c.removed;
 
     platform::FakeSoundDecoder decoder;
+    decoder.addFile("/a", {1});
+    decoder.addFile("/b", {2});
+    decoder.addFile("/c", {3});
+    decoder.addFile("/d", {4});
     sound::TAlarmFiles files(decoder);
     files.SetFiles({"/a", "/b", "/c"});
     files.Remove(1);
-    EXPECT_EQ(files.Files(), (std::vector<std::string>{"/a", "/c"}));
-    EXPECT_EQ(files.IndexOf(13), 1);
-    EXPECT_EQ(files.IndexOf(14), -1);
+    EXPECT_EQ(files.Files(), (std::vector<std::string>{"/a", "", "/c"}));
+    files.Prepare({12, 13, 14});
+    files.WaitForDecodes();
+    EXPECT_EQ(files.Resolve(12).clip->samples, std::vector<std::int16_t>{1});
+    EXPECT_EQ(files.Resolve(13).problem, SoundFileProblem::NoFile);
+    EXPECT_EQ(files.Resolve(14).clip->samples, std::vector<std::int16_t>{3});
+    // A new file goes after the last place; the emptied one is not reused.
+    files.BeginAdd("/d");
+    files.WaitForDecodes();
+    ASSERT_TRUE(files.TakeAdded());
+    EXPECT_EQ(files.Files(), (std::vector<std::string>{"/a", "", "/c", "/d"}));
+    EXPECT_TRUE(files.HasFiles());
+    files.SetFiles({"", ""});
+    EXPECT_FALSE(files.HasFiles());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/testing/FakeSoundDecoder.h"
 
+#include <chrono>
+
 namespace platform {
 
 void FakeSoundDecoder::addFile(const std::string& path, std::vector<std::int16_t> samples)
@@ -26,11 +28,37 @@ int FakeSoundDecoder::decodeCount() const
     return decodes_;
 }
 
-DecodedSound FakeSoundDecoder::decode(const std::string& path, int rate) const
+void FakeSoundDecoder::hold(bool on)
+{
+    {
+        std::lock_guard lk(m_);
+        hold_ = on;
+    }
+    changed_.notify_all();
+}
+
+int FakeSoundDecoder::heldDecodes() const
 {
     std::lock_guard lk(m_);
+    return held_;
+}
+
+DecodedSound FakeSoundDecoder::decode(const std::string& path, int rate, const std::atomic<bool>* cancel) const
+{
+    std::unique_lock lk(m_);
     ++decodes_;
     DecodedSound r;
+    if (hold_) {
+        ++held_;
+        // Woken by a release; a cancel flag is looked at every few milliseconds, as a real decode does per block.
+        while (hold_ && !(cancel != nullptr && cancel->load())) changed_.wait_for(lk, std::chrono::milliseconds(5));
+        --held_;
+        if (cancel != nullptr && cancel->load()) {
+            r.problem = SoundFileProblem::Cancelled;
+            r.detail = "given up";
+            return r;
+        }
+    }
     const auto it = files_.find(path);
     if (it == files_.end()) {
         r.problem = SoundFileProblem::Missing;

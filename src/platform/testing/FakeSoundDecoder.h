@@ -1,5 +1,6 @@
 #pragma once
 // A sound decoder for tests: files are entries set by the test, nothing touches the disk.
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <string>
@@ -18,8 +19,12 @@ public:
     void removeFile(const std::string& path);
     // How many times decode() ran, for checks that nothing is decoded at the time-up.
     int decodeCount() const;
+    // While held, every decode waits (as for a very slow or endless file) until it is released or its
+    // cancel flag is set; heldDecodes() counts those waiting now.
+    void hold(bool on);
+    int heldDecodes() const;
 
-    DecodedSound decode(const std::string& path, int rate) const override;
+    DecodedSound decode(const std::string& path, int rate, const std::atomic<bool>* cancel) const override;
     SoundFileProblem stamp(const std::string& path, FileStamp& out, std::string& detail) const override;
 
 private:
@@ -30,6 +35,9 @@ private:
         std::int64_t version = 0;
     };
     mutable std::mutex m_;
+    mutable std::condition_variable changed_;
+    bool hold_ = false;
+    mutable int held_ = 0;
     std::map<std::string, Entry> files_;
     std::int64_t nextVersion_ = 1;
     mutable int decodes_ = 0;

@@ -56,6 +56,9 @@ bool SingleInstance::acquire()
     return true;
 }
 
+// Starts hand nothing down on Windows: a started copy takes the mutex itself.
+bool SingleInstance::adopt(int) { return false; }
+
 void SingleInstance::release()
 {
     if (fd_ < 0) return;

@@ -4,12 +4,12 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
-#include <QFileInfo>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QVariantMap>
 
+#include "platform/SessionBus.h"
 #include "platform/qt/desktop/DesktopNotifier.h"
 
 namespace platform {
@@ -28,10 +28,7 @@ constexpr int AnswerWaitMs = 10000;
 // own for the display (and leave it running), where no notification service listens anyway.
 QDBusConnection sessionBusIfAny()
 {
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") &&
-        (runtime.isEmpty() || !QFileInfo(runtime + QStringLiteral("/bus")).exists()))
-        return QDBusConnection(QStringLiteral("plovenix-no-session-bus"));  // never connected
+    if (!platform::hasSessionBus()) return QDBusConnection(QStringLiteral("plovenix-no-session-bus"));  // never connected
     return QDBusConnection::sessionBus();
 }
 

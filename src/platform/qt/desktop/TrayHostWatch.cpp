@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <vector>
 
+#include "platform/SessionBus.h"
+
 #if PLOVENIX_HAVE_XCB
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
@@ -83,8 +85,8 @@ private:
 
 TrayHostWatch::TrayHostWatch(QObject* parent) : QObject(parent), x_(std::make_unique<XManagerFilter>(*this))
 {
-    // Without an address no bus is asked for: asking would start one of its own on some systems.
-    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return;
+    // Without a session bus none is asked for: asking would start one of its own on some systems.
+    if (!platform::hasSessionBus()) return;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) return;
     auto* service = new QDBusServiceWatcher(WatcherService, bus, QDBusServiceWatcher::WatchForRegistration, this);

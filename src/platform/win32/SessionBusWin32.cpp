@@ -1,0 +1,10 @@
+// Windows has no session bus: the parts that use one stay off.
+#include "platform/SessionBus.h"
+
+namespace platform {
+
+bool hasSessionBus() { return false; }
+
+void keepBusLibraryFromLaunchingOne() {}
+
+}  // namespace platform
