@@ -242,9 +242,7 @@ QList<TimerEntry> TimerCommands::List() const
         // Worked out as the engine's next second will (a run just started has no Remaining yet).
         qint64 left = 0;
         if (rec.TimerState == 1) {
-            const timer::TTimerList& engine = *w_.TimerList;
-            left = rec.Duration - (rec.Mezamasi ? engine.TickNow - rec.StartTime : engine.Elapsed(rec.StartTime));
-            left = std::max<qint64>(left, 0);
+            left = std::max<qint64>(w_.TimerList->Left(rec), 0);
         }
         entries.append(TimerEntry{i, QString::fromStdString(rec.Title),
                                   rec.Mezamasi ? QStringLiteral("alarm") : QStringLiteral("countdown"),

@@ -20,6 +20,7 @@
 #include "platform/qt/TabControl.h"
 #include "platform/qt/WindowTimer.h"
 #include "sound/BeepAlarm.h"
+#include "timer/RunStart.h"
 #include "timer/TimerL.h"
 #include "windows/Debug.h"
 
@@ -179,7 +180,8 @@ void TF_Timer::SnoozeTimer(int index)
         }
         TimerList->TimerL.WriteRec(index, rec);
     }
-    const Sec due = TimerList->TickNow + Sec(60) * SnoozeMinutes;
+    // Counted as a countdown from the press: never sooner than the minutes it says.
+    const Sec due = timer::RunStartSec(timer::NowWithOffset()) + Sec(60) * SnoozeMinutes;
     std::erase_if(Snoozes, [&](const SnoozeEntry& s) { return SameTimer(s.timer, rec); });
     Snoozes.push_back({rec, due});
     if (F_Debug) F_Debug->DebugLog(LogStamp() + QStringLiteral("Snooze ") + QString::fromStdString(rec.Title));

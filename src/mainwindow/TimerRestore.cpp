@@ -119,7 +119,7 @@ void TF_Timer::RestoreTimersAtStart()
     }
 
     // A clock set back while the program was off must not stretch or stall the runs.
-    files::ReviveTimerLines(restored->Lines, timer::NowSec(), timer::DateSec(), timer::TimeSec());
+    files::ReviveTimerLines(restored->Lines, timer::NowWithOffset());
 
     mainwindow::TickOff off(*Timer1);
     TimerList->TimerL.SetLines(std::move(restored->Lines));
