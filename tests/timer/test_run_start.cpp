@@ -105,8 +105,12 @@ TEST_F(RunStartTest, ACountdownEndsNoEarlierThanItsLengthAndLessThanASecondLater
         Ms start;  // the moment of the start, time of day
     };
     const Phase phases[] = {
-        {".00", hms(12, 0, 1, 0)},    {".27", hms(12, 0, 1, 270)},    {".50", hms(12, 0, 1, 500)},
-        {".73", hms(12, 0, 1, 730)},  {".99", hms(12, 0, 1, 990)},    {"23:59:59.73", hms(23, 59, 59, 730)},
+        {".00", hms(12, 0, 1, 0)},
+        {".27", hms(12, 0, 1, 270)},
+        {".50", hms(12, 0, 1, 500)},
+        {".73", hms(12, 0, 1, 730)},
+        {".99", hms(12, 0, 1, 990)},
+        {"23:59:59.73", hms(23, 59, 59, 730)},
         {"23:59:59.999", hms(23, 59, 59, 999)},
     };
     for (const Phase& p : phases) {
@@ -185,13 +189,14 @@ TEST_F(RunStartTest, ClockJumpsBringNoEarlyDoubleOrMissedTimeUp)
     struct Case {
         const char* name;
         TTimerRec timer;
-        Ms startAt;   // time of day of the start
-        Ms jumpAfter;  // real time from the start to the jump
-        Ms jump;       // how far the clock moves
-        Ms dueLocal;   // the wall clock's reading from which the time-up may come, from today 00:00
-        Ms runFor;     // real time after the jump
-        int timeUps;   // how many time-ups in all
-        Ms latestReal;  // ... the first one at most this long after the jump (real time)
+        Ms startAt;      // time of day of the start
+        Ms jumpAfter;    // real time from the start to the jump
+        Ms jump;         // how far the clock moves
+        Ms dueLocal;     // the wall clock's reading from which the time-up may come, from today 00:00
+        Ms runFor;       // real time after the jump
+        int timeUps;     // how many time-ups in all
+        Ms latestReal;   // ... the first one at most this long after the jump (real time)
+        int before = 0;  // how many of them before the jump
     };
     const Ms hour = 3600 * 1000;
     const Case cases[] = {
@@ -199,19 +204,23 @@ TEST_F(RunStartTest, ClockJumpsBringNoEarlyDoubleOrMissedTimeUp)
          hms(12, 10, 0, 300), 3 * hour + 501000, 1, 3 * hour + 501000},
         {"countdown, clock set forward 3 hours", countdown(600), hms(12, 0, 0, 300), 100000, 3 * hour,
          hms(12, 10, 0, 300), 10000, 1, 1000},
-        {"countdown, a leap of a day", countdown(600), hms(12, 0, 0, 300), 100000, kDay, hms(12, 10, 0, 300),
-         10000, 1, 1000},
+        {"countdown, a leap of a day", countdown(600), hms(12, 0, 0, 300), 100000, kDay, hms(12, 10, 0, 300), 10000, 1,
+         1000},
         {"time of day, clock set back 3 hours", timeOfDay(13 * 3600), hms(12, 0, 0, 300), 100000, -3 * hour,
          hms(13, 0, 0), 4 * hour, 1, 4 * hour},
         {"time of day, clock set forward past it", timeOfDay(13 * 3600), hms(12, 0, 0, 300), 100000, 3 * hour,
          hms(13, 0, 0), 10000, 1, 1000},
         // Rung at once for the day it missed, then again at 07:00 of the day it leapt to.
-        {"daily time of day, a leap of a day", [] {
+        {"daily time of day, a leap of a day",
+         [] {
              TTimerRec r = timeOfDay(7 * 3600);
              r.Kurikaesi = true;
              return r;
          }(),
          hms(6, 0, 0, 300), 1000, kDay, hms(7, 0, 0), hour, 2, 1000},
+        // Rung and over; the clock set back over it does not ring it again.
+        {"time of day, rung, clock set back over it", timeOfDay(12 * 3600 + 120), hms(12, 0, 0, 300), 200000,
+         -3600 * 1000, hms(12, 2, 0), 2 * hour, 1, hour, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -221,7 +230,7 @@ TEST_F(RunStartTest, ClockJumpsBringNoEarlyDoubleOrMissedTimeUp)
         engine.Tick();
         const Ms started = start(c.timer);
         drive(c.jumpAfter, 250);
-        EXPECT_TRUE(calls.at.empty());
+        EXPECT_EQ(static_cast<int>(calls.at.size()), c.before);
         clock.advanceMs(c.jump);
         const Ms jumpedAt = clock.milliseconds();
         drive(c.runFor, 250);
