@@ -195,7 +195,7 @@ TEST_F(RunStartTest, ClockJumpsBringNoEarlyDoubleOrMissedTimeUp)
         Ms dueLocal;     // the wall clock's reading from which the time-up may come, from today 00:00
         Ms runFor;       // real time after the jump
         int timeUps;     // how many time-ups in all
-        Ms latestReal;   // ... the first one at most this long after the jump (real time)
+        Ms latest;       // the first one at most this far on from the clock right after the jump
         int before = 0;  // how many of them before the jump
     };
     const Ms hour = 3600 * 1000;
@@ -236,7 +236,7 @@ TEST_F(RunStartTest, ClockJumpsBringNoEarlyDoubleOrMissedTimeUp)
         drive(c.runFor, 250);
         ASSERT_EQ(static_cast<int>(calls.at.size()), c.timeUps);
         EXPECT_GE(calls.at[0], kToday + c.dueLocal) << "before the wall clock reached it";
-        EXPECT_LE(calls.at[0] - jumpedAt, c.latestReal);
+        EXPECT_LE(calls.at[0] - jumpedAt, c.latest);
         EXPECT_GE(calls.at[0], started);
     }
 }
