@@ -106,9 +106,8 @@ void BM_DueSecondToFirstAudioStep(benchmark::State& state)
                 now = timer::NowSec();
                 wall = SysClock::now();
             } while (timer::NowSec() != now);
-            // The time base rounds the wall clock to the nearest second, so its second N begins
-            // at the wall clock's N - 0.5 s.
-            const auto nearest = std::chrono::round<std::chrono::seconds>(wall);
+            // The time base's seconds are the wall clock's: second N begins at the wall clock's N.
+            const auto began = std::chrono::floor<std::chrono::seconds>(wall);
             timer::TTimerRec rec;
             const int index = window.TabControl1->tabIndex();
             window.TimerList->TimerL.ReadRec(index, rec);
@@ -121,7 +120,7 @@ void BM_DueSecondToFirstAudioStep(benchmark::State& state)
             rec.Duration = Length;
             rec.Remaining = Length;
             window.TimerList->TimerL.WriteRec(index, rec);
-            const auto due = nearest + std::chrono::seconds(rec.StartTime + Length - now) - std::chrono::milliseconds(500);
+            const auto due = began + std::chrono::seconds(rec.StartTime + Length - now);
 
             QEventLoop wait;
             QTimer poll;

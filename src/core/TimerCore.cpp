@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "platform/qt/desktop/Notifier.h"
+#include "timer/RunStart.h"
 #include "platform/qt/desktop/WindowTimer.h"
 
 namespace core {
@@ -82,9 +83,8 @@ TimerId TimerCore::AddCountdown(Sec seconds, const std::string& title, int sound
 {
     Engine.Tick();
     TTimerRec rec = prepared(title, sound, alarmTime);
-    rec.TimerState = 1;
-    rec.StartTime = Engine.TickNow;
     rec.Duration = seconds;
+    timer::StartRunNow(rec);
     return insertNew(rec);
 }
 
@@ -95,9 +95,7 @@ TimerId TimerCore::AddAlarm(Sec timeOfDay, bool daily, const std::string& title,
     rec.Mezamasi = true;
     rec.Kurikaesi = daily;
     rec.SetTime = timeOfDay;
-    rec.TimerState = 1;
-    rec.StartTime = Engine.TickNow;
-    rec.Duration = Engine.NextOccurrence(timeOfDay);
+    timer::StartRunNow(rec);
     return insertNew(rec);
 }
 
@@ -109,17 +107,10 @@ Refused TimerCore::Start(TimerId id)
     TTimerRec rec;
     Engine.TimerL.ReadRec(index, rec);
     if (rec.TimerState == 1) return Refused::None;
-    if (rec.Mezamasi) {
-        rec.StartTime = Engine.TickNow;
-        rec.Duration = Engine.NextOccurrence(rec.SetTime);
-    } else {
-        // Stopped, timed-up and ended countdowns run their full length again; a new one has none.
-        if (rec.TimerState == 0 || rec.Duration <= 0) return Refused::NothingToStart;
-        rec.StartTime = Engine.TickNow;
-    }
+    // Stopped, timed-up and ended countdowns run their full length again; a new one has none.
+    if (!rec.Mezamasi && (rec.TimerState == 0 || rec.Duration <= 0)) return Refused::NothingToStart;
     const bool ringing = rec.AlarmState == 1;
-    rec.TimerState = 1;
-    rec.AlarmState = 0;
+    timer::StartRunNow(rec);
     Engine.TimerL.WriteRec(index, rec);
     std::erase_if(Snoozes, [id](const Snooze& s) { return s.id == id; });
     if (ringing) emit alarmEnded(id, titleOf(rec));
@@ -192,8 +183,7 @@ void TimerCore::StopAlarm()
 Sec TimerCore::SecondsLeft(const TTimerRec& rec) const
 {
     if (rec.TimerState != 1) return 0;
-    const Sec ran = rec.Mezamasi ? Engine.TickNow - rec.StartTime : Engine.Elapsed(rec.StartTime);
-    return std::max<Sec>(rec.Duration - ran, 0);
+    return std::max<Sec>(Engine.Left(rec), 0);
 }
 
 std::vector<TimerInfo> TimerCore::List() const
@@ -240,7 +230,8 @@ void TimerCore::SnoozeTimer(TimerId id)
     endAlarmNow(index);
     closeNoticesOf(id);
     std::erase_if(Snoozes, [id](const Snooze& s) { return s.id == id; });
-    Snoozes.push_back({id, Engine.TickNow + Sec(60) * SnoozeMinutes});
+    // Counted as a countdown from the press: never sooner than the minutes it says.
+    Snoozes.push_back({id, timer::RunStartSec(timer::NowWithOffset()) + Sec(60) * SnoozeMinutes});
     if (view_) {
         const Sec now = timer::NowSec();
         view_->log(QString::fromStdString(timer::DateText(now) + ' ' + timer::TimeText(now) + "Snooze ") +

@@ -9,6 +9,7 @@
 #include "files/Settings.h"
 #include "platform/Errors.h"
 #include "platform/TextFile.h"
+#include "timer/RunStart.h"
 #include "timer/TimerL.h"
 
 namespace files {
@@ -137,11 +138,9 @@ std::string RestoreKey(const std::vector<std::string>& timerLines, int selected)
     return key;
 }
 
-void ReviveTimerLines(std::vector<std::string>& timerLines, timer::Sec now, timer::Sec today, timer::Sec timeOfDay)
+void ReviveTimerLines(std::vector<std::string>& timerLines, const timer::NowReading& at)
 {
-    const auto nextOccurrence = [&](timer::Sec t) {
-        return t < timeOfDay ? today + t + timer::SecPerDay - now : today + t - now;
-    };
+    const timer::Sec now = at.now;
     for (std::string& line : timerLines) {
         timer::TTimerRec rec;
         timer::DecodeTimerLine(line, rec);
@@ -149,10 +148,11 @@ void ReviveTimerLines(std::vector<std::string>& timerLines, timer::Sec now, time
         if (rec.TimerState == 1 && rec.StartTime > now) {
             if (rec.Mezamasi) {
                 rec.StartTime = now;
-                rec.Duration = nextOccurrence(rec.SetTime);
+                rec.Duration = timer::SecondsToTimeOfDay(now, rec.SetTime);
             } else {
-                rec.StartTime = now - std::clamp<timer::Sec>(rec.Duration - rec.Remaining, 0,
-                                                             std::max<timer::Sec>(rec.Duration, 0));
+                // What is left runs from the next full second, as any run started now.
+                rec.StartTime = timer::RunStartSec(at) - std::clamp<timer::Sec>(rec.Duration - rec.Remaining, 0,
+                                                                                std::max<timer::Sec>(rec.Duration, 0));
             }
             changed = true;
         }

@@ -54,11 +54,12 @@ std::string RestoreKey(const std::vector<std::string>& timerLines, int selected)
 
 // Brings restored timers in line with a wall clock that was set back while the program was off.
 // A run or alarm period that seems to begin after now cannot be measured against this clock:
-// a countdown keeps the time it had left when the file was written, a time-of-day alarm aims
-// at the next occurrence of its time from now, an alarm period keeps what it had left. Timers
-// whose runs began before now are left exactly as they are: the engine's first second ends
-// those that came due meanwhile, with their time-up and sound.
-void ReviveTimerLines(std::vector<std::string>& timerLines, timer::Sec now, timer::Sec today, timer::Sec timeOfDay);
+// a countdown keeps the time it had left when the file was written (counted from the moment
+// `now`, as a run started then), a time-of-day alarm aims at the next occurrence of its time from
+// now, an alarm period keeps what it had left. Timers whose runs began before now are left exactly
+// as they are: the engine's first second ends those that came due meanwhile, with their time-up
+// and sound.
+void ReviveTimerLines(std::vector<std::string>& timerLines, const timer::NowReading& now);
 
 // The setting, read from "Plovenix.ini" afresh: nullopt when the key is missing, which counts as
 // off and leaves the restore file alone. Throws platform::EFOpenError.

@@ -60,10 +60,10 @@ public:
     static constexpr int PanelGamenHeight = 410;
     static constexpr int DesignedWidth = 645;
     static constexpr int DesignedHeight = 510;
-    // Timer1 fires when the wall clock reaches this millisecond of its second. The time base rounds
-    // the clock to the nearest second, so its seconds begin at the clock's half second; 5 ms later
-    // the engine reads the new second for sure.
-    static constexpr int TickAtMs = 505;
+    // Timer1 fires when the wall clock reaches this millisecond of its second. The time base's
+    // seconds are the wall clock's and begin at its full second; 5 ms later the engine reads the
+    // new second for sure (a wake-up a hair early finds the old one and fires again at once).
+    static constexpr int TickAtMs = 5;
     // The timers themselves: the list with identities, the tick, snoozes and notices. Made first and
     // kept to the end; the window is one of its views.
     std::unique_ptr<core::TimerCore> Core;

@@ -1,7 +1,7 @@
 // The commands on the panel of the selected timer: the adjust buttons, the mode switch, start
 // and stop in both modes, the daily repeat, the alarm lists and the title. Each decodes the
 // selected timer, changes it, encodes it back and refreshes what it changed. Runs begin at
-// the engine's TickNow.
+// the moment of the command (timer::StartRun).
 #include <QLineEdit>
 #include <QPalette>
 
@@ -16,6 +16,7 @@
 #include "platform/qt/controls/TabControl.h"
 #include "sound/AlarmFiles.h"
 #include "sound/BeepAlarm.h"
+#include "timer/RunStart.h"
 
 using timer::Sec;
 using timer::TTimerRec;
@@ -111,10 +112,8 @@ void TF_Timer::AdjustTimer(std::int32_t step)
         rec.Remaining = 0;
     } else {
         // A positive step on a timer that is not running starts a countdown of exactly that length.
-        rec.TimerState = 1;
-        rec.StartTime = TimerList->TickNow;
         rec.Duration = s;
-        rec.AlarmState = 0;
+        timer::StartRunNow(rec);
     }
     TimerList->TimerL.WriteRec(index, rec);
     TimerList->Tick();
@@ -177,11 +176,8 @@ void TF_Timer::StartMezamasi(Sec setTime)
     TimerList->TimerL.ReadRec(index, rec);
     rec.Mezamasi = true;
     rec.Kurikaesi = SpB_Mezamasi_Kurikaesi->down();
-    rec.TimerState = 1;
-    rec.StartTime = TimerList->TickNow;
     rec.SetTime = setTime;
-    rec.Duration = TimerList->NextOccurrence(rec.SetTime);
-    rec.AlarmState = 0;
+    timer::StartRunNow(rec);
     TimerList->TimerL.WriteRec(index, rec);
     TimerList->Tick();
     ShowTimer();

@@ -20,6 +20,7 @@
 #include "platform/qt/controls/TabControl.h"
 #include "platform/qt/desktop/WindowTimer.h"
 #include "sound/BeepAlarm.h"
+#include "timer/RunStart.h"
 #include "timer/TimerL.h"
 #include "windows/Debug.h"
 

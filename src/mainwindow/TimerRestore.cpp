@@ -132,7 +132,7 @@ void TF_Timer::RestoreTimersAtStart()
     }
 
     // A clock set back while the program was off must not stretch or stall the runs.
-    files::ReviveTimerLines(restored->Lines, timer::NowSec(), timer::DateSec(), timer::TimeSec());
+    files::ReviveTimerLines(restored->Lines, timer::NowWithOffset());
 
     TimerList->TimerL.SetLines(std::move(restored->Lines));
     // The snoozes ride on the restored lines only ("Timer.dat" never carries them).

@@ -8,6 +8,7 @@
 #include "platform/qt/controls/TabControl.h"
 #include "platform/qt/desktop/WindowTimer.h"
 #include "sound/BeepAlarm.h"
+#include "timer/RunStart.h"
 
 using timer::TTimerRec;
 
@@ -75,16 +76,14 @@ void TF_Timer::SpB_Tab_Move_RightClick()
 void TF_Timer::SpB_TimerAllStartClick()
 {
     // Only stopped timers; countdowns run their full length again, time-of-day alarms aim at
-    // their next occurrence.
+    // their next occurrence. All from the one moment of the click.
+    const timer::NowReading now = timer::NowWithOffset();
     timer::TTimerL& list = TimerList->TimerL;
     for (int i = 0; i < list.Count(); ++i) {
         TTimerRec rec;
         list.ReadRec(i, rec);
         if (rec.TimerState != 2) continue;
-        rec.TimerState = 1;
-        rec.StartTime = TimerList->TickNow;
-        if (rec.Mezamasi) rec.Duration = TimerList->NextOccurrence(rec.SetTime);
-        rec.AlarmState = 0;
+        timer::StartRun(rec, now);
         list.WriteRec(i, rec);
     }
     ShowTimerSettings();

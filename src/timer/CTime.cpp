@@ -37,29 +37,35 @@ double SecToDateTime(Sec s) { return static_cast<double>(static_cast<long double
 
 Sec DateTimeToSec(double d)
 {
-    // nearbyint rounds in the default mode, which sends halves to the even neighbour.
-    return static_cast<Sec>(std::nearbyintl(static_cast<long double>(d) * 86400.0L));
+    const auto ms = static_cast<Ms>(std::llroundl(static_cast<long double>(d) * 86400000.0L));
+    return platform::floorDiv(ms, 1000);
 }
 
 namespace {
 
+Ms msOfDay(const platform::LocalDateTime& t)
+{
+    return ((t.hour * 60LL + t.minute) * 60 + t.second) * 1000 + t.millisecond;
+}
+
 double dateTimeOf(const platform::LocalDateTime& t)
 {
     const std::int64_t day = platform::daysFromCivil(t.year, t.month, t.day);
-    const std::int64_t ms = ((t.hour * 60LL + t.minute) * 60 + t.second) * 1000 + t.millisecond;
-    return static_cast<double>(day) + static_cast<double>(ms) / 86400000.0;
+    return static_cast<double>(day) + static_cast<double>(msOfDay(t)) / 86400000.0;
 }
 
 }  // namespace
 
 double Now() { return dateTimeOf(platform::clock().now()); }
 
-Sec NowSec() { return DateTimeToSec(Now()); }
+Sec NowSec() { return NowWithOffset().now; }
 
 NowReading NowWithOffset()
 {
+    // Counted in whole milliseconds, never through a double: the second is exact at every moment.
     const platform::LocalDateTime t = platform::clock().now();
-    return NowReading{DateTimeToSec(dateTimeOf(t)), t.utcOffset};
+    const Ms ms = platform::daysFromCivil(t.year, t.month, t.day) * SecPerDay * 1000 + msOfDay(t);
+    return NowReading{ms, platform::floorDiv(ms, 1000), t.utcOffset};
 }
 
 Sec UtcOffsetAt(Sec local, Sec notAfterUtc)
@@ -74,12 +80,7 @@ Sec DateSec()
     return platform::daysFromCivil(t.year, t.month, t.day) * SecPerDay;
 }
 
-Sec TimeSec()
-{
-    const platform::LocalDateTime t = platform::clock().now();
-    const std::int64_t ms = ((t.hour * 60LL + t.minute) * 60 + t.second) * 1000 + t.millisecond;
-    return DateTimeToSec(static_cast<double>(ms) / 86400000.0);
-}
+Sec TimeSec() { return msOfDay(platform::clock().now()) / 1000; }
 
 std::string DateTimeText(double d)
 {

@@ -14,16 +14,24 @@ constexpr Sec SecPerDay = 86400;
 // s / 86400, computed in extended precision.
 double SecToDateTime(Sec s);
 
-// d * 86400 rounded to the nearest integer, an exact half going to the even neighbour.
+// The time-base second the date-time value d falls in. d is taken to the millisecond (the clock's
+// resolution, so that a value meant as a whole second never lands a hair below it), then the whole
+// seconds are counted: a second lasts from its full second on the wall clock to just before the next,
+// as on every other clock of the desktop.
 Sec DateTimeToSec(double d);
 
 // The local date-time now as a date-time value (millisecond resolution).
 double Now();
 
-// DateTimeToSec of now; steps to the next second when the wall clock passes the half second.
+// Time-base milliseconds: the same scale read to the clock's resolution.
+using Ms = std::int64_t;
+
+// DateTimeToSec of now: the wall clock's second, stepping at its full second.
 Sec NowSec();
-// NowSec and the UTC offset in force (local time minus UTC, seconds), from one reading of the clock.
+// One reading of the clock: the moment to the millisecond, the second it falls in and the UTC offset
+// in force (local time minus UTC, seconds).
 struct NowReading {
+    Ms ms = 0;
     Sec now = 0;
     Sec utcOffset = 0;
 };
@@ -36,7 +44,7 @@ Sec UtcOffsetAt(Sec local, Sec notAfterUtc);
 
 // Today 00:00:00, a multiple of 86400.
 Sec DateSec();
-// Seconds since midnight, 0 to 86400 (86400 during the last half second of a day).
+// Seconds since midnight, 0 to 86399.
 Sec TimeSec();
 
 // "yyyy/mm/dd hh:nn:ss" whatever the regional settings say.

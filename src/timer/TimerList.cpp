@@ -1,5 +1,8 @@
 #include "timer/TimerList.h"
 
+#include "platform/CivilDate.h"
+#include "timer/RunStart.h"
+
 namespace timer {
 
 Sec AlarmPeriod(Sec alarmTime)
@@ -22,12 +25,14 @@ void TTimerList::Reset()
 
 bool TTimerList::Tick()
 {
-    if (NowSec() == TickNow) return false;
+    // One reading for the second, its date and its time of day, so that the three always agree, in the
+    // last moments of a day too.
     const NowReading reading = NowWithOffset();
+    if (reading.now == TickNow) return false;
     TickNow = reading.now;
     TickUtcOffset = reading.utcOffset;
-    TickTimeOfDay = TimeSec();
-    TickToday = DateSec();
+    TickToday = platform::floorDiv(TickNow, SecPerDay) * SecPerDay;
+    TickTimeOfDay = TickNow - TickToday;
     // Starts nobody asked about since the last pass are forgotten.
     std::erase_if(startOffsets_, [](const auto& entry) { return !entry.second.used; });
     for (auto& entry : startOffsets_) entry.second.used = false;
@@ -50,10 +55,7 @@ bool TTimerList::Tick()
         // does not count that as a change (see TTimerL::Changes).
         bool changed = false;
         if (rec.TimerState == 1) {
-            // A time of day keeps meaning the local clock (07:00 stays 07:00 across a change, a skipped
-            // 02:30 is due at the first second after it); a countdown lasts its real length.
-            const Sec ran = rec.Mezamasi ? TickNow - rec.StartTime : Elapsed(rec.StartTime);
-            rec.Remaining = rec.Duration - ran;
+            rec.Remaining = Left(rec);
             if (rec.Remaining <= 0) {
                 rec.Remaining = 0;
                 rec.TimerState = 3;
@@ -87,12 +89,24 @@ bool TTimerList::Tick()
     return true;
 }
 
+Sec TTimerList::Left(const TTimerRec& rec) const
+{
+    // A time of day keeps meaning the local clock (07:00 stays 07:00 across a change, a skipped 02:30 is
+    // due at the first second after it).
+    if (rec.Mezamasi) return rec.Duration - (TickNow - rec.StartTime);
+    // A countdown lasts its real length. Started within this second, it counts from the next one
+    // (RunStartSec) and has its whole length until then.
+    const Sec ran = Elapsed(rec.StartTime);
+    return rec.Duration - (ran == -1 ? 0 : ran);
+}
+
 Sec TTimerList::Elapsed(Sec since) const
 {
     auto [it, fresh] = startOffsets_.try_emplace(since);
-    // Asked about first within a second of the start, so of the two moments an hour that occurs twice
-    // gives, the latest one that is not in the future is the moment of the start.
-    if (fresh) it->second.offset = UtcOffsetAt(since, TickNow - TickUtcOffset);
+    // Asked about first within a second of the start (a run started now counts from the next second),
+    // so of the two moments an hour that occurs twice gives, the latest one that is not more than a
+    // second ahead is the moment of the start.
+    if (fresh) it->second.offset = UtcOffsetAt(since, TickNow - TickUtcOffset + 1);
     it->second.used = true;
     return (TickNow - since) - (TickUtcOffset - it->second.offset);
 }
@@ -112,10 +126,6 @@ void TTimerList::EndAlarmPeriod(TTimerRec& rec) const
     }
 }
 
-Sec TTimerList::NextOccurrence(Sec t) const
-{
-    if (t < TickTimeOfDay) return TickToday + t + SecPerDay - TickNow;
-    return TickToday + t - TickNow;
-}
+Sec TTimerList::NextOccurrence(Sec t) const { return SecondsToTimeOfDay(TickNow, t); }
 
 }  // namespace timer

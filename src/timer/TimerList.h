@@ -48,13 +48,16 @@ public:
     bool Tick();
 
     // Seconds from TickNow to the next occurrence of the time of day t (seconds since
-    // midnight), from the readings of the last processed second: today when t is not
-    // earlier than the time of day, else tomorrow.
+    // midnight): today when t is not earlier than the time of day, else tomorrow
+    // (SecondsToTimeOfDay).
     Sec NextOccurrence(Sec t) const;
 
     // Ends the alarm period of rec now (a timer that ended: state 4; a daily alarm aims at its next
     // day's time). The engine does this when the period is over, a user's stop or snooze earlier.
     void EndAlarmPeriod(TTimerRec& rec) const;
+    // Seconds left of the running timer rec at TickNow, as the engine works them out every second (a run
+    // past its end gives 0 or less).
+    Sec Left(const TTimerRec& rec) const;
 
     // Real seconds from the local time-base second `since` to TickNow: the local difference less the
     // change of UTC offset in between, so daylight-saving changes do not count (a clock set by hand does).

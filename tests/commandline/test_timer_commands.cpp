@@ -164,6 +164,43 @@ TEST_F(TimerCommandsTest, IdentitiesReachTheSameTimersThroughAddsMovesAndRemoves
     for (const auto& e : cmd->List()) EXPECT_EQ(w().TimerList->TimerL.IdOf(e.index), e.id);
 }
 
+// A command comes at any moment within a second: the countdown it starts lasts its whole length from
+// that moment, and the list shows the whole length until the run's first second, never one more.
+TEST_F(TimerCommandsTest, CountdownsFromOutsideLastTheirWholeLengthFromTheCommand)
+{
+    struct Path {
+        const char* name;
+        std::function<void()> start;  // timer 0 becomes a running 10-second countdown
+    };
+    const Path paths[] = {
+        {"AddCountdown", [&] { cmd->AddCountdown(10, QString(), -1, 0); }},
+        {"StartTimer", [&] {
+             cmd->AddCountdown(10, QString(), -1, 0);
+             cmd->StopTimer(0);
+             cmd->StartTimer(0);
+         }},
+    };
+    for (const Path& p : paths) {
+        SCOPED_TRACE(p.name);
+        const timer::Sec at = timer::NowSec() + 5;
+        clock.setSeconds(at, TF_Timer::TickAtMs);
+        tick();
+        clock.setSeconds(at, 640);
+        p.start();
+        ASSERT_EQ(record(0).TimerState, 1);
+        EXPECT_EQ(cmd->List().at(0).secondsLeft, 10);
+        clock.setSeconds(at + 10, TF_Timer::TickAtMs);
+        tick();
+        EXPECT_EQ(record(0).TimerState, 1) << "early";
+        EXPECT_EQ(cmd->List().at(0).secondsLeft, 1);
+        clock.setSeconds(at + 11, TF_Timer::TickAtMs);
+        tick();
+        EXPECT_EQ(record(0).TimerState, 3);
+        cmd->StopAlarm();
+        EXPECT_TRUE(soundEnds());
+    }
+}
+
 TEST_F(TimerCommandsTest, AddAlarmAtAnyMinuteDaily)
 {
     // 07:31:11 now: 07:33 is 109 seconds away; the minute list has no 33, the alarm does.

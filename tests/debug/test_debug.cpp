@@ -74,13 +74,13 @@ TEST_F(DebugWindowTest, LinesBeginWithTheStampAndNoBlankUnlessTheEventHasOne)
     debug.DebugLog(LogStamp() + " 時報");
     clock.set(2026, 1, 2, 3, 4, 5, 499);
     debug.DebugLog(LogStamp() + "WindowTopView");
-    // Past the half second the time base already counts the next second, date included.
+    // The stamp is the wall clock's second: late in the last second of a year it is still that year.
     clock.set(2025, 12, 31, 23, 59, 59, 700);
     debug.DebugLog(LogStamp() + "ApplicationEvents1Restore");
 
     EXPECT_EQ(debug.lines(),
               (QStringList{"2013/06/10 12:34:56最小化ボタン", "2013/06/10 12:00:00 時報",
-                           "2026/01/02 03:04:05WindowTopView", "2026/01/01 00:00:00ApplicationEvents1Restore"}));
+                           "2026/01/02 03:04:05WindowTopView", "2025/12/31 23:59:59ApplicationEvents1Restore"}));
 }
 
 TEST_F(DebugWindowTest, LineBreaksMakeSeveralLines)

@@ -173,10 +173,17 @@ TEST(RestoreFile, ClockSetBackKeepsRunsAsTheyWere)
     stopped.TimerState = 2;
 
     std::vector<std::string> lines = {line(countdown), line(daily), line(sounding), line(past), line(stopped)};
-    files::ReviveTimerLines(lines, now, today, tod);
+    std::vector<std::string> later = lines;
+    files::ReviveTimerLines(lines, timer::NowReading{now * 1000, now, 0});
 
     const TTimerRec c = decoded(lines[0]);
     EXPECT_EQ(c.Duration - (now - c.StartTime), 240);
+    // Read back within a second, the countdown's 240 seconds count from the next full second, as any
+    // run started then: never less than 240 seconds from that moment.
+    files::ReviveTimerLines(later, timer::NowReading{now * 1000 + 300, now, 0});
+    const TTimerRec cl = decoded(later[0]);
+    EXPECT_EQ(cl.Duration - (now + 1 - cl.StartTime), 240);
+    EXPECT_EQ(decoded(later[1]).StartTime + decoded(later[1]).Duration, today + 86400 + 7 * 3600);
     const TTimerRec d = decoded(lines[1]);
     EXPECT_EQ(d.StartTime, now);
     EXPECT_EQ(d.StartTime + d.Duration, today + 86400 + 7 * 3600);  // tomorrow 07:00

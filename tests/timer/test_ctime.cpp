@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/testing/FakeClock.h"
 #include "timer/CTime.h"
 
@@ -18,36 +20,54 @@ TEST(CTime, WorkedValuesOfTheScale)
     EXPECT_EQ(DateTimeText(SecToDateTime(0)), "1899/12/30 00:00:00");
 }
 
-TEST(CTime, RoundingAtTheHalfSecond)
+// The program's second is the wall clock's: it changes at the full second, never at the half.
+TEST(CTime, TheSecondChangesAtTheFullSecond)
 {
     platform::FakeClock clock;
     struct Case {
-        int ms;
+        int s, ms;
         Sec now, timeOfDay;
-    } cases[] = {{400, 3580027200, 43200}, {600, 3580027201, 43201}, {0, 3580027200, 43200}};
+    } cases[] = {{0, 0, 3580027200, 43200},   {0, 400, 3580027200, 43200}, {0, 500, 3580027200, 43200},
+                 {0, 600, 3580027200, 43200}, {0, 999, 3580027200, 43200}, {1, 0, 3580027201, 43201}};
     for (const Case& c : cases) {
-        clock.set(2013, 6, 10, 12, 0, 0, c.ms);
-        EXPECT_EQ(NowSec(), c.now) << c.ms;
-        EXPECT_EQ(TimeSec(), c.timeOfDay) << c.ms;
+        clock.set(2013, 6, 10, 12, 0, c.s, c.ms);
+        EXPECT_EQ(NowSec(), c.now) << c.s << "." << c.ms;
+        EXPECT_EQ(TimeSec(), c.timeOfDay) << c.s << "." << c.ms;
+        EXPECT_EQ(NowWithOffset().ms, c.now * 1000 + c.ms);
     }
-    // The last half second of a day reads 86400 as the time of day, while the date stays.
+    // The last moments of a day are still that day: the time of day reads 0 to 86399, never 86400.
     clock.set(2013, 6, 10, 23, 59, 59, 700);
-    EXPECT_EQ(TimeSec(), 86400);
+    EXPECT_EQ(TimeSec(), 86399);
     EXPECT_EQ(DateSec(), 3579984000);
+    EXPECT_EQ(NowSec(), 3579984000 + 86399);
+    clock.advanceMs(300);
+    EXPECT_EQ(TimeSec(), 0);
+    EXPECT_EQ(DateSec(), 3579984000 + 86400);
     EXPECT_EQ(NowSec(), 3579984000 + 86400);
 }
 
-TEST(CTime, DateTimeToSecHalfToEven)
+TEST(CTime, DateTimeToSecCountsWholeSeconds)
 {
-    // Values exactly representable so the half really is a half.
-    // d * 86400 is exactly x.5 for these binary fractions: 337.5, 1012.5, 1687.5.
-    EXPECT_EQ(DateTimeToSec(1.0 / 256), 338);
-    EXPECT_EQ(DateTimeToSec(3.0 / 256), 1012);
-    EXPECT_EQ(DateTimeToSec(5.0 / 256), 1688);
-    EXPECT_EQ(DateTimeToSec((43200 + 0.4) / 86400), 43200);
-    EXPECT_EQ(DateTimeToSec((43200 + 0.6) / 86400), 43201);
-    EXPECT_EQ(DateTimeToSec(SecToDateTime(3580027200)), 3580027200);
-    EXPECT_EQ(DateTimeToSec(SecToDateTime(-86399)), -86399);
+    struct Case {
+        const char* name;
+        double d;
+        Sec s;
+    } cases[] = {
+        // d * 86400 is exactly 337.5, 1012.5 and 1687.5 for these binary fractions.
+        {"an exact half", 1.0 / 256, 337},
+        {"another exact half", 3.0 / 256, 1012},
+        {"a third exact half", 5.0 / 256, 1687},
+        {"12:00:00.4", (43200 + 0.4) / 86400, 43200},
+        {"12:00:00.6", (43200 + 0.6) / 86400, 43200},
+        {"12:00:00.999", (43200 + 0.999) / 86400, 43200},
+        // Taken to the millisecond first: a value meant as a whole second is that second, even when the
+        // double lands a hair below it.
+        {"12:00:01 a hair low", std::nextafter((43200 + 1.0) / 86400, 0.0), 43201},
+        {"a present-day second", SecToDateTime(3580027200), 3580027200},
+        {"before day 0", SecToDateTime(-86399), -86399},
+        {"half a second before day 0", -0.5 / 86400, -1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DateTimeToSec(c.d), c.s) << c.name;
 }
 
 TEST(CTime, TextForms)

@@ -10,8 +10,9 @@
 
 #include "platform/TimeZone.h"
 #include "platform/testing/FakeClock.h"
-#include "timer/TimerList.h"
 #include "timer/DrivenEngine.h"
+#include "timer/RunStart.h"
+#include "timer/TimerList.h"
 
 using namespace timer;
 
@@ -85,14 +86,15 @@ protected:
 
     TTimerRec rec(int i) const { return recordAt(engine, i); }
 
+    // Started as the window starts it, at the clock's moment: a quarter second into a second, the run
+    // counts from the next one.
     void startCountdown(Sec length, Sec alarmTime = 30)
     {
         TTimerRec r;
-        r.TimerState = 1;
-        r.StartTime = engine.TickNow;
         r.Duration = length;
         r.AlarmTime = alarmTime;
         r.AlarmType = 2;
+        StartRunNow(r);
         engine.TimerL.WriteRec(0, r);
     }
 
@@ -101,11 +103,9 @@ protected:
         TTimerRec r;
         r.Mezamasi = r.Kurikaesi = true;
         r.SetTime = setTime;
-        r.TimerState = 1;
-        r.StartTime = engine.TickNow;
-        r.Duration = engine.NextOccurrence(setTime);
         r.AlarmTime = 30;
         r.AlarmType = 2;
+        StartRunNow(r);
         engine.TimerL.WriteRec(0, r);
     }
 
@@ -156,10 +156,14 @@ TEST_F(ZonedEngine, ACountdownLastsItsRealLengthAcrossBothChanges)
         int runFor;                  // real seconds until just before the end
         const char* expectedTimeUp;  // local date and time of the time-up
     };
+    // Each starts a quarter second into its second and counts from the next one.
     const Case cases[] = {
-        {"spring, 5 minutes from 01:59:40", 3, 8, 1, 59, 40, 300, 299, "TimeUp 0 @2026/03/08 03:04:40"},
-        {"autumn, 5 minutes from 01:58:00 EDT", 11, 1, 1, 58, 0, 300, 299, "TimeUp 0 @2026/11/01 01:03:00"},
-        {"autumn, 2 hours from 00:30", 11, 1, 0, 30, 0, 7200, 7199, "TimeUp 0 @2026/11/01 01:30:00"},
+        {"spring, 5 minutes from 01:59:40", 3, 8, 1, 59, 40, 300, 300, "TimeUp 0 @2026/03/08 03:04:41"},
+        {"autumn, 5 minutes from 01:58:00 EDT", 11, 1, 1, 58, 0, 300, 300, "TimeUp 0 @2026/11/01 01:03:01"},
+        {"autumn, 2 hours from 00:30", 11, 1, 0, 30, 0, 7200, 7200, "TimeUp 0 @2026/11/01 01:30:01"},
+        // Started in the last second before the clocks change: the next second is the first after it.
+        {"spring, 10 seconds from 01:59:59", 3, 8, 1, 59, 59, 10, 10, "TimeUp 0 @2026/03/08 03:00:10"},
+        {"autumn, 10 seconds from 01:59:59 EDT", 11, 1, 1, 59, 59, 10, 10, "TimeUp 0 @2026/11/01 01:00:10"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -183,8 +187,8 @@ TEST_F(ZonedEngine, TheAlarmPeriodLastsItsRealLengthAcrossBothChanges)
         const char* expected[2];
     };
     const Case cases[] = {
-        {3, 8, {"TimeUp 0 @2026/03/08 01:59:50", "AlarmOver @2026/03/08 03:00:50"}},
-        {11, 1, {"TimeUp 0 @2026/11/01 01:59:50", "AlarmOver @2026/11/01 01:00:50"}},
+        {3, 8, {"TimeUp 0 @2026/03/08 01:59:51", "AlarmOver @2026/03/08 03:00:51"}},
+        {11, 1, {"TimeUp 0 @2026/11/01 01:59:51", "AlarmOver @2026/11/01 01:00:51"}},
     };
     for (const Case& c : cases) {
         events.calls.clear();
@@ -192,7 +196,7 @@ TEST_F(ZonedEngine, TheAlarmPeriodLastsItsRealLengthAcrossBothChanges)
         at(c.month, c.day, 1, 59, 40);
         engine.Tick();
         startCountdown(10, 60);
-        run(69);
+        run(70);
         EXPECT_EQ(events.calls.size(), 1u) << c.month;
         EXPECT_EQ(rec(0).AlarmRemaining, 1) << c.month;
         run(1);
@@ -273,10 +277,10 @@ TEST_F(ZonedEngine, ElapsedTimeIsRealAcrossTheChangesButFollowsAClockSetByHand)
     clock.setUtc(2026, 11, 1, 6, 10, 0, 250);
     engine.Tick();
     startCountdown(300);
-    run(299);
+    run(300);
     EXPECT_TRUE(events.calls.empty());
     run(1);
-    EXPECT_EQ(events.calls, std::vector<std::string>{"TimeUp 0 @2026/11/01 01:15:00"});
+    EXPECT_EQ(events.calls, std::vector<std::string>{"TimeUp 0 @2026/11/01 01:15:01"});
 }
 
 namespace {

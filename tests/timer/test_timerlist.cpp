@@ -38,7 +38,7 @@ protected:
         at(12, 0, 0);
     }
 
-    // The driving tick samples a quarter second into each half, away from the rounding edge.
+    // The driving tick samples a quarter second into each half of a second.
     void at(int h, int m, int s) { clock.set(2013, 6, 10, h, m, s, 250); }
 
     // Runs the 500 ms driving tick for the given number of wall-clock seconds.
@@ -97,7 +97,9 @@ TEST_F(Engine, ProcessesEachSecondOnce)
     EXPECT_FALSE(engine.Tick());
     clock.advanceMs(200);
     EXPECT_FALSE(engine.Tick());
-    clock.advanceMs(100);  // past the half second: the next second
+    clock.advanceMs(549);  // 12:00:00.999, past the half second: still the same second
+    EXPECT_FALSE(engine.Tick());
+    clock.advanceMs(1);  // the full second: the next one
     EXPECT_TRUE(engine.Tick());
     EXPECT_EQ(engine.TickNow, 3580027201);
     EXPECT_EQ(engine.TickTimeOfDay, 43201);
