@@ -203,7 +203,7 @@ void TF_Timer::RestoreFromTray(bool quiet)
                 move(HiddenAt);
         }
         // Not as an icon, on the workspace in view, and for a time-up without the focus.
-        platform::prepareMap(*this, quiet);
+        platform::prepareMap(*this, quiet, HiddenAtKnown ? std::optional<QPoint>(HiddenAt) : std::nullopt);
         // Leaving the minimised state maps the window at once, as prepared; the restore event follows.
         if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
         show();

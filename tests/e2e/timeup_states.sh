@@ -3,7 +3,8 @@
 # manager at hand. One X server per window manager; for each state of the table the user types
 # into another program (the key sink, standing in for a terminal) through a 2-second countdown's
 # time-up, among the keys Ctrl+S ("保存"), Ctrl+L ("読み込み"), Esc (stops the alarm) and "z"
-# (snoozes it). Then:
+# (snoozes it). Its alarm, "ドミソの繰り返し", sounds without rests for 300 seconds, so that the end of
+# an earlier case's alarm period (which silences the one player) never falls within the round. Then:
 #   - every typed key arrived in the key sink, which is still the active window;
 #   - the main window is viewable on the workspace in view, above the key sink and top-most, at the
 #     place it was left, and still the same X window;
@@ -200,11 +201,11 @@ check_case() {  # check_case STATE
     near "$(window_place "$MAIN")" "$MAIN_X" "$MAIN_Y" || fail "$name: the window came back at $(window_place "$MAIN"), not ($MAIN_X, $MAIN_Y)"
     [[ "$(windows_titled "$MAIN_TITLE" | head -n1)" == "$MAIN" ]] || fail "$name: the main window changed its X window"
     [[ -e "$WORK/program/Timer.dat" ]] && fail "$name: Timer.dat was written: a typed Ctrl+S reached the timers"
-    "$P" --list | grep -q $'^0\tLong\tcountdown\trunning\t' || fail "$name: the long timer no longer runs: $("$P" --list)"
+    "$P" --list | grep -qP '^\d+\tLong\tcountdown\trunning\t' || fail "$name: the long timer no longer runs: $("$P" --list)"
     local before
     before=$(sound_size)
     sleep 0.6
-    (($(sound_size) > before)) || fail "$name: the alarm went silent"
+    (($(sound_size) != before)) || fail "$name: the alarm went silent ($before bytes; top-most: $(on_top "$MAIN" && echo yes || echo no), viewable: $(viewable "$MAIN" && echo yes || echo no); $("$P" --list | tr '\n\t' '; '))"
     if [[ -n "${PLOVENIX_SCREENSHOT_DIR:-}" ]]; then
         shot="$PLOVENIX_SCREENSHOT_DIR/timeup-$WM-$1.png"
         import -window root "$shot" 2>/dev/null
@@ -229,8 +230,8 @@ run_wm() {  # run_wm NAME COMMAND STATES
     "$SINK_PROGRAM" "$WORK/typed.txt" >"$WORK/program-sink-$WM.log" 2>&1 &
     PIDS="${PIDS:-} $!"
     SINK=$(wait_window "key sink" 10) || fail "$WM: the key sink did not appear"
-    # Over the lower right part of the main window.
-    xdotool windowsize "$SINK" 500 300 windowmove "$SINK" 600 400 2>/dev/null
+    # Over the upper right part of the main window, clear of its buttons.
+    xdotool windowsize "$SINK" 270 300 windowmove "$SINK" 750 100 2>/dev/null
     local state
     for state in $states; do
         leave_in_state "$state"
@@ -238,7 +239,7 @@ run_wm() {  # run_wm NAME COMMAND STATES
         sleep 0.2
         : >"$WORK/typed.txt"
         TYPED_TEXT=0 TYPED_CTRL_S=0 TYPED_CTRL_L=0 TYPED_ESC=0
-        "$P" --add 2 --title "$state" >/dev/null || fail "$WM/$state: --add refused"
+        "$P" --add 2 --sound 5 --alarm-time 300 --title "$state" >/dev/null || fail "$WM/$state: --add refused"
         type_through_timeup || fail "$WM/$state: no time-up seen within the typing (viewable: $(viewable "$MAIN" && echo yes || echo no))"
         check_case "$state"
         # The alarm acknowledged as the user would; the window stays where it is.

@@ -33,6 +33,12 @@ constexpr std::uint32_t StateHint = 1u << 1;
 constexpr std::uint32_t NormalState = 1;
 constexpr std::size_t WmHintsFields = 9;
 constexpr std::uint32_t AllDesktops = 0xFFFFFFFFu;
+// WM_NORMAL_HINTS: eighteen 32-bit fields; the flags of the place and of the gravity.
+constexpr std::size_t NormalHintsFields = 18;
+constexpr std::uint32_t UserPosition = 1u << 0;
+constexpr std::uint32_t ProgramPosition = 1u << 2;
+constexpr std::uint32_t GravityHint = 1u << 9;
+constexpr std::uint32_t StaticGravity = 10;
 
 struct X11 {
     xcb_connection_t* c = nullptr;
@@ -120,11 +126,26 @@ void setRefusesKeys(QWidget& window, bool refuse)
 
 bool refusesKeys(const QWidget& window) { return window.property(RefusesKeysProperty).toBool(); }
 
-void prepareMap(QWidget& window, bool quiet)
+void prepareMap(QWidget& window, bool quiet, std::optional<QPoint> clientAt)
 {
 #if PLOVENIX_HAVE_XCB
     const std::optional<X11> x = x11Of(window);
     if (!x) return;
+    if (clientAt) {
+        // The client area exactly there, its frame around it (static gravity), as the user's own
+        // place (USPosition), which window managers keep rather than placing the window anew. The
+        // toolkit may map the window before it tells its own hints.
+        std::vector<std::uint32_t> size = values32(*x, x->window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS);
+        size.resize(NormalHintsFields, 0);
+        size[0] |= UserPosition | ProgramPosition | GravityHint;
+        size[1] = static_cast<std::uint32_t>(clientAt->x());
+        size[2] = static_cast<std::uint32_t>(clientAt->y());
+        size[17] = StaticGravity;
+        write32(*x, x->window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, size);
+        const std::uint32_t place[] = {static_cast<std::uint32_t>(clientAt->x()),
+                                       static_cast<std::uint32_t>(clientAt->y())};
+        xcb_configure_window(x->c, x->window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
+    }
     // Normal, not iconic: a window minimised before it was hidden would otherwise come back as an
     // icon, and un-minimising it later is an activation to most window managers.
     std::vector<std::uint32_t> hints = wmHints(*x);
@@ -153,6 +174,7 @@ void prepareMap(QWidget& window, bool quiet)
 #else
     (void)window;
     (void)quiet;
+    (void)clientAt;
 #endif
 }
 
