@@ -71,14 +71,19 @@ start_wm() {  # start_wm NAME COMMAND
     fail "$1 did not start"
 }
 
-# The managed windows from bottom to top, as the window manager stacks them; without one, the
-# X server's own order.
-stacking() {
-    if [[ -n "$WM_CMD" ]]; then
-        xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | grep -o '0x[0-9a-f]*'
-    else
-        xwininfo -root -children 2>/dev/null | awk '/^     0x/ {print $1}' | tac
-    fi
+# The top-level windows from bottom to top, as the X server stacks them (what the user sees; a
+# window manager's own list may keep its layers apart).
+stacking() { xwininfo -root -children 2>/dev/null | awk '/^     0x/ {print $1}' | tac; }
+# The top-level window that holds window $1: its frame under a window manager, else itself.
+toplevel_of() {
+    local w=$1 parent root
+    root=$(xwininfo -root 2>/dev/null | awk '/Window id:/ {print $4}')
+    for _ in 1 2 3 4 5 6; do
+        parent=$(xwininfo -children -id "$w" 2>/dev/null | awk '/Parent window id:/ {print $4}')
+        [[ -z "$parent" || $((parent)) == $((root)) ]] && break
+        w=$parent
+    done
+    echo "$w"
 }
 current_desktop() { xprop -root _NET_CURRENT_DESKTOP 2>/dev/null | awk -F' = ' '{print $2}'; }
 desktop_of() { xprop -id "$1" _NET_WM_DESKTOP 2>/dev/null | awk -F' = ' '{print $2}'; }
@@ -197,7 +202,8 @@ check_case() {  # check_case STATE
         [[ "$own" == "$(current_desktop)" || "$own" == 4294967295 ]] ||
             fail "$name: the main window is on workspace $own, not on $(current_desktop)"
     fi
-    lies_above stacking "$MAIN" "$SINK" || fail "$name: the main window is not above the key sink ($(stacking | tr '\n' ' '))"
+    lies_above stacking "$(toplevel_of "$MAIN")" "$(toplevel_of "$SINK")" ||
+        fail "$name: the main window is not above the key sink ($(toplevel_of "$MAIN") under $(toplevel_of "$SINK") in $(stacking | tr '\n' ' '))"
     near "$(window_place "$MAIN")" "$MAIN_X" "$MAIN_Y" || fail "$name: the window came back at $(window_place "$MAIN"), not ($MAIN_X, $MAIN_Y)"
     [[ "$(windows_titled "$MAIN_TITLE" | head -n1)" == "$MAIN" ]] || fail "$name: the main window changed its X window"
     [[ -e "$WORK/program/Timer.dat" ]] && fail "$name: Timer.dat was written: a typed Ctrl+S reached the timers"
