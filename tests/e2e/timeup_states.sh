@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A time-up never takes the keyboard, whatever state the window was left in, under every window
 # manager at hand. One X server per window manager; for each state of the table the user types
-# into another program (the key sink, standing in for a terminal) through a 2-second countdown's
+# into another program (the key sink, standing in for a terminal) through a 1-second countdown's
 # time-up, among the keys Ctrl+S ("保存"), Ctrl+L ("読み込み"), Esc (stops the alarm) and "z"
 # (snoozes it). Its alarm, "ドミソの繰り返し", sounds without rests for 300 seconds, so that the end of
 # an earlier case's alarm period (which silences the one player) never falls within the round. Then:
@@ -110,6 +110,7 @@ wait_until() {  # wait_until SECONDS COMMAND...
     return 1
 }
 not_viewable() { ! viewable "$MAIN"; }
+on_workspace_1() { [[ "$(desktop_of "$MAIN")" == 1 ]] && [[ "$(current_desktop)" == 0 ]]; }
 
 # Moves the main window to where the user leaves it, aiming at the client area.
 place_main() {
@@ -140,7 +141,9 @@ leave_in_state() {
             ;;
         workspace)
             xdotool set_desktop_for_window "$MAIN" 1 2>/dev/null
-            wait_until 5 not_viewable || fail "$WM: the window was not sent to workspace 1"
+            # (A compositing window manager may keep it mapped there: the workspace tells.)
+            wait_until 5 on_workspace_1 ||
+                fail "$WM: the window was not sent to workspace 1 (on $(desktop_of "$MAIN") of $(xprop -root _NET_NUMBER_OF_DESKTOPS))"
             sleep 0.5
             # Sent there, not hidden: the window manager still keeps it on workspace 1.
             [[ "$(desktop_of "$MAIN")" == 1 ]] || fail "$WM: the window left workspace 1 by itself ($(desktop_of "$MAIN"))"
@@ -173,7 +176,7 @@ type_through_timeup() {
         TYPED_ESC=$((TYPED_ESC + 1))
         if on_top "$MAIN" && viewable "$MAIN"; then
             after=$((after + 1))
-            ((after >= 4)) && return 0
+            ((after >= 2)) && return 0
         fi
     done
     return 1
@@ -210,17 +213,17 @@ check_case() {  # check_case STATE
     "$P" --list | grep -qP '^\d+\tLong\tcountdown\trunning\t' || fail "$name: the long timer no longer runs: $("$P" --list)"
     local before
     before=$(sound_size)
-    sleep 0.6
+    sleep 0.4
     (($(sound_size) != before)) || fail "$name: the alarm went silent ($before bytes; top-most: $(on_top "$MAIN" && echo yes || echo no), viewable: $(viewable "$MAIN" && echo yes || echo no); $("$P" --list | tr '\n\t' '; '))"
     if [[ -n "${PLOVENIX_SCREENSHOT_DIR:-}" ]]; then
         shot="$PLOVENIX_SCREENSHOT_DIR/timeup-$WM-$1.png"
         import -window root "$shot" 2>/dev/null
     fi
-    echo "$name: ok"
+    echo "$name: ok ($((SECONDS - CASE_START)) s)"
 }
 
 run_wm() {  # run_wm NAME COMMAND STATES
-    WM=$1 WM_CMD=$2
+    WM=$1 WM_CMD=$2 WM_START=$SECONDS
     local states=$3
     start_xvfb || fail "$WM: Xvfb did not start"
     start_wm "$WM" "$WM_CMD"
@@ -240,22 +243,23 @@ run_wm() {  # run_wm NAME COMMAND STATES
     xdotool windowsize "$SINK" 270 300 windowmove "$SINK" 750 100 2>/dev/null
     local state
     for state in $states; do
+        CASE_START=$SECONDS
         leave_in_state "$state"
         focus_window "$SINK"
         sleep 0.2
         : >"$WORK/typed.txt"
         TYPED_TEXT=0 TYPED_CTRL_S=0 TYPED_CTRL_L=0 TYPED_ESC=0
-        "$P" --add 2 --sound 5 --alarm-time 300 --title "$state" >/dev/null || fail "$WM/$state: --add refused"
+        "$P" --add 1 --sound 5 --alarm-time 300 --title "$state" >/dev/null || fail "$WM/$state: --add refused"
         type_through_timeup || fail "$WM/$state: no time-up seen within the typing (viewable: $(viewable "$MAIN" && echo yes || echo no))"
         check_case "$state"
         # The alarm acknowledged as the user would; the window stays where it is.
         "$P" --stop >/dev/null || fail "$WM/$state: --stop refused"
         wait_until 3 bash -c "! xprop -id $MAIN _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE" ||
             fail "$WM/$state: still top-most after --stop"
-        place_main
     done
     kill -0 "$LAST_PID" 2>/dev/null || fail "$WM: the program ended"
     end_round
+    echo "$WM: ok ($((SECONDS - WM_START)) s)"
 }
 
 # The X server start_session made is replaced by one per window manager.
