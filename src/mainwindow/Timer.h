@@ -102,7 +102,8 @@ public:
     // wholly inside it (overlapping none: the primary screen's top-left).
     void KeepOnScreen();
     // The window or the monitors came to rest after a change: the tab rows follow the height of
-    // the window's own monitor, and after a change of monitors the window is kept on a screen.
+    // the window's own monitor, the window's lower edge is kept inside it, and after a change of
+    // monitors the window is kept on a screen.
     void FitToScreen();
     void ScreensChanged();
     static constexpr int ScreenFitDelayMs = 300;
@@ -559,6 +560,8 @@ private:
     void fitTabRows();
     // The height the window manager's frame adds (a guess before the window is first shown).
     int frameExtraHeight() const;
+    // The window with the window manager's frame, as far as it is known.
+    QRect frameEstimate() const;
     // The monitor that holds most of the window.
     QScreen* ownScreen() const;
     // Follows moves of the window and changes of the monitors (FitToScreen).

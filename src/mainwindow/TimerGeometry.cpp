@@ -19,7 +19,8 @@ constexpr int PageStripHeight = 2;  // the lowered strip between the tabs and Pa
 // The window manager's caption and borders before the window has been shown once and its frame is
 // known; a little more than the usual desktops take.
 constexpr int UnknownFrameHeight = 40;
-constexpr int CaptionStripHeight = 30;  // the top of the window, where it is taken hold of
+// The side borders, likewise.
+constexpr int UnknownFrameWidth = 8;
 }  // namespace
 
 void TF_Timer::layoutWindow()
@@ -56,11 +57,18 @@ int TF_Timer::frameExtraHeight() const
     return isVisible() ? 0 : UnknownFrameHeight;
 }
 
+QRect TF_Timer::frameEstimate() const
+{
+    if (isVisible()) return frameGeometry();
+    // Not shown: pos() is where the frame's corner goes; the frame itself is not known yet.
+    return QRect(pos(), QSize(width() + UnknownFrameWidth, height() + std::max(frameExtraHeight(), UnknownFrameWidth)));
+}
+
 QScreen* TF_Timer::ownScreen() const
 {
     // The monitor holding most of the window, by the window's place as it is now: the toolkit's own
     // idea of the window's screen follows a move only once the window system has told it.
-    const QRect frame(pos(), QSize(width(), height() + frameExtraHeight()));
+    const QRect frame = frameEstimate();
     QScreen* best = nullptr;
     qint64 bestArea = 0;
     for (QScreen* s : QGuiApplication::screens()) {
@@ -98,7 +106,7 @@ void TF_Timer::KeepOnScreen()
     // window lies on one screen it stays where the user put it; otherwise it moves onto the screen
     // it overlaps most, wholly inside it, or, overlapping none, to the primary screen's top-left
     // corner, as "画面を左上へ移動" would put it.
-    const QRect frame(pos(), QSize(width(), height() + frameExtraHeight()));
+    const QRect frame = frameEstimate();
     const qint64 area = qint64(frame.width()) * frame.height();
     const QScreen* best = nullptr;
     qint64 bestArea = 0;
@@ -165,6 +173,14 @@ void TF_Timer::FitToScreen()
     ScreensWereChanged = false;
     // The tab rows by the height of the monitor the window is on now.
     FixHeight();
+    // Its lower edge, with the status bar and the alarm-stop button, inside that monitor: a window
+    // that reaches below it moves up, as far as its top allows.
+    const QScreen* where = ownScreen();
+    if (where == nullptr) return;
+    const QRect room = where->availableGeometry();
+    const QRect frame = frameGeometry();
+    if (frame.bottom() > room.bottom() && frame.top() > room.top())
+        move(x(), std::max(room.top(), y() - (frame.bottom() - room.bottom())));
 }
 
 void TF_Timer::FixHeight()

@@ -148,10 +148,17 @@ TEST_F(SmallScreenTest, APlaceMostlyOffTheScreenOpensWhollyOnIt)
         } else {
             EXPECT_TRUE(screenArea().contains(w().frameGeometry()))
                 << w().frameGeometry().x() << "," << w().frameGeometry().y();
-            if (c.at) EXPECT_EQ(w().pos(), *c.at);
-            // The least move: an edge of the window that was on the screen stays where it was.
-            if (c.left >= 0 && c.left < 1024 - w().frameGeometry().width()) EXPECT_EQ(w().pos().x(), c.left);
-            if (c.top >= 0 && c.top < 600 - w().frameGeometry().height()) EXPECT_EQ(w().pos().y(), c.top);
+            if (c.at) {
+                EXPECT_EQ(w().pos(), *c.at);
+            } else {
+                // The least move: a side of the window that was on the screen stays where it was.
+                if (c.left >= 0 && c.left < 1024 - w().frameGeometry().width()) {
+                    EXPECT_EQ(w().pos().x(), c.left);
+                }
+                if (c.top >= 0 && c.top < 600 - w().frameGeometry().height()) {
+                    EXPECT_EQ(w().pos().y(), c.top);
+                }
+            }
             expectShownWhole(w().StatusBar1, "StatusBar1");
         }
         expectShownWhole(w().SpB_Stop, "SpB_Stop");

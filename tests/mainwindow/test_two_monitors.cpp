@@ -6,6 +6,7 @@
 #include <QScreen>
 
 #include "MainWindowFixture.h"
+#include "platform/qt/Panels.h"
 #include "platform/qt/SpeedButton.h"
 #include "platform/qt/StatusBar.h"
 #include "platform/qt/TabControl.h"
@@ -39,7 +40,11 @@ public:
         const QRect onScreen(control->mapToGlobal(QPoint(0, 0)), control->size());
         const QRect area = monitor->availableGeometry();
         ASSERT_TRUE(area.contains(onScreen)) << onScreen.y() << "+" << onScreen.height() << " on " << area.height();
-        const QImage picture = monitor->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+        // The monitor's own area of the desktop, all windows composed there.
+        const QRect g = monitor->geometry();
+        const QImage picture =
+            monitor->grabWindow(0, g.x(), g.y(), g.width(), g.height()).toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(picture.size(), g.size());
         const QImage own = w().grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QRect inPicture = onScreen.translated(-monitor->geometry().topLeft());
         const QRect inWindow(control->mapTo(window.get(), QPoint(0, 0)), control->size());
@@ -64,7 +69,8 @@ TEST_F(TwoMonitorsTest, TheWindowTakesTheHeightOfItsOwnMonitor)
 
     moveAndRest(QPoint(1920 + 50, 20));
     EXPECT_TRUE(shorter->availableGeometry().contains(w().frameGeometry()))
-        << w().frameGeometry().y() << "+" << w().frameGeometry().height();
+        << w().frameGeometry().x() << "," << w().frameGeometry().y() << " " << w().frameGeometry().width() << "x"
+        << w().frameGeometry().height() << " rows " << w().TabControl1->shownRows() << " of " << w().TabControl1->rowCount();
     EXPECT_EQ(w().Panel_Gamen->height(), TF_Timer::PanelGamenHeight);
     EXPECT_GT(w().TabControl1->rowCount(), w().TabControl1->shownRows());
     expectShownWhole(shorter, w().StatusBar1, "StatusBar1");
