@@ -19,7 +19,7 @@ if [[ -z ${PLOVENIX_PRIVATE_BUS:-} ]]; then
     PLOVENIX_PRIVATE_BUS=1 exec dbus-run-session -- bash "$0" "$@"
 fi
 source "$(dirname "$0")/lib.sh"
-require Xvfb xdotool xprop xwininfo
+require Xvfb xdotool xprop xwininfo dbus-send
 PROGRAM=$1
 LOCATE=$2
 SINK_PROGRAM=$3
@@ -41,7 +41,6 @@ WM_TABLE=(
 WANTED=("$@")
 
 start_session "$PROGRAM"
-P="$WORK/program/Plovenix"
 record_sound
 locate_controls "$LOCATE" SpB_Min
 read -r MIN_X MIN_Y <<<"$(place SpB_Min)"
@@ -110,6 +109,12 @@ wait_until() {  # wait_until SECONDS COMMAND...
     return 1
 }
 not_viewable() { ! viewable "$MAIN"; }
+# The running program's session-bus service, called directly (lighter than a second program start).
+bus() {
+    dbus-send --session --print-reply --dest=io.github.plovenix.Plovenix /io/github/plovenix/Plovenix \
+        "io.github.plovenix.Plovenix.$@"
+}
+long_runs() { bus ListTimers | grep -A2 'string "Long"' | grep -q 'string "running"'; }
 on_workspace_1() { [[ "$(desktop_of "$MAIN")" == 1 ]] && [[ "$(current_desktop)" == 0 ]]; }
 
 # Moves the main window to where the user leaves it, aiming at the client area.
@@ -158,7 +163,7 @@ leave_in_state() {
             sleep 0.3
             xdotool keyup alt ctrl
             wait_until 5 viewable "$MAIN" || fail "$WM: Ctrl+Alt did not bring the window back"
-            "$P" --stop >/dev/null 2>&1
+            bus StopAlarm >/dev/null 2>&1
             sleep 0.3
             hide_by_button
             ;;
@@ -208,13 +213,14 @@ check_case() {  # check_case STATE
     lies_above stacking "$(toplevel_of "$MAIN")" "$(toplevel_of "$SINK")" ||
         fail "$name: the main window is not above the key sink ($(toplevel_of "$MAIN") under $(toplevel_of "$SINK") in $(stacking | tr '\n' ' '))"
     near "$(window_place "$MAIN")" "$MAIN_X" "$MAIN_Y" || fail "$name: the window came back at $(window_place "$MAIN"), not ($MAIN_X, $MAIN_Y)"
-    [[ "$(windows_titled "$MAIN_TITLE" | head -n1)" == "$MAIN" ]] || fail "$name: the main window changed its X window"
+    # The same X window shows it (already known viewable): it keeps its title, its task-bar entry.
+    [[ "$(xdotool getwindowname "$MAIN" 2>/dev/null)" == "$MAIN_TITLE" ]] || fail "$name: the main window changed its X window"
     [[ -e "$WORK/program/Timer.dat" ]] && fail "$name: Timer.dat was written: a typed Ctrl+S reached the timers"
-    "$P" --list | grep -qP '^\d+\tLong\tcountdown\trunning\t' || fail "$name: the long timer no longer runs: $("$P" --list)"
+    long_runs || fail "$name: the long timer no longer runs: $(bus ListTimers)"
     local before
     before=$(sound_size)
     sleep 0.4
-    (($(sound_size) != before)) || fail "$name: the alarm went silent ($before bytes; top-most: $(on_top "$MAIN" && echo yes || echo no), viewable: $(viewable "$MAIN" && echo yes || echo no); $("$P" --list | tr '\n\t' '; '))"
+    (($(sound_size) != before)) || fail "$name: the alarm went silent ($before bytes; top-most: $(on_top "$MAIN" && echo yes || echo no), viewable: $(viewable "$MAIN" && echo yes || echo no); $(bus ListTimers | tr -s ' \n' ' '))"
     if [[ -n "${PLOVENIX_SCREENSHOT_DIR:-}" ]]; then
         shot="$PLOVENIX_SCREENSHOT_DIR/timeup-$WM-$1.png"
         import -window root "$shot" 2>/dev/null
@@ -249,13 +255,14 @@ run_wm() {  # run_wm NAME COMMAND STATES
         sleep 0.2
         : >"$WORK/typed.txt"
         TYPED_TEXT=0 TYPED_CTRL_S=0 TYPED_CTRL_L=0 TYPED_ESC=0
-        "$P" --add 1 --sound 5 --alarm-time 300 --title "$state" >/dev/null || fail "$WM/$state: --add refused"
+        # A 1-second countdown, "ドミソの繰り返し" (5) for 300 seconds.
+        bus AddCountdown int32:1 string:"$state" int32:5 int32:300 >/dev/null || fail "$WM/$state: AddCountdown refused"
         type_through_timeup || fail "$WM/$state: no time-up seen within the typing (viewable: $(viewable "$MAIN" && echo yes || echo no))"
         check_case "$state"
         # The alarm acknowledged as the user would; the window stays where it is.
-        "$P" --stop >/dev/null || fail "$WM/$state: --stop refused"
+        bus StopAlarm >/dev/null || fail "$WM/$state: StopAlarm refused"
         wait_until 3 bash -c "! xprop -id $MAIN _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE" ||
-            fail "$WM/$state: still top-most after --stop"
+            fail "$WM/$state: still top-most after StopAlarm"
     done
     kill -0 "$LAST_PID" 2>/dev/null || fail "$WM: the program ended"
     end_round
