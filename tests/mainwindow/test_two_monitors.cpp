@@ -64,13 +64,15 @@ TEST_F(TwoMonitorsTest, TheWindowTakesTheHeightOfItsOwnMonitor)
     w().FixHeight();
     QCoreApplication::processEvents();
     const int onTall = w().frameGeometry().height();
-    ASSERT_GT(onTall, shorter->availableGeometry().height()) << "120 timers make a window taller than the short monitor";
+    ASSERT_GT(onTall, shorter->availableGeometry().height())
+        << "120 timers make a window taller than the short monitor";
     EXPECT_TRUE(tall->availableGeometry().contains(w().frameGeometry()));
 
     moveAndRest(QPoint(1920 + 50, 20));
     EXPECT_TRUE(shorter->availableGeometry().contains(w().frameGeometry()))
         << w().frameGeometry().x() << "," << w().frameGeometry().y() << " " << w().frameGeometry().width() << "x"
-        << w().frameGeometry().height() << " rows " << w().TabControl1->shownRows() << " of " << w().TabControl1->rowCount();
+        << w().frameGeometry().height() << " rows " << w().TabControl1->shownRows() << " of "
+        << w().TabControl1->rowCount();
     EXPECT_EQ(w().Panel_Gamen->height(), TF_Timer::PanelGamenHeight);
     EXPECT_GT(w().TabControl1->rowCount(), w().TabControl1->shownRows());
     expectShownWhole(shorter, w().StatusBar1, "StatusBar1");

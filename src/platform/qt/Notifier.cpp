@@ -2,8 +2,8 @@
 
 #include <QDBusArgument>
 #include <QDBusConnection>
-#include <QDBusMetaType>
 #include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QFileInfo>
@@ -126,8 +126,8 @@ int DesktopNotifier::notify(const Notice& notice)
     if (imageHint_.isValid()) hints.insert(QStringLiteral("image-data"), imageHint_);
     if (!notice.sound) hints.insert(QStringLiteral("suppress-sound"), true);
     QDBusMessage call = QDBusMessage::createMethodCall(Service, Path, Interface, QStringLiteral("Notify"));
-    call << QStringLiteral("Plovenix") << uint(0) << IconName << notice.summary
-         << notice.body << actions << hints << int(notice.critical ? 0 : -1);
+    call << QStringLiteral("Plovenix") << uint(0) << IconName << notice.summary << notice.body << actions << hints
+         << int(notice.critical ? 0 : -1);
     auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call, AnswerWaitMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, handle](QDBusPendingCallWatcher* w) {
         w->deleteLater();
