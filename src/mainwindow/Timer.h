@@ -102,8 +102,8 @@ public:
     // wholly inside it (overlapping none: the primary screen's top-left).
     void KeepOnScreen();
     // The window or the monitors came to rest after a change: the tab rows follow the height of
-    // the window's own monitor, the window's lower edge is kept inside it, and after a change of
-    // monitors the window is kept on a screen.
+    // the window's own monitor below the window's top, and after a change of monitors the window
+    // is kept on a screen.
     void FitToScreen();
     void ScreensChanged();
     static constexpr int ScreenFitDelayMs = 300;
@@ -556,7 +556,7 @@ private:
     void layoutTabPage();
     // The client height at which Panel_Gamen is 410 high with the current tab rows.
     int heightForPanel() const;
-    // Limits the tab rows shown to those that keep the window within its screen's height.
+    // Limits the tab rows shown to those that keep the window's lower edge on its monitor.
     void fitTabRows();
     // The height the window manager's frame adds (a guess before the window is first shown).
     int frameExtraHeight() const;

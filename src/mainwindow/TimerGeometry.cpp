@@ -1,5 +1,7 @@
 // The main window's layout and the rule that keeps the timer panel 410 pixels high
 // whatever the number of tab rows: the window's height follows the tabs, its width is free.
+#include <algorithm>
+
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QMoveEvent>
@@ -84,11 +86,14 @@ QScreen* TF_Timer::ownScreen() const
 
 void TF_Timer::fitTabRows()
 {
-    // Never taller than the window's own monitor: the tab area shows as many rows as fit there and
-    // scrolls the others; with rows that fit nothing changes.
+    // Never reaching below the window's own monitor: the tab area shows as many rows as fit between
+    // the window's top and the monitor's lower edge, so the status bar and the alarm-stop button stay
+    // in sight, and scrolls the others; with rows that fit nothing changes. The window is not moved.
     const QScreen* where = ownScreen();
     if (where == nullptr) return;
-    const int room = where->availableGeometry().height() - frameExtraHeight();
+    const QRect avail = where->availableGeometry();
+    const int top = std::clamp(frameEstimate().top(), avail.top(), avail.bottom());
+    const int room = avail.bottom() + 1 - top - frameExtraHeight();
     const int pitch = TabControl1->rowPitch();
     const int withoutRows = heightForPanel() - TabControl1->shownRows() * pitch;
     const int fit = std::max(1, (room - withoutRows) / pitch);
@@ -173,14 +178,6 @@ void TF_Timer::FitToScreen()
     ScreensWereChanged = false;
     // The tab rows by the height of the monitor the window is on now.
     FixHeight();
-    // Its lower edge, with the status bar and the alarm-stop button, inside that monitor: a window
-    // that reaches below it moves up, as far as its top allows.
-    const QScreen* where = ownScreen();
-    if (where == nullptr) return;
-    const QRect room = where->availableGeometry();
-    const QRect frame = frameGeometry();
-    if (frame.bottom() > room.bottom() && frame.top() > room.top())
-        move(x(), std::max(room.top(), y() - (frame.bottom() - room.bottom())));
 }
 
 void TF_Timer::FixHeight()
