@@ -147,6 +147,8 @@ void TF_Timer::FormCreate()
         platform::messageBox(this, platform::BoxKind::Warning, QString::fromStdString(note));
     // 11. Window place, tab look, time-signal interval and tones, and last the language.
     LoadSettings();
+    // The window's height follows its monitor; monitors that change keep it on a screen.
+    connectScreens();
     if (!HoldTickAtStart) EndStartUp();
 }
 

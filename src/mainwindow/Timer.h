@@ -20,6 +20,8 @@ class QAction;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
+class QMoveEvent;
+class QScreen;
 class QTimer;
 
 namespace analogclock {
@@ -100,9 +102,15 @@ public:
     // Keeps Panel_Gamen 410 pixels high after the number of tab rows may have changed; rows beyond
     // what the screen's height holds scroll in the tab area.
     void FixHeight();
-    // Moves a window whose caption strip is not at least half on a current screen to the primary
-    // screen's top-left.
+    // Moves a window that is less than half on every screen onto the screen it overlaps most,
+    // wholly inside it (overlapping none: the primary screen's top-left).
     void KeepOnScreen();
+    // The window or the monitors came to rest after a change: the tab rows follow the height of
+    // the window's own monitor below the window's top, and after a change of monitors the window
+    // is kept on a screen.
+    void FitToScreen();
+    void ScreensChanged();
+    static constexpr int ScreenFitDelayMs = 300;
 
     // --- event handlers ---
     void FormCreate();
@@ -321,8 +329,14 @@ public:
     void ApplicationEvents1Minimize();
     // The window came back from minimized: the display work of the tick resumes.
     void ApplicationEvents1Restore();
-    // Shows a window hidden to the tray again (raising the restore event); nothing when shown.
-    void RestoreFromTray();
+    // Shows a window hidden to the tray, minimised or on another workspace again, where it was left
+    // (raising the restore event when it was hidden); nothing when shown. With quiet (a time-up) the
+    // window manager is told not to give it the focus.
+    void RestoreFromTray(bool quiet = false);
+    // Some time after the window manager minimised the window: hides it to the tray unless the window
+    // is only kept on a workspace not in view.
+    void MinimizedByWindowManager();
+    static constexpr int MinimizeSettleMs = 150;
     // Every 200 ms while Ctrl and Alt are held (all the time where the keys cannot be watched):
     // both held bring the window to the front.
     void Timer2Timer();
@@ -486,6 +500,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     // Minimize and restore of the window: hiding to the task tray and coming back.
     void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    // The user's click on the window while a time-up keeps the keys off it (see StayOnTop).
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Ctrl+Alt: the desktop-wide key watch and Timer2.
@@ -514,10 +531,18 @@ private:
     void layoutTabPage();
     // The client height at which Panel_Gamen is 410 high with the current tab rows.
     int heightForPanel() const;
-    // Limits the tab rows shown to those that keep the window within its screen's height.
+    // Limits the tab rows shown to those that keep the window's lower edge on its monitor.
     void fitTabRows();
     // The height the window manager's frame adds (a guess before the window is first shown).
     int frameExtraHeight() const;
+    // The window with the window manager's frame, as far as it is known.
+    QRect frameEstimate() const;
+    // The monitor that holds most of the window.
+    QScreen* ownScreen() const;
+    // Follows moves of the window and changes of the monitors (FitToScreen).
+    void connectScreens();
+    QTimer* ScreenFit = nullptr;
+    bool ScreensWereChanged = false;
 
     platform::SpeedButton* newSpeedButton(QWidget* parent, const char* name, const QString& caption, QRect geometry);
     platform::StaticText* newStaticText(QWidget* parent, const char* name, const QString& caption, QRect geometry);

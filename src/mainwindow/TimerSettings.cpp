@@ -40,7 +40,6 @@ void TF_Timer::LoadSettings()
 
     // 1. The saved place, unless it sums to 0: then the desktop places the window.
     if (s.HasPlace()) move(s.Left, s.Top);
-    KeepOnScreen();
 
     // 2. The tab look: the command "タブのボタン化" flips the check mark back to the value read,
     // draws the tabs to match and fixes the height for the width set before it.
@@ -69,6 +68,9 @@ void TF_Timer::LoadSettings()
     // Then the timers of the last run, when the user asked for them, with their snoozes.
     RestoreTimersAtStart();
     LoadNotifySettings();
+    // Once the window has its height (tab look, restored timers): a place mostly off every screen
+    // brings it wholly onto one.
+    KeepOnScreen();
 }
 
 void TF_Timer::SaveSettings()

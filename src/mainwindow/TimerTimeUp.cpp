@@ -2,6 +2,7 @@
 // selects its tab and sounds its alarm; the window stays above the others until the user
 // presses the alarm-stop button (or hides the window, or opens one of the other windows).
 #include <QApplication>
+#include <QEvent>
 #include <QRect>
 #include <algorithm>
 #include <QWindow>
@@ -13,6 +14,7 @@
 #include "platform/qt/controls/SpeedButton.h"
 #include "platform/qt/desktop/StayOnTop.h"
 #include "platform/qt/controls/TabControl.h"
+#include "platform/qt/desktop/QuietShow.h"
 #include "sound/BeepAlarm.h"
 #include "windows/Debug.h"
 
@@ -146,13 +148,21 @@ void TF_Timer::timerRemoved(int index)
 void TF_Timer::StayOnTop(bool takeFocus)
 {
     // A time-up shows the window without taking the keyboard from the program in use: keys typed
-    // there (a Ctrl+L, a Ctrl+S, an arrow) must never reach the timers. On X11 the showing carries
-    // a user time of 0, which tells the window manager not to give it the focus.
-    setAttribute(Qt::WA_ShowWithoutActivating, !takeFocus);
-    if (QWindow* handle = windowHandle()) handle->setProperty("_q_showWithoutActivating", !takeFocus);
-    // Back from minimised or from the tray; the restore event clears the hidden flag and
-    // refreshes the display.
-    RestoreFromTray();
+    // there (a Ctrl+L, a Ctrl+S, an Esc, a "z") must never reach the timers. The window manager is
+    // told that the window takes no keys until the user clicks it (or the display ends), so that no
+    // way of showing it, and no focus policy, can hand it the keyboard; a window the user is typing
+    // into already keeps it.
+    const bool quiet = !takeFocus;
+    setAttribute(Qt::WA_ShowWithoutActivating, quiet);
+    if (QWindow* handle = windowHandle()) {
+        handle->setProperty("_q_showWithoutActivating", quiet);
+        // Sees the user's click on the window before any control does.
+        handle->installEventFilter(this);
+    }
+    if (quiet != platform::refusesKeys(*this) && !(quiet && isActiveWindow())) platform::setRefusesKeys(*this, quiet);
+    // Back from the tray, from minimised or from another workspace, where the user left it; the
+    // restore event clears the hidden flag and refreshes the display.
+    RestoreFromTray(quiet);
     if (!isVisible()) show();
     // On the window as it is: it keeps its id and its task-bar entry.
     platform::setStaysOnTop(*this, true);
@@ -165,12 +175,24 @@ void TF_Timer::StayOnTop(bool takeFocus)
     SpB_Stop->setFontBold(true);
 }
 
+bool TF_Timer::eventFilter(QObject* watched, QEvent* event)
+{
+    // A click anywhere on the window while it refuses the keys: the user turned to it, so it takes
+    // them as any window would.
+    if (event->type() == QEvent::MouseButtonPress && watched == windowHandle() && platform::refusesKeys(*this)) {
+        platform::setRefusesKeys(*this, false);
+        activateWindow();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void TF_Timer::EndStayOnTop()
 {
     if (Core) Core->ForcedDisplay = false;
     // Cleared whatever the flag says, so no path can leave the window stuck on top. The window is
     // neither hidden nor shown by it: one going to the tray stays out of sight, a shown one stays.
     platform::setStaysOnTop(*this, false);
+    if (platform::refusesKeys(*this)) platform::setRefusesKeys(*this, false);
     StayOnTopFlag = false;
     if (TimeUpAlert) TimeUpAlert->withdraw();
     SpB_Stop->setFontColor(platform::colors::windowText());

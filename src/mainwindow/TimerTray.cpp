@@ -1,6 +1,7 @@
 // Living in the task tray: hiding the window so that only the tray icon remains, and the three
 // ways back (a click on the icon, Ctrl+Alt held, a timer that ends). While hidden the tick still
 // runs the engine; only its display work pauses.
+#include <QTimer>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
 
@@ -10,6 +11,7 @@
 #include "platform/ToneOutput.h"
 #include "platform/qt/desktop/AppIcon.h"
 #include "platform/qt/desktop/KeyState.h"
+#include "platform/qt/desktop/QuietShow.h"
 #include "platform/qt/desktop/TrayHostWatch.h"
 #include "platform/qt/desktop/WindowTimer.h"
 #include "sound/BeepAlarm.h"
@@ -180,10 +182,16 @@ void TF_Timer::ApplicationEvents1Restore()
     logEvent("ApplicationEvents1Restore");
 }
 
-void TF_Timer::RestoreFromTray()
+void TF_Timer::RestoreFromTray(bool quiet)
 {
-    // Minimized by the window's own button: leaving that state raises the restore event.
-    if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+    // Minimised by the window manager (before the minimise event hid it) or kept on another
+    // workspace: withdrawn first and shown afresh below. Un-minimising or fetching a window the
+    // window manager holds is an activation to most of them; a window shown anew is not.
+    if (!isHidden() && (isMinimized() || platform::onOtherDesktop(*this))) {
+        HiddenAt = geometry().topLeft();
+        HiddenAtKnown = true;
+        hide();
+    }
     if (isHidden()) {
         // Where the user left it, on the same monitor. Told to the native window even when the
         // widget's place is unchanged: only a place the program gave is kept by the window manager
@@ -194,9 +202,20 @@ void TF_Timer::RestoreFromTray()
             else
                 move(HiddenAt);
         }
+        // Not as an icon, on the workspace in view, and for a time-up without the focus.
+        platform::prepareMap(*this, quiet, HiddenAtKnown ? std::optional<QPoint>(HiddenAt) : std::nullopt);
+        // Leaving the minimised state maps the window at once, as prepared; the restore event follows.
+        if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
         show();
     }
     if (HiddenFlag) ApplicationEvents1Restore();
+}
+
+void TF_Timer::MinimizedByWindowManager()
+{
+    // A window that its window manager merely keeps on another workspace looks minimised too; that
+    // is no hiding to the tray, and a time-up fetches it from there.
+    if (isMinimized() && !HiddenFlag && !platform::onOtherDesktop(*this)) ApplicationEvents1Minimize();
 }
 
 void TF_Timer::connectKeyWatch()
@@ -227,8 +246,13 @@ void TF_Timer::changeEvent(QEvent* event)
     if (event->type() != QEvent::WindowStateChange) return;
     const bool was = static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized;
     const bool is = windowState() & Qt::WindowMinimized;
-    if (!was && is && !HiddenFlag)
-        ApplicationEvents1Minimize();
-    else if (was && !is && HiddenFlag)
+    if (!was && is && !HiddenFlag) {
+        // Where there are workspaces, a switch of them can show as a minimise before the window
+        // manager has told which workspace is in view: decided once it has.
+        if (platform::hasDesktops(*this))
+            QTimer::singleShot(MinimizeSettleMs, this, &TF_Timer::MinimizedByWindowManager);
+        else
+            ApplicationEvents1Minimize();
+    } else if (was && !is && HiddenFlag)
         ApplicationEvents1Restore();
 }

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <fstream>
+#include <optional>
 
 #include "MainWindowFixture.h"
 #include "files/Settings.h"
@@ -119,12 +120,25 @@ TEST_F(SmallScreenTest, FortyTimersFitTheScreenAndTheRowsScroll)
     EXPECT_EQ(w().Panel_Gamen->height(), TF_Timer::PanelGamenHeight);
 }
 
-TEST_F(SmallScreenTest, APlaceOffEveryScreenOpensOnTheScreen)
+TEST_F(SmallScreenTest, APlaceMostlyOffTheScreenOpensWhollyOnIt)
 {
+    // kept: at least half of the window is on the screen. Otherwise it comes up wholly on the
+    // screen, as near its place as that allows (at, when given), or, off every screen, at the
+    // screen's top-left corner.
     struct Case {
         int left, top;
         bool kept;
-    } cases[] = {{1700, 900, false}, {-2000, 100, false}, {1000, 10, false}, {200, 40, true}, {300, 80, true}};
+        std::optional<QPoint> at;
+    } cases[] = {
+        {1700, 900, false, QPoint(0, 0)},
+        {-2000, 100, false, QPoint(0, 0)},
+        {1000, 10, false, {}},
+        {100, 570, false, {}},  // 6 % of the window on the screen, the stop button off it
+        {800, 100, false, {}},
+        {200, 40, true, {}},
+        {300, 80, true, {}},
+        {500, 30, true, {}},  // its right part off the screen, most of it on
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.left) + "," + std::to_string(c.top));
         reopenWith("[Form]\r\nLeft=" + std::to_string(c.left) + "\r\nTop=" + std::to_string(c.top) + "\r\n");
@@ -134,6 +148,18 @@ TEST_F(SmallScreenTest, APlaceOffEveryScreenOpensOnTheScreen)
         } else {
             EXPECT_TRUE(screenArea().contains(w().frameGeometry()))
                 << w().frameGeometry().x() << "," << w().frameGeometry().y();
+            if (c.at) {
+                EXPECT_EQ(w().pos(), *c.at);
+            } else {
+                // The least move: a side of the window that was on the screen stays where it was.
+                if (c.left >= 0 && c.left < 1024 - w().frameGeometry().width()) {
+                    EXPECT_EQ(w().pos().x(), c.left);
+                }
+                if (c.top >= 0 && c.top < 600 - w().frameGeometry().height()) {
+                    EXPECT_EQ(w().pos().y(), c.top);
+                }
+            }
+            expectShownWhole(w().StatusBar1, "StatusBar1");
         }
         expectShownWhole(w().SpB_Stop, "SpB_Stop");
     }

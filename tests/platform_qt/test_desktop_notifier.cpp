@@ -7,8 +7,11 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -87,6 +90,48 @@ TEST(DesktopNotifier, NoticesReachTheServiceAndItsButtonsComeBack)
     QTRY_VERIFY_WITH_TIMEOUT(mockLog().count(QStringLiteral("CloseNotification")) == 2, 5000);
     EXPECT_TRUE(mockLog().contains(QStringLiteral("CloseNotification 1")));
     EXPECT_TRUE(mockLog().contains(QStringLiteral("CloseNotification 3")));
+}
+
+// A portable copy, whose icon no data folder holds, sends the icon's pixels with each notice; an
+// installed one names it only.
+TEST(DesktopNotifier, TheIconGoesWithTheNoticeUnlessInstalled)
+{
+    if (qEnvironmentVariable("NOTIFY_CASE") != QLatin1String("service")) GTEST_SKIP() << "run by desktop_notifier.sh";
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    const QByteArray home = data.filePath(QStringLiteral("home")).toUtf8();
+    const QByteArray system = data.filePath(QStringLiteral("system")).toUtf8();
+    qputenv("XDG_DATA_HOME", home);
+    qputenv("XDG_DATA_DIRS", system);
+    struct Case {
+        const char* name;
+        const char* iconFile;  // under the user's data folder; nullptr: none
+        bool sendsPixels;
+    } cases[] = {
+        {"portable", nullptr, true},
+        {"installed scalable", "icons/hicolor/scalable/apps/io.github.plovenix.Plovenix.svg", false},
+        {"installed 48 px", "icons/hicolor/48x48/apps/io.github.plovenix.Plovenix.png", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(data.path()).removeRecursively();
+        if (c.iconFile != nullptr) {
+            const QString path = QString::fromUtf8(home) + QLatin1Char('/') + QLatin1String(c.iconFile);
+            QDir().mkpath(QFileInfo(path).path());
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        const qsizetype before = mockLog().size();
+        QObject owner;
+        auto notifier = platform::desktopNotifier(&owner);
+        notifier->notify(timeUpNotice(QStringLiteral("Tea")));
+        QTRY_VERIFY_WITH_TIMEOUT(mockLog().mid(before).contains(QStringLiteral("Notify")), 5000);
+        const QString log = mockLog().mid(before);
+        EXPECT_TRUE(log.contains(QStringLiteral("io.github.plovenix.Plovenix"))) << log.toStdString();
+        EXPECT_EQ(log.contains(QStringLiteral("image-data")), c.sendsPixels) << log.left(400).toStdString();
+    }
+    qunsetenv("XDG_DATA_HOME");
+    qunsetenv("XDG_DATA_DIRS");
 }
 
 TEST(DesktopNotifier, AServiceThatNeverAnswersCostsNothing)

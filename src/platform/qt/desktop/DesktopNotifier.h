@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QObject>
 #include <QSet>
+#include <QVariant>
 
 #include "platform/qt/desktop/Notifier.h"
 
@@ -28,6 +29,7 @@ private:
     int lastHandle_ = 0;
     QHash<uint, int> ids_;  // the service's id -> handle, for notices still shown
     QSet<int> closeBeforeAnswer_;
+    QVariant imageHint_;  // the icon's pixels, for a copy whose icon the desktop cannot find by name
 };
 
 }  // namespace platform

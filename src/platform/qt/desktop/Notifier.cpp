@@ -1,16 +1,51 @@
 #include "platform/qt/desktop/Notifier.h"
 
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QStandardPaths>
 #include <QVariantMap>
 
 #include "platform/SessionBus.h"
+#include "platform/qt/desktop/AppIcon.h"
 #include "platform/qt/desktop/DesktopNotifier.h"
+
+// The "image-data" hint of a notice: width, height, bytes per row, alpha, bits per sample, samples
+// per pixel and the pixels as R, G, B, A bytes (D-Bus signature (iiibiiay)).
+struct NoticeImage {
+    int width = 0;
+    int height = 0;
+    int rowstride = 0;
+    bool hasAlpha = true;
+    int bitsPerSample = 8;
+    int channels = 4;
+    QByteArray data;
+};
+Q_DECLARE_METATYPE(NoticeImage)
+
+QDBusArgument& operator<<(QDBusArgument& arg, const NoticeImage& image)
+{
+    arg.beginStructure();
+    arg << image.width << image.height << image.rowstride << image.hasAlpha << image.bitsPerSample << image.channels
+        << image.data;
+    arg.endStructure();
+    return arg;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& arg, NoticeImage& image)
+{
+    arg.beginStructure();
+    arg >> image.width >> image.height >> image.rowstride >> image.hasAlpha >> image.bitsPerSample >> image.channels >>
+        image.data;
+    arg.endStructure();
+    return arg;
+}
 
 namespace platform {
 
@@ -32,11 +67,42 @@ QDBusConnection sessionBusIfAny()
     return QDBusConnection::sessionBus();
 }
 
+const QString IconName = QStringLiteral("io.github.plovenix.Plovenix");
+constexpr int NoticeIconSize = 64;
+
+// Whether the desktop can find the icon by its name: installed in an icon theme folder of the
+// data folders (~/.local/share, /usr/local/share, /usr/share, ...), as an installation puts it.
+bool iconInstalled()
+{
+    for (const char* file : {"icons/hicolor/scalable/apps/", "icons/hicolor/48x48/apps/", "pixmaps/"})
+        for (const char* ext : {".svg", ".png"})
+            if (!QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                                        QLatin1String(file) + IconName + QLatin1String(ext))
+                     .isEmpty())
+                return true;
+    return false;
+}
+
+// The program's icon as the notice's own image, for a copy the desktop cannot find by name.
+NoticeImage iconImage()
+{
+    const QImage rgba = appIconImage(NoticeIconSize).convertToFormat(QImage::Format_RGBA8888);
+    NoticeImage image;
+    image.width = rgba.width();
+    image.height = rgba.height();
+    image.rowstride = static_cast<int>(rgba.bytesPerLine());
+    image.data = QByteArray(reinterpret_cast<const char*>(rgba.constBits()), static_cast<int>(rgba.sizeInBytes()));
+    return image;
+}
+
 }  // namespace
 
 DesktopNotifier::DesktopNotifier(QObject* owner) : QObject(owner), bus_(sessionBusIfAny())
 {
     if (!bus_.isConnected()) return;
+    qDBusRegisterMetaType<NoticeImage>();
+    // Looked up and drawn once: a time-up's notice reads no folder.
+    if (!iconInstalled()) imageHint_ = QVariant::fromValue(iconImage());
     // Without a service name: the bus daemon is not asked who owns the name, so nothing here
     // waits; the ids this program was given tell its own notices from others'.
     bus_.connect(QString(), Path, Interface, QStringLiteral("ActionInvoked"), this, SLOT(actionInvoked(uint, QString)));
@@ -52,11 +118,13 @@ int DesktopNotifier::notify(const Notice& notice)
     for (const auto& [key, caption] : notice.actions) actions << key << caption;
     QVariantMap hints;
     hints.insert(QStringLiteral("urgency"), QVariant::fromValue<uchar>(notice.critical ? 2 : 1));
-    hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("io.github.plovenix.Plovenix"));
+    hints.insert(QStringLiteral("desktop-entry"), IconName);
+    // A portable copy: its icon goes with the notice, since the name leads nowhere.
+    if (imageHint_.isValid()) hints.insert(QStringLiteral("image-data"), imageHint_);
     if (!notice.sound) hints.insert(QStringLiteral("suppress-sound"), true);
     QDBusMessage call = QDBusMessage::createMethodCall(Service, Path, Interface, QStringLiteral("Notify"));
-    call << QStringLiteral("Plovenix") << uint(0) << QStringLiteral("io.github.plovenix.Plovenix") << notice.summary
-         << notice.body << actions << hints << int(notice.critical ? 0 : -1);
+    call << QStringLiteral("Plovenix") << uint(0) << IconName << notice.summary << notice.body << actions << hints
+         << int(notice.critical ? 0 : -1);
     auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call, AnswerWaitMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, handle](QDBusPendingCallWatcher* w) {
         w->deleteLater();
