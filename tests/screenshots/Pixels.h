@@ -7,6 +7,7 @@
 #include <QRect>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace pixels {
 
@@ -117,6 +118,51 @@ inline QRect inkBounds(const QImage& with, const QImage& without, const QRect& a
         for (int x = r.left(); x <= r.right(); ++x)
             if (distance(with.pixelColor(x, y), without.pixelColor(x, y)) > tolerance) bounds |= QRect(x, y, 1, 1);
     return bounds;
+}
+
+// A caption against everything behind it: each colour that covers at least a twenty-fifth of the
+// area where the caption is not drawn (a dithered face has two), and the ink, the pixel of the
+// caption that stands out best from all of them at once. ratio is the ink's contrast against the
+// one of them it stands out from least.
+struct InkBehind {
+    QColor ink;
+    QColor weakest;
+    double ratio = 21.0;
+};
+
+inline InkBehind inkAgainstAll(const QImage& with, const QImage& without, const QRect& area)
+{
+    InkBehind result;
+    const QRect r = area.intersected(with.rect()).intersected(without.rect());
+    if (r.isEmpty()) return result;
+    QHash<QRgb, int> seen;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) ++seen[without.pixel(x, y) | 0xff000000u];
+    std::vector<QColor> behind;
+    for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+        if (it.value() * 25 >= r.width() * r.height()) behind.push_back(QColor::fromRgb(it.key()));
+    double best = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            if (distance(with.pixelColor(x, y), without.pixelColor(x, y)) <= 24) continue;
+            const QColor c = with.pixelColor(x, y);
+            double worst = 21.0;
+            QColor weakest;
+            for (const QColor& b : behind) {
+                const double k = contrast(c, b);
+                if (k < worst) {
+                    worst = k;
+                    weakest = b;
+                }
+            }
+            if (worst > best) {
+                best = worst;
+                result.ink = c;
+                result.weakest = weakest;
+            }
+        }
+    result.ratio = best;
+    return result;
 }
 
 }  // namespace pixels

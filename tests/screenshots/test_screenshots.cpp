@@ -63,13 +63,16 @@ struct Look {
     QColor text;  // window text and text in boxes
     QColor base;  // behind text in boxes and lists
     bool frames;  // the frames' sides are checked (a face as white as the bevel's light side has none to see)
+    // A palette set for reading (dark, or high contrast): every caption, bold or not, held down
+    // or not, reads at 4.5:1 against every colour behind it.
+    bool reading;
 };
 const Look Looks[] = {
-    {"light", {}, {}, {}, true},
-    {"dark", QColor(53, 53, 53), QColor(255, 255, 255), QColor(35, 35, 35), true},
-    {"black", QColor(0, 0, 0), QColor(255, 255, 255), QColor(0, 0, 0), false},
-    {"white", QColor(255, 255, 255), QColor(0, 0, 0), QColor(255, 255, 255), false},
-    {"contrast", QColor(0, 0, 0), QColor(255, 255, 0), QColor(0, 0, 0), false},
+    {"light", {}, {}, {}, true, false},
+    {"dark", QColor(53, 53, 53), QColor(255, 255, 255), QColor(35, 35, 35), true, true},
+    {"black", QColor(0, 0, 0), QColor(255, 255, 255), QColor(0, 0, 0), false, true},
+    {"white", QColor(255, 255, 255), QColor(0, 0, 0), QColor(255, 255, 255), false, true},
+    {"contrast", QColor(0, 0, 0), QColor(255, 255, 0), QColor(0, 0, 0), false, true},
 };
 
 QPalette paletteOf(const Look& look, const QPalette& desktop)
@@ -255,6 +258,11 @@ void checkOtherTexts(QWidget* top, const QImage& shot)
 
 // Whether checkTexts also checks the frames (not on palettes whose bevels cannot show).
 bool checkFramesToo = true;
+// Whether the run's palette is one set for reading (Look::reading).
+bool readingLook = false;
+
+// The contrast a caption in font needs on the run's palette.
+double neededHere(const QFont& f) { return readingLook ? 4.5 : neededContrast(f); }
 
 // Every caption of a window read off its screenshot: enough contrast where the control takes
 // input (an inactive control need not stand out), and the ink inside its control.
@@ -274,7 +282,7 @@ void checkTexts(QWidget* top, const QString& shotName)
         EXPECT_TRUE(l->parentWidget()->rect().contains(l->geometry())) << name;
         if (!l->isEnabled()) continue;
         const pixels::TextLook look = pixels::readText(with, in(top, l));
-        EXPECT_GE(look.ratio, neededContrast(l->font()))
+        EXPECT_GE(look.ratio, neededHere(l->font()))
             << name << ": " << look.ink.name().toStdString() << " on " << look.background.name().toStdString();
     }
 
@@ -294,12 +302,22 @@ void checkTexts(QWidget* top, const QString& shotName)
         const std::string name = c.control->objectName().toStdString() + " \"" + c.text.toStdString() + "\"";
         const pixels::TextLook look =
             pixels::readText(with, in(top, c.control, c.edge));
-        EXPECT_GE(look.ratio, neededContrast(c.control->font()))
+        EXPECT_GE(look.ratio, neededHere(c.control->font()))
             << name << ": " << look.ink.name().toStdString() << " on " << look.background.name().toStdString();
     }
     for (const Caption& c : captions) c.control->setProperty("caption", QString());
     const QImage without = shoot(top);
     for (const Caption& c : captions) c.control->setProperty("caption", c.text);
+    if (readingLook) {
+        // Against every colour behind it, as a face of two shades (a dithered one) has.
+        for (const Caption& c : captions) {
+            if (!c.control->isEnabled()) continue;
+            const std::string name = c.control->objectName().toStdString() + " \"" + c.text.toStdString() + "\"";
+            const pixels::InkBehind look = pixels::inkAgainstAll(with, without, in(top, c.control, c.edge + 1));
+            EXPECT_GE(look.ratio, 4.5) << name << ": " << look.ink.name().toStdString() << " on "
+                                       << look.weakest.name().toStdString();
+        }
+    }
     for (const Caption& c : captions) {
         const std::string name = c.control->objectName().toStdString() + " \"" + c.text.toStdString() + "\"";
         const QRect box = in(top, c.control);
@@ -376,6 +394,7 @@ public:
         const Look& look = Looks[GetParam().look];
         QApplication::setPalette(paletteOf(look, desktop));
         checkFramesToo = look.frames;
+        readingLook = look.reading;
         MainWindowFixture::SetUp();
         if (HasFatalFailure()) return;
         english = GetParam().english;
@@ -388,6 +407,7 @@ public:
         MainWindowFixture::TearDown();
         QApplication::setPalette(desktop);
         checkFramesToo = true;
+        readingLook = false;
     }
     // The language, then the palette and the scale where they are not the desktop's own.
     QString lang() const

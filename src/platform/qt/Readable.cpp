@@ -1,6 +1,7 @@
 #include "platform/qt/Readable.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QHashFunctions>
 #include <QPalette>
 #include <QWidget>
@@ -39,8 +40,27 @@ double contrast(const QColor& a, const QColor& b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+bool readingPalette(const QPalette& palette)
+{
+    const QColor face = palette.color(QPalette::Active, QPalette::Window);
+    const QColor text = palette.color(QPalette::Active, QPalette::WindowText);
+    const double lf = luminance(face);
+    if (luminance(text) > lf) return true;
+    const bool pure = face.toRgb() == QColor(Qt::black) || face.toRgb() == QColor(Qt::white);
+    return pure && contrast(text, face) >= 15.0;
+}
+
+QColor heldFace(const QPalette& palette)
+{
+    const QColor face = palette.color(QPalette::Active, QPalette::Button).toRgb();
+    const QColor text = palette.color(QPalette::Active, QPalette::ButtonText).toRgb();
+    const auto mix = [](int a, int b) { return a + (b - a) / 4; };
+    return QColor(mix(face.red(), text.red()), mix(face.green(), text.green()), mix(face.blue(), text.blue()));
+}
+
 double neededContrast(const QFont& font)
 {
+    if (readingPalette(QGuiApplication::palette())) return TextContrast;
     const bool large = font.pixelSize() >= 18 || (font.pixelSize() < 0 && font.pointSizeF() >= 13.5);
     return font.bold() || large ? LargeTextContrast : TextContrast;
 }
