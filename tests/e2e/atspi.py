@@ -76,10 +76,11 @@ CONTAINERS = {"filler", "panel", "layered pane", "frame", "menu bar", "page tab 
 
 
 def find_named(name):
-    for acc, _ in walk(main_window()):
-        if acc.name == name:
-            return acc
-    return None
+    """The showing object named name; an enabled one before one that is not (both timer panels
+    show, one of them disabled, and their start buttons share a name)."""
+    named = [acc for acc, _ in walk(main_window()) if acc.name == name]
+    enabled = [acc for acc in named if acc.getState().contains(pyatspi.STATE_SENSITIVE)]
+    return (enabled or named or [None])[0]
 
 
 def press(acc):
@@ -121,6 +122,7 @@ def main(argv):
         sys.exit("nothing is named " + argv[2])
     elif cmd in ("pick", "value"):
         lists = [a for a, _ in walk(main_window()) if a.getRoleName() == "combo box" and a.name == argv[2]]
+        lists.sort(key=lambda a: not a.getState().contains(pyatspi.STATE_SENSITIVE))
         if not lists:
             sys.exit("no showing list is named " + argv[2])
         combo = lists[0]
