@@ -217,6 +217,20 @@ public:
     int indexOfChild(const QAccessibleInterface* c) const override { return indexOfReadableChild(widget(), c); }
 };
 
+// A widget that passes the keyboard on to a part of it (a tab widget to its tab row): the part
+// has the focus, and only the part says so, so a screen reader finds one focused object.
+class HolderAccessible : public QAccessibleWidget {
+public:
+    explicit HolderAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::Client) {}
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        QWidget* proxy = widget()->focusProxy();
+        if (proxy != nullptr && proxy != widget()) s.focused = false;
+        return s;
+    }
+};
+
 // The items a control draws itself (tabs, status panels): interfaces of their own, made on
 // demand, registered with Qt and given back when the control goes or has fewer items.
 class ItemsAccessible : public QAccessibleWidget {
@@ -700,6 +714,7 @@ QAccessibleInterface* factory(const QString& className, QObject* object)
         return new DropDownListAccessible(static_cast<DropDownList*>(w));
     if (className == QLatin1String("platform::accessible::Alert")) return new AlertAccessible(static_cast<Alert*>(w));
     if (className == QLatin1String("platform::Panel")) return new PanelAccessible(w);
+    if (className == QLatin1String("QTabWidget")) return new HolderAccessible(w);
     if (className == QLatin1String("platform::QtImage")) return new QAccessibleWidget(w, QAccessible::Graphic);
     // A window of the program's own (not a dialog or a menu, which Qt describes) is a frame.
     if (className == QLatin1String("QWidget") && w->isWindow() && w->windowType() == Qt::Window)
