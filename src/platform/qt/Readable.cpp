@@ -50,12 +50,23 @@ bool readingPalette(const QPalette& palette)
     return pure && contrast(text, face) >= 15.0;
 }
 
+bool solidHeldFace(const QPalette& palette)
+{
+    const QColor face = palette.color(QPalette::Active, QPalette::Button);
+    return readingPalette(palette) && luminance(face) < luminance(palette.color(QPalette::Active, QPalette::ButtonText));
+}
+
 QColor heldFace(const QPalette& palette)
 {
     const QColor face = palette.color(QPalette::Active, QPalette::Button).toRgb();
     const QColor text = palette.color(QPalette::Active, QPalette::ButtonText).toRgb();
-    const auto mix = [](int a, int b) { return a + (b - a) / 4; };
-    return QColor(mix(face.red(), text.red()), mix(face.green(), text.green()), mix(face.blue(), text.blue()));
+    // Sunk into the face: darker, as a pressed button is; a face that is black already turns a
+    // little towards the text instead. Either way coloured captions keep their hue on it.
+    const bool black = luminance(face) < 0.02;
+    const QColor to = black ? text : QColor(Qt::black);
+    const double k = black ? 0.15 : 0.4;
+    const auto mix = [k](int a, int b) { return qRound(a + (b - a) * k); };
+    return QColor(mix(face.red(), to.red()), mix(face.green(), to.green()), mix(face.blue(), to.blue()));
 }
 
 double neededContrast(const QFont& font)

@@ -37,9 +37,12 @@ bool readingPalette(const QPalette& palette);
 // under a reading palette of the application.
 double neededContrast(const QFont& font);
 
-// The solid face of a button held down under a reading palette: a quarter of the way from the
-// face towards the text colour, so that the state still shows.
+// The solid face of a button held down on a dark face: darker than the face (a black face a little
+// lighter, towards the text), so that the state still shows.
 QColor heldFace(const QPalette& palette);
+// Whether a button held down gets heldFace instead of the dithered face: under a reading palette
+// whose face is dark. (On a white face the dither's light shade is the face itself and shows nothing.)
+bool solidHeldFace(const QPalette& palette);
 
 // wanted, or the nearest colour of its hue that stands out from background by ratio (see above;
 // a changed colour aims 8 % above the ratio, for the lighter edges of glyphs).

@@ -129,8 +129,8 @@ void SpeedButton::paintEvent(QPaintEvent*)
     const bool sunken = down_ || pressed_;
     const bool held = down_ && !pressed_;
     // A button held down by its group shows a dithered face, so the state reads at a glance; on a
-    // dark or high-contrast desktop a solid one, as a checkerboard there drowns the caption.
-    const bool solidHeld = held && colors::readingPalette(palette());
+    // dark or high-contrast dark desktop a solid one, as a checkerboard there drowns the caption.
+    const bool solidHeld = held && colors::solidHeldFace(palette());
     const bool dithered = held && !solidHeld;
     const QColor behind = solidHeld ? colors::heldFace(palette()) : face;
 
