@@ -266,6 +266,22 @@ TEST(Accessible, TabControlIsAPageTabListOfNamedSelectableTabs)
     for (int i = 0; i < list->childCount(); ++i) pageTabs += list->child(i)->role() == QAccessible::PageTab;
     EXPECT_EQ(pageTabs, 1);
     EXPECT_EQ(list->child(list->indexOfChild(page)), page);
+
+    // Pressed twice, and its tab (timer) removed before the presses run: nothing is selected
+    // and nothing breaks; a tab that has gone takes no press at all.
+    f.tabs->setTabs({QStringLiteral("[T]新規 00:00:00"), QStringLiteral("[T]紅茶 00:03:00")});
+    f.tabs->setTabIndex(0);
+    changes = 0;
+    QAccessibleInterface* last = tab(1);
+    last->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    last->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    f.tabs->deleteTab(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(f.tabs->tabIndex(), 0);
+    last->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(changes, 0);
 }
 
 TEST(Accessible, StatusBarPanelsAreLabelsAndAnEmptyOneIsNotShown)
