@@ -66,6 +66,9 @@ struct Look {
     // A palette set for reading (dark, or high contrast): every caption, bold or not, held down
     // or not, reads at 4.5:1 against every colour behind it.
     bool reading;
+    // The bevels' light shade, where the palette sets its own (a high-contrast theme makes it the
+    // text colour); otherwise the one Qt derives from the face.
+    QColor light = {};
 };
 const Look Looks[] = {
     {"light", {}, {}, {}, true, false},
@@ -73,6 +76,7 @@ const Look Looks[] = {
     {"black", QColor(0, 0, 0), QColor(255, 255, 255), QColor(0, 0, 0), false, true},
     {"white", QColor(255, 255, 255), QColor(0, 0, 0), QColor(255, 255, 255), false, true},
     {"contrast", QColor(0, 0, 0), QColor(255, 255, 0), QColor(0, 0, 0), false, true},
+    {"highcontrast", QColor(0, 0, 0), QColor(255, 255, 255), QColor(0, 0, 0), false, true, QColor(255, 255, 255)},
 };
 
 QPalette paletteOf(const Look& look, const QPalette& desktop)
@@ -87,6 +91,7 @@ QPalette paletteOf(const Look& look, const QPalette& desktop)
         p.setColor(g, QPalette::Text, look.text);
         p.setColor(g, QPalette::Base, look.base);
         p.setColor(g, QPalette::AlternateBase, look.base);
+        if (look.light.isValid()) p.setColor(g, QPalette::Light, look.light);
     }
     return p;
 }
@@ -309,11 +314,19 @@ void checkTexts(QWidget* top, const QString& shotName)
     const QImage without = shoot(top);
     for (const Caption& c : captions) c.control->setProperty("caption", c.text);
     if (readingLook) {
-        // Against every colour behind it, as a face of two shades (a dithered one) has.
+        // Against every colour behind it, as a face of two shades (a dithered one) has: the
+        // colours of the control drawn alone without its caption, inside its bevel or border and
+        // the focus mark that lies just inside it.
         for (const Caption& c : captions) {
             if (!c.control->isEnabled()) continue;
             const std::string name = c.control->objectName().toStdString() + " \"" + c.text.toStdString() + "\"";
-            const pixels::InkBehind look = pixels::inkAgainstAll(with, without, in(top, c.control, c.edge + 1));
+            c.control->setProperty("caption", QString());
+            const QImage bare = c.control->grab().toImage();
+            c.control->setProperty("caption", c.text);
+            const qreal k = bare.devicePixelRatio();
+            const int m = qCeil((c.edge + 2) * k);
+            const std::vector<QColor> behind = pixels::coloursBehind(bare.copy(bare.rect().adjusted(m, m, -m, -m)));
+            const pixels::InkBehind look = pixels::inkAgainstAll(with, in(top, c.control, c.edge + 2), behind);
             EXPECT_GE(look.ratio, 4.5) << name << ": " << look.ink.name().toStdString() << " on "
                                        << look.weakest.name().toStdString();
         }
@@ -580,10 +593,11 @@ TEST_P(Screenshots, MemoHelpAndDebugWindows)
     checkTexts(&help, QStringLiteral("help-%1").arg(lang()));
 }
 
-// Both languages on the light and the dark palette; the odd palettes in Japanese.
+// Both languages on the light and the dark palette; the odd palettes (a high-contrast theme's white
+// bevel light on a black face among them) in Japanese.
 INSTANTIATE_TEST_SUITE_P(Looks, Screenshots,
                          testing::Values(Run{false, 0}, Run{true, 0}, Run{false, 1}, Run{true, 1}, Run{false, 2},
-                                         Run{false, 3}, Run{false, 4}),
+                                         Run{false, 3}, Run{false, 4}, Run{false, 5}),
                          [](const testing::TestParamInfo<Run>& i) {
                              return std::string(i.param.english ? "English" : "Japanese") + "_" +
                                     Looks[i.param.look].name;
