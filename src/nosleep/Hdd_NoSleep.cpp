@@ -538,7 +538,7 @@ void TF_Hdd_NoSleep::nameForScreenReaders()
     };
     for (const auto& n : names) n.control->setAccessibleName(QString::fromUtf8(n.name));
     platform::accessible::nameTextArea(CheckListBox_DriveList, QStringLiteral("現在のHDD接続状況"),
-                                         QStringLiteral("Hard disks connected now"));
+                                       QStringLiteral("Hard disks connected now"));
     platform::accessible::nameTextArea(ListBox_NoSleepHddList, QStringLiteral("Sleep防止 HDDリスト"),
-                                         QStringLiteral("Hard disks kept from sleeping"));
+                                       QStringLiteral("Hard disks kept from sleeping"));
 }

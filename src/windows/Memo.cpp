@@ -1,11 +1,11 @@
 #include "windows/Memo.h"
 
 #include <QEvent>
+#include <QFrame>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QTextDocument>
-#include <QFrame>
-#include <QPlainTextEdit>
 #include <QVBoxLayout>
 #include <exception>
 #include <string>
@@ -13,9 +13,9 @@
 
 #include "files/FileNameEx.h"
 #include "files/Limits.h"
-#include "platform/qt/Accessible.h"
 #include "platform/Errors.h"
 #include "platform/TextFile.h"
+#include "platform/qt/Accessible.h"
 #include "platform/qt/Application.h"
 #include "platform/qt/Fonts.h"
 #include "platform/qt/Panels.h"

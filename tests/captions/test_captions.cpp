@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -12,6 +10,7 @@
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QToolButton>
+#include <cstring>
 #include <memory>
 #include <set>
 

@@ -6,13 +6,13 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <functional>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 #include "platform/qt/Accessible.h"

@@ -519,7 +519,8 @@ public:
     {
         QList<QPair<QAccessibleInterface*, QAccessible::Relation>> rels;
         if (match & QAccessible::Label) {
-            if (QLabel* l = buddyLabel(list())) rels.append({QAccessible::queryAccessibleInterface(l), QAccessible::Label});
+            if (QLabel* l = buddyLabel(list()))
+                rels.append({QAccessible::queryAccessibleInterface(l), QAccessible::Label});
         }
         return rels;
     }

@@ -16,7 +16,8 @@ DropDownList::DropDownList(QWidget* parent) : QComboBox(parent)
     connect(this, &QComboBox::activated, this, [this](int) { emit change(); });
     // A screen reader follows the selected item; with the keyboard in the list it speaks it.
     accessible::install();
-    connect(this, &QComboBox::currentIndexChanged, this, [this](int index) { accessible::selectionChanged(this, index); });
+    connect(this, &QComboBox::currentIndexChanged, this,
+            [this](int index) { accessible::selectionChanged(this, index); });
 }
 
 void DropDownList::setItemIndex(int index)

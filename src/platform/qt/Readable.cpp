@@ -53,7 +53,8 @@ bool readingPalette(const QPalette& palette)
 bool solidHeldFace(const QPalette& palette)
 {
     const QColor face = palette.color(QPalette::Active, QPalette::Button);
-    return readingPalette(palette) && luminance(face) < luminance(palette.color(QPalette::Active, QPalette::ButtonText));
+    return readingPalette(palette) &&
+           luminance(face) < luminance(palette.color(QPalette::Active, QPalette::ButtonText));
 }
 
 QColor heldFace(const QPalette& palette)
