@@ -138,56 +138,60 @@ const std::array<TCaption, SpokenNameCount> SpokenNameTable = {{
     {"StatusBar1", "ステータスバー", "Status bar"},
 }};
 
-// The same in both languages.
 const std::array<THint, HintCount> HintTable = {{
-    {"SpB_Stop", "アラームの停止、画面の前面表示を解除します。"},
-    {"SpB_Min", "画面を隠します。"},
-    {"SpB_TimerAllStart", "全タイマーのスタート"},
-    {"SpB_FormLock", "誤入力防止用、非表示ボタン２のみ有効"},
-    {"SpB_TimerAdd", "タブ（タイマー）を追加"},
-    {"SpB_TimerDelete", "現タブ（タイマー）の削除"},
-    {"SpB_TimerInitialize", "現タブ（タイマー）の初期化"},
-    {"SpB_TimerAllStop", "全タイマーの停止"},
-    {"SpB_Min2", "画面の非表示、画面ロックでも有効"},
-    {"SpB_StopWatch1", "ストップウォッチ"},
-    {"SpB_StopWatch2", "ストップウォッチ"},
-    {"SpB_StopWatch3", "ストップウォッチ"},
-    {"SpB_Title_Edit", "タイトルを編集可能にします"},
-    {"SpB_Jihou", "指定時間毎に時報を鳴らします"},
-    {"SpB_Tab_Move_Left", "現在のタブを左に移動します。"},
-    {"SpB_Tab_Move_Right", "現在のタブを右に移動します。"},
-    {"Ed_Title", "入力したタイトルはタブに表示されます。入力は右の編集ボタンを押して下さい"},
-    {"SpB_TimerStart", "タイマー再度スタート"},
-    {"SpB_TimerStop", "タイマー停止"},
-    {"SpeedButton2", "数値（分）をタイマー値に加減する"},
-    {"SpeedButton3", "数値（分）をタイマー値に加減する"},
-    {"SpeedButton4", "数値（分）をタイマー値に加減する"},
-    {"SpeedButton5", "数値（分）をタイマー値に加減する"},
-    {"SpeedButton7", "数値（分）をタイマー値に加減する"},
-    {"SpeedButton8", "数値（秒）をタイマー値に加減する"},
-    {"SpeedButton9", "数値（秒）をタイマー値に加減する"},
-    {"SpeedButton10", "数値（秒）をタイマー値に加減する"},
-    {"SpeedButton12", "数値（秒）をタイマー値に加減する"},
-    {"SpeedButton11", "タイマー値をクリアーする"},
-    {"SpeedButton20", "タイマー値をクリアーする"},
-    {"SpeedButton6", "タイマー値をクリアーする"},
-    {"SpeedButton17", "数値（時間）をタイマー値に加減する"},
-    {"SpeedButton18", "数値（時間）をタイマー値に加減する"},
-    {"SpeedButton19", "数値（時間）をタイマー値に加減する"},
-    {"SpeedButton21", "数値（時間）をタイマー値に加減する"},
-    {"SpB_Mezamasi_Kurikaesi", "毎日指定時刻にアラームが鳴ります"},
-    {"SpB_MezamasiStart", "タイマー再度スタート"},
-    {"SpB_MezamasiStop", "タイマー停止"},
-    {"Comb_Min", "ドロップリストから分を選択する"},
-    {"Comb_Hour", "ドロップリストから時間を選択する"},
-    {"Comb_Alam", "スピーカーが無くても音が出せます。（マザーボード直付けスピーカーを使用）"},
-    {"Comb_AlamStopTime", "アラームを鳴らす時間を選択する（秒）"},
-    {"SpB_Timer", "カウントダウンタイマーに切り替える"},
-    {"SpB_Mezamasi", "時刻指定タイマー（目覚し）に切り替える"},
-    {"MM_TabWidth", "タブの横幅を固定します"},
-    {"MM_RestoreTimers", "終了しても、強制終了や停電のあとでも、次回起動時に全タイマーを動作中のまま復元します"},
-    {"MM_Snooze", "アラームを止めて、この時間のあとにもう一度鳴らします（通知、トレイのメニュー、Zキー）"},
-    {"MM_Warn1Min", "カウントダウンと時刻指定の終了1分前にデスクトップ通知を出します（音なし）"},
+    {"SpB_Stop", "アラームの停止、画面の前面表示を解除します。", "Stops the alarm and ends the forced display."},
+    {"SpB_Min", "画面を隠します。", "Hides the window."},
+    {"SpB_TimerAllStart", "全タイマーのスタート", "Starts all timers"},
+    {"SpB_FormLock", "誤入力防止用、非表示ボタン２のみ有効", "Guards against mistaken input; only hide button 2 works"},
+    {"SpB_TimerAdd", "タブ（タイマー）を追加", "Adds a tab (timer)"},
+    {"SpB_TimerDelete", "現タブ（タイマー）の削除", "Deletes the current tab (timer)"},
+    {"SpB_TimerInitialize", "現タブ（タイマー）の初期化", "Resets the current tab (timer)"},
+    {"SpB_TimerAllStop", "全タイマーの停止", "Stops all timers"},
+    {"SpB_Min2", "画面の非表示、画面ロックでも有効", "Hides the window; works while locked too"},
+    {"SpB_StopWatch1", "ストップウォッチ", "Stopwatch"},
+    {"SpB_StopWatch2", "ストップウォッチ", "Stopwatch"},
+    {"SpB_StopWatch3", "ストップウォッチ", "Stopwatch"},
+    {"SpB_Title_Edit", "タイトルを編集可能にします", "Makes the title editable"},
+    {"SpB_Jihou", "指定時間毎に時報を鳴らします", "Sounds a time signal at the chosen interval"},
+    {"SpB_Tab_Move_Left", "現在のタブを左に移動します。", "Moves the current tab to the left."},
+    {"SpB_Tab_Move_Right", "現在のタブを右に移動します。", "Moves the current tab to the right."},
+    {"Ed_Title", "入力したタイトルはタブに表示されます。入力は右の編集ボタンを押して下さい",
+     "The title you type shows on the tab. Press the edit button on the right to type it"},
+    {"SpB_TimerStart", "タイマー再度スタート", "Starts the timer again"},
+    {"SpB_TimerStop", "タイマー停止", "Stops the timer"},
+    {"SpeedButton2", "数値（分）をタイマー値に加減する", "Adds the number (minutes) to the timer or takes it off"},
+    {"SpeedButton3", "数値（分）をタイマー値に加減する", "Adds the number (minutes) to the timer or takes it off"},
+    {"SpeedButton4", "数値（分）をタイマー値に加減する", "Adds the number (minutes) to the timer or takes it off"},
+    {"SpeedButton5", "数値（分）をタイマー値に加減する", "Adds the number (minutes) to the timer or takes it off"},
+    {"SpeedButton7", "数値（分）をタイマー値に加減する", "Adds the number (minutes) to the timer or takes it off"},
+    {"SpeedButton8", "数値（秒）をタイマー値に加減する", "Adds the number (seconds) to the timer or takes it off"},
+    {"SpeedButton9", "数値（秒）をタイマー値に加減する", "Adds the number (seconds) to the timer or takes it off"},
+    {"SpeedButton10", "数値（秒）をタイマー値に加減する", "Adds the number (seconds) to the timer or takes it off"},
+    {"SpeedButton12", "数値（秒）をタイマー値に加減する", "Adds the number (seconds) to the timer or takes it off"},
+    {"SpeedButton11", "タイマー値をクリアーする", "Clears the timer value"},
+    {"SpeedButton20", "タイマー値をクリアーする", "Clears the timer value"},
+    {"SpeedButton6", "タイマー値をクリアーする", "Clears the timer value"},
+    {"SpeedButton17", "数値（時間）をタイマー値に加減する", "Adds the number (hours) to the timer or takes it off"},
+    {"SpeedButton18", "数値（時間）をタイマー値に加減する", "Adds the number (hours) to the timer or takes it off"},
+    {"SpeedButton19", "数値（時間）をタイマー値に加減する", "Adds the number (hours) to the timer or takes it off"},
+    {"SpeedButton21", "数値（時間）をタイマー値に加減する", "Adds the number (hours) to the timer or takes it off"},
+    {"SpB_Mezamasi_Kurikaesi", "毎日指定時刻にアラームが鳴ります", "The alarm sounds every day at the set time"},
+    {"SpB_MezamasiStart", "タイマー再度スタート", "Starts the timer again"},
+    {"SpB_MezamasiStop", "タイマー停止", "Stops the timer"},
+    {"Comb_Min", "ドロップリストから分を選択する", "Choose the minute from the drop-down list"},
+    {"Comb_Hour", "ドロップリストから時間を選択する", "Choose the hour from the drop-down list"},
+    {"Comb_Alam", "スピーカーが無くても音が出せます。（マザーボード直付けスピーカーを使用）",
+     "Sounds even without speakers (uses the speaker on the motherboard)."},
+    {"Comb_AlamStopTime", "アラームを鳴らす時間を選択する（秒）", "Choose how long the alarm sounds (seconds)"},
+    {"SpB_Timer", "カウントダウンタイマーに切り替える", "Switches to the countdown timer"},
+    {"SpB_Mezamasi", "時刻指定タイマー（目覚し）に切り替える", "Switches to the time-of-day timer (alarm clock)"},
+    {"MM_TabWidth", "タブの横幅を固定します", "Fixes the width of the tabs"},
+    {"MM_RestoreTimers", "終了しても、強制終了や停電のあとでも、次回起動時に全タイマーを動作中のまま復元します",
+     "Brings back every timer, still running, at the next start: after an exit, a forced end or a power cut"},
+    {"MM_Snooze", "アラームを止めて、この時間のあとにもう一度鳴らします（通知、トレイのメニュー、Zキー）",
+     "Stops the alarm and sounds it again after this time (notice, tray menu, Z key)"},
+    {"MM_Warn1Min", "カウントダウンと時刻指定の終了1分前にデスクトップ通知を出します（音なし）",
+     "Shows a desktop notice 1 minute before a countdown or time-of-day timer ends (silent)"},
 }};
 
 namespace {
@@ -305,10 +309,10 @@ const char* SpokenNameOf(const std::string& name, bool english)
     return nullptr;
 }
 
-const char* HintOf(const std::string& name)
+const char* HintOf(const std::string& name, bool english)
 {
     for (const auto& h : HintTable)
-        if (name == h.Name) return h.Hint;
+        if (name == h.Name) return english ? h.English : h.Hint;
     return nullptr;
 }
 
@@ -325,13 +329,14 @@ int ApplyLanguage(QObject* root, int language)
         const QString name = QString::fromUtf8(english ? c.English : c.Japanese);
         for (QObject* o : root->findChildren<QObject*>(QString::fromLatin1(c.Name))) o->setProperty("accessibleName", name);
     }
+    ApplyHints(root, english);
     return n;
 }
 
-void ApplyHints(QObject* root)
+void ApplyHints(QObject* root, bool english)
 {
     for (const auto& h : HintTable) {
-        const QString hint = QString::fromUtf8(h.Hint);
+        const QString hint = QString::fromUtf8(english ? h.English : h.Hint);
         for (QObject* o : root->findChildren<QObject*>(QString::fromLatin1(h.Name))) o->setProperty("toolTip", hint);
     }
 }

@@ -8,7 +8,7 @@
 //     status panel 3 text = captions::Text(TText::StatusKeyHint, language == 1);
 //     MM_Language's tag = language; check MM_Language0 or MM_Language1;
 //     ShowTimerSettings();
-// Hints stay Japanese in both languages; ApplyHints sets them once, after the window is built.
+// The hints follow the language too (ApplyLanguage sets them, as ApplyHints does).
 #include <array>
 #include <cstddef>
 #include <string>
@@ -30,7 +30,8 @@ struct TAlarmCaption {
 
 struct THint {
     const char* Name;
-    const char* Hint;
+    const char* Hint;  // Japanese
+    const char* English;
 };
 
 constexpr std::size_t CaptionCount = 61;
@@ -45,7 +46,7 @@ extern const std::array<TAlarmCaption, AlarmTypeCount> AlarmCaptions;
 // The names a screen reader gives the controls whose caption does not say what they do
 // (symbols, numbers, no caption); "%1" in a name stands for the shown caption.
 extern const std::array<TCaption, SpokenNameCount> SpokenNameTable;
-// The hints (tool tips) of the main window's controls, Japanese in both languages.
+// The hints (tool tips, which a screen reader reads as descriptions) of the main window's controls.
 extern const std::array<THint, HintCount> HintTable;
 
 // Texts that other parts of the main window choose at the moment they show them.
@@ -100,19 +101,18 @@ const char* AlarmWord(bool english);
 const char* AlarmCaption(int alarmType, bool english);
 // The caption of a control of the table in language 0 or 1; nullptr for a name not in it.
 const char* CaptionOf(const std::string& name, int language);
-// The hint of a control; nullptr for a control without one.
-const char* HintOf(const std::string& name);
+// The hint of a control in Japanese or English; nullptr for a control without one.
+const char* HintOf(const std::string& name, bool english = false);
 // The spoken name of a control in SpokenNameTable; nullptr for a name not in it.
 const char* SpokenNameOf(const std::string& name, bool english);
 
 // Sets every caption of CaptionTable on the objects below root with that objectName (a
 // button's, label's or action's text, a submenu's title), then fills Comb_Alam with the
 // twelve alarm captions, keeping its selected item. Any language other than 1 is Japanese;
-// returns the language applied, 0 or 1. The spoken names follow the language; hints are not
-// touched.
+// returns the language applied, 0 or 1. The spoken names and the hints follow the language.
 int ApplyLanguage(QObject* root, int language);
 
-// Sets the tool tip of every object below root named in HintTable.
-void ApplyHints(QObject* root);
+// Sets the tool tip of every object below root named in HintTable, in Japanese or English.
+void ApplyHints(QObject* root, bool english = false);
 
 }  // namespace captions

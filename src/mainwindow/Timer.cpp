@@ -58,13 +58,12 @@ TF_Timer::TF_Timer(QWidget* parent) : QWidget(parent)
     createAlarmPanels();
     createRightColumn();
     createBottomRow();
-    // Hints are the same in both languages and set once: one pass over the controls, as
-    // looking each name up in the whole window is a noticeable part of the start.
+    // Hints and spoken names in one pass over the controls, as looking each name up in the whole
+    // window is a noticeable part of the start; Japanese until the settings choose the language.
     for (QObject* o : findChildren<QObject*>()) {
         if (o->objectName().isEmpty()) continue;
         const std::string name = o->objectName().toStdString();
         if (const char* hint = captions::HintOf(name)) o->setProperty("toolTip", QString::fromUtf8(hint));
-        // Japanese until the settings choose the language.
         if (const char* spoken = captions::SpokenNameOf(name, false))
             o->setProperty("accessibleName", QString::fromUtf8(spoken));
     }

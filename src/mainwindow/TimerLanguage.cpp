@@ -1,9 +1,10 @@
-// The language switch: the main window's captions, the alarm list and the key hint of the
-// status bar in Japanese or English. Hints stay Japanese in both.
+// The language switch: the main window's captions, hints and spoken names, the alarm list, the key
+// hint of the status bar and the spoken names of the text areas of every window, in Japanese or English.
 #include <QSignalBlocker>
 
 #include "mainwindow/Captions.h"
 #include "mainwindow/Timer.h"
+#include "platform/qt/desktop/Accessible.h"
 #include "platform/qt/controls/DropDownList.h"
 #include "platform/qt/controls/MenuItem.h"
 #include "platform/qt/controls/StatusBar.h"
@@ -24,6 +25,7 @@ void TF_Timer::SetLanguage(int n)
         while (Comb_Alam->count() > captions::AlarmTypeCount) Comb_Alam->removeItem(Comb_Alam->count() - 1);
     }
     captions::ApplyLanguage(this, n);
+    platform::accessible::setEnglish(n == 1);
     StatusBar1->setPanelText(3, QString::fromUtf8(captions::Text(captions::TText::StatusKeyHint, n == 1)));
     MM_Language->setTag(n);
     (n == 1 ? MM_Language1 : MM_Language0)->setChecked(true);

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
@@ -437,6 +438,19 @@ void TF_Hdd_NoSleep::connectHandlers()
     connect(PM_NoSleepAccessType3, &QAction::triggered, this, &TF_Hdd_NoSleep::PM_NoSleepAccessType3Click);
     connect(St_Time, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { PopupMenu_HddNoSleep->popup(St_Time->mapToGlobal(pos)); });
+    // The same menu from the keyboard (the interval takes no focus of its own): below the interval,
+    // with the chosen access type under the keys.
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)}) {
+        auto* shortcut = new QShortcut(key, this);
+        connect(shortcut, &QShortcut::activated, this, [this] {
+            if (!St_Time->isVisible()) return;
+            QAction* chosen = nullptr;
+            for (QAction* a : PopupMenu_HddNoSleep->actions())
+                if (a->isChecked()) chosen = a;
+            PopupMenu_HddNoSleep->popup(St_Time->mapToGlobal(QPoint(0, St_Time->height())));
+            if (chosen) PopupMenu_HddNoSleep->setActiveAction(chosen);
+        });
+    }
 }
 
 void TF_Hdd_NoSleep::FormCreate()
@@ -523,6 +537,8 @@ void TF_Hdd_NoSleep::nameForScreenReaders()
         {StatusBar1, "ステータスバー"},
     };
     for (const auto& n : names) n.control->setAccessibleName(QString::fromUtf8(n.name));
-    platform::accessible::nameTextArea(CheckListBox_DriveList, QStringLiteral("現在のHDD接続状況"));
-    platform::accessible::nameTextArea(ListBox_NoSleepHddList, QStringLiteral("Sleep防止 HDDリスト"));
+    platform::accessible::nameTextArea(CheckListBox_DriveList, QStringLiteral("現在のHDD接続状況"),
+                                       QStringLiteral("Hard disks connected now"));
+    platform::accessible::nameTextArea(ListBox_NoSleepHddList, QStringLiteral("Sleep防止 HDDリスト"),
+                                       QStringLiteral("Hard disks kept from sleeping"));
 }

@@ -53,7 +53,7 @@ TF_Debug::TF_Debug(QWidget* parent) : QWidget(parent, Qt::Window)
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setTabChangesFocus(false);  // the Tab key types a tab character
     Memo1->setReadOnly(false);
-    platform::accessible::nameTextArea(Memo1, QStringLiteral("デバッグログ"));
+    platform::accessible::nameTextArea(Memo1, QStringLiteral("デバッグログ"), QStringLiteral("Debug log"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -58,7 +58,7 @@ TF_Help::TF_Help(QWidget* parent)
     Memo1->setFrameStyle(QFrame::Box | QFrame::Plain);
     platform::colors::setFixedBase(Memo1, platform::colors::PaleGreen);
     Memo1->setFont(platform::fixedFont(13));
-    platform::accessible::nameTextArea(Memo1, QStringLiteral("ヘルプ"));
+    platform::accessible::nameTextArea(Memo1, QStringLiteral("ヘルプ"), QStringLiteral("Help"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -2,7 +2,10 @@
 
 #include <QEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <exception>
 #include <string>
@@ -10,9 +13,9 @@
 
 #include "files/FileNameEx.h"
 #include "files/Limits.h"
-#include "platform/qt/desktop/Accessible.h"
 #include "platform/Errors.h"
 #include "platform/TextFile.h"
+#include "platform/qt/desktop/Accessible.h"
 #include "platform/qt/desktop/Application.h"
 #include "platform/qt/controls/Fonts.h"
 #include "platform/qt/controls/Panels.h"
@@ -62,13 +65,18 @@ TF_Memo::TF_Memo(QWidget* parent)
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setTabChangesFocus(false);
     Memo1->setFrameStyle(QFrame::Box | QFrame::Plain);
-    platform::accessible::nameTextArea(Memo1, QStringLiteral("メモ"));
+    platform::accessible::nameTextArea(Memo1, QStringLiteral("メモ"), QStringLiteral("Memo"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(Panel1);
     layout->addWidget(Memo1, 1);
+
+    Memo1->installEventFilter(this);
+    connect(Memo1->document(), &QTextDocument::contentsChanged, this, [this] {
+        if (Memo1->isReadOnly() && !programChange_) refuseChange();
+    });
 
     setEditing(false);
     connect(SpB_Edit, &platform::SpeedButton::clicked, this, [this] { SpB_EditClick(); });
@@ -96,6 +104,11 @@ void TF_Memo::FormDestroy()
 
 void TF_Memo::Memo_Load()
 {
+    programChange_ = true;
+    const auto done = qScopeGuard([this] {
+        programChange_ = false;
+        if (Memo1->isReadOnly()) keepReadOnlyText();
+    });
     Memo1->clear();
     Memo1->document()->setModified(false);
     files::TFileNameEx fn;
@@ -209,6 +222,42 @@ bool TF_Memo::reporting(const std::function<void()>& op)
 
 void TF_Memo::setEditing(bool editing)
 {
+    if (!editing) keepReadOnlyText();
     Memo1->setReadOnly(!editing);
     platform::colors::setFixedBase(Memo1, editing ? palette().color(QPalette::Base) : platform::colors::PaleGreen);
+}
+
+void TF_Memo::keepReadOnlyText()
+{
+    readOnlyText_ = Memo1->toPlainText();
+    readOnlyModified_ = Memo1->document()->isModified();
+}
+
+void TF_Memo::refuseChange()
+{
+    // Put back after the change is over: the document is still in the middle of it here.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!Memo1->isReadOnly() || Memo1->toPlainText() == readOnlyText_) return;
+            programChange_ = true;
+            Memo1->setPlainText(readOnlyText_);
+            Memo1->document()->setModified(readOnlyModified_);
+            programChange_ = false;
+        },
+        Qt::QueuedConnection);
+}
+
+bool TF_Memo::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Memo1 && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (tab && (key->modifiers() & Qt::ControlModifier)) {
+            const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+            focusNextPrevChild(!back);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }

@@ -64,6 +64,8 @@ protected:
     // The frame's width is known only some time after the first showing (when the window
     // manager has framed it); the outer width is corrected then.
     bool event(QEvent* event) override;
+    // Ctrl+Tab and Ctrl+Shift+Tab leave the text area (Tab itself is typed into the memo).
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Runs an operation that may fail; a failure goes to the general error box. True on success.
@@ -72,6 +74,13 @@ private:
     // with the memo's text, which does not hold it.
     bool fileNotLoaded_ = false;
     void setEditing(bool editing);
+    // The text while the memo is read-only: a change that does not come from the program (an
+    // assistive tool's edit through the accessibility bus) is taken back to it.
+    QString readOnlyText_;
+    bool readOnlyModified_ = false;
+    bool programChange_ = false;
+    void keepReadOnlyText();
+    void refuseChange();
     // The outer width ToggleBeside asked for and not yet met because the frame was unknown; 0 when met.
     int PendingOuterWidth = 0;
     void fitOuterWidth();

@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QToolButton>
+#include <cstring>
 #include <memory>
 #include <set>
 
@@ -102,19 +103,28 @@ TEST_F(CaptionWindow, AlarmListKeepsItsSelectionWithoutAChangeEvent)
     }
 }
 
-TEST_F(CaptionWindow, HintsStayJapanese)
+TEST_F(CaptionWindow, HintsFollowTheLanguage)
 {
     captions::ApplyHints(window.get());
     for (int language : {1, 0, 1}) {
         captions::ApplyLanguage(window.get(), language);
         for (const auto& h : captions::HintTable) {
             QObject* o = window->findChild<QObject*>(QString::fromLatin1(h.Name));
-            EXPECT_EQ(o->property("toolTip").toString(), qs(h.Hint)) << h.Name;
+            EXPECT_EQ(o->property("toolTip").toString(), qs(language == 1 ? h.English : h.Hint)) << h.Name;
         }
     }
+    // Every hint has both texts, and the English one is English.
+    for (const auto& h : captions::HintTable) {
+        EXPECT_GT(std::strlen(h.Hint), 0u) << h.Name;
+        EXPECT_GT(std::strlen(h.English), 0u) << h.Name;
+        for (const char* c = h.English; *c; ++c) EXPECT_GE(static_cast<unsigned char>(*c), 0x20) << h.Name;
+        EXPECT_EQ(QString::fromUtf8(h.English).toLatin1(), QByteArray(h.English)) << h.Name;
+    }
     EXPECT_STREQ(captions::HintOf("SpeedButton20"), "タイマー値をクリアーする");
+    EXPECT_STREQ(captions::HintOf("SpeedButton20", true), "Clears the timer value");
     EXPECT_EQ(captions::HintOf("SpB_Min"), std::string("画面を隠します。"));
     EXPECT_EQ(captions::HintOf("MM_Language"), nullptr);
+    EXPECT_EQ(captions::HintOf("MM_Language", true), nullptr);
 }
 
 TEST(CaptionTexts, StateWordsAndLookups)

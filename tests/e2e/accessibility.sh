@@ -5,8 +5,11 @@
 #     by their captions, the selected one selected;
 #   - a countdown is set, started, stopped and started again by the controls' press actions, and
 #     the labels' texts follow;
-#   - its time-up raises an alert with the timer's title while the alarm sounds (the recorded
-#     sound output grows), and the press action of the alarm-stop button silences it.
+#   - its time-up shows a notification with the timer's title while the alarm sounds (the recorded
+#     sound output grows), and the press action of the alarm-stop button silences it;
+#   - a time-of-day alarm is set to 07:35 and started by the lists' items and the buttons alone;
+#   - a menu entry that opens a box answers the bus call at once, also when pressed again while
+#     the box is open.
 #
 #     accessibility.sh <Plovenix>
 set -uo pipefail
@@ -53,11 +56,11 @@ tabs=$(A tabs)
 A press 中止 || fail "中止 could not be pressed"
 wait_text "状態" 5 "停止"
 
-# 3. Cleared and set to 5 seconds: started at once, it ends; the alert comes with the title.
+# 3. Cleared and set to 5 seconds: started at once, it ends; the notification comes with the title.
 A press 分をクリアー && A press 秒を5増やす || fail "the seconds could not be set"
 wait_text "状態" 5 "動作"
-A alerts 10 >"$WORK/alerts" || fail "no alert was raised at the time-up"
-grep -qx '紅茶 の時間です' "$WORK/alerts" || fail "the alert says: $(cat "$WORK/alerts")"
+A alerts 10 >"$WORK/alerts" || fail "no notification was shown at the time-up"
+grep -qx '紅茶 の時間です' "$WORK/alerts" || fail "the notification says: $(cat "$WORK/alerts")"
 before=$(sound_size)
 sleep 1
 (($(sound_size) > before)) || fail "no alarm sound at the time-up ($before -> $(sound_size))"
@@ -68,5 +71,44 @@ sleep 1
 before=$(sound_size)
 sleep 2
 (($(sound_size) == before)) || fail "the alarm still sounds after the stop button's action ($before -> $(sound_size))"
+
+# 5. A time-of-day alarm at 07:35, by the lists' items and the buttons: it runs, and the time left is
+# the time until the next 07:35.
+A press "時刻指定 タイマー （目覚し）" || fail "the time-of-day mode could not be chosen"
+A pick 時 07 && A pick 分 35 || fail "the hour and minute could not be picked"
+for _ in $(seq 25); do [[ "$(A value 時) $(A value 分)" == "07 35" ]] && break; sleep 0.2; done
+[[ "$(A value 時) $(A value 分)" == "07 35" ]] || fail "the lists show $(A value 時):$(A value 分), not 07:35"
+A press 開始 || fail "開始 could not be pressed"
+wait_text "状態" 5 "動作"
+# The time left shows from the next second on.
+for _ in $(seq 15); do
+    left=$(A text "残り時間 ")
+    [[ "$left" != "00:00:00" ]] && break
+    sleep 0.2
+done
+now=$(date +%s)
+want=$(( ( $(date -d 07:35 +%s) - now + 86400 ) % 86400 ))
+[[ "$left" =~ ([0-9]+):([0-9]+):([0-9]+) ]] || fail "the time left reads '$left'"
+got=$(( 10#${BASH_REMATCH[1]} * 3600 + 10#${BASH_REMATCH[2]} * 60 + 10#${BASH_REMATCH[3]} ))
+(( got - want <= 5 && want - got <= 5 )) || fail "$left left, not the time until 07:35 ($want s)"
+A press 中止 || fail "中止 could not be pressed"
+wait_text "状態" 5 "停止"
+
+# 6. "ファイル" → "終了" asks a question in a box: the bus call is answered at once, also a second
+# one while the box is open, and the program goes on after the box is declined.
+took=$(A timed-press-any 終了) || fail "終了 could not be pressed"
+((took < 1000)) || fail "the press of 終了 held the bus call for $took ms"
+box=$(wait_window '警告' 10) || fail "終了 asked nothing"
+took=$(A timed-press-any 終了) || fail "終了 could not be pressed again"
+((took < 1000)) || fail "the press of 終了 with its box open held the bus call for $took ms"
+for _ in 1 2; do
+    box=$(windows_titled '警告' | head -n1)
+    [[ -z "$box" ]] && break
+    xdotool windowfocus --sync "$box" 2>/dev/null
+    xdotool key --clearmodifiers Escape
+    sleep 0.5
+done
+[[ -z "$(windows_titled '警告')" ]] || fail "the question box stays after Escape"
+kill -0 "$LAST_PID" || fail "the program ended though the question was declined"
 quit_program
 exit 0

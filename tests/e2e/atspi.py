@@ -10,7 +10,10 @@
     atspi.py set-text NAME TEXT        replaces the text of the editable object named NAME
     atspi.py tabs                      the page tabs: name, selected
     atspi.py select-tab INDEX          the press action of page tab INDEX
-    atspi.py alerts SECONDS            listens for shown alerts and prints their names
+    atspi.py alerts SECONDS            listens for shown notifications and prints their names
+    atspi.py pick NAME ITEM            the press action of the item ITEM of the showing list NAME
+    atspi.py value NAME                the value (selected item) of the showing list NAME
+    atspi.py timed-press-any NAME      press-any, printing how long the call took in milliseconds
 """
 import sys
 import time
@@ -73,10 +76,11 @@ CONTAINERS = {"filler", "panel", "layered pane", "frame", "menu bar", "page tab 
 
 
 def find_named(name):
-    for acc, _ in walk(main_window()):
-        if acc.name == name:
-            return acc
-    return None
+    """The showing object named name; an enabled one before one that is not (both timer panels
+    show, one of them disabled, and their start buttons share a name)."""
+    named = [acc for acc, _ in walk(main_window()) if acc.name == name]
+    enabled = [acc for acc in named if acc.getState().contains(pyatspi.STATE_SENSITIVE)]
+    return (enabled or named or [None])[0]
 
 
 def press(acc):
@@ -106,6 +110,31 @@ def main(argv):
                 press(acc)
                 return 0
         sys.exit("nothing is named " + argv[2])
+    elif cmd == "timed-press-any":
+        for acc, _ in walk(main_window(), only_showing=False):
+            if acc.name == argv[2] and "Press" in actions(acc):
+                a = acc.queryAction()
+                index = [a.getName(i) for i in range(a.nActions)].index("Press")
+                begin = time.monotonic()
+                a.doAction(index)
+                print(int((time.monotonic() - begin) * 1000))
+                return 0
+        sys.exit("nothing is named " + argv[2])
+    elif cmd in ("pick", "value"):
+        lists = [a for a, _ in walk(main_window()) if a.getRoleName() == "combo box" and a.name == argv[2]]
+        lists.sort(key=lambda a: not a.getState().contains(pyatspi.STATE_SENSITIVE))
+        if not lists:
+            sys.exit("no showing list is named " + argv[2])
+        combo = lists[0]
+        items = [combo.getChildAtIndex(i) for i in range(combo.childCount)]
+        if cmd == "value":
+            selected = [i.name for i in items if i is not None and i.getState().contains(pyatspi.STATE_SELECTED)]
+            print(selected[0] if selected else "")
+            return 0
+        item = next((i for i in items if i is not None and i.name == argv[3]), None)
+        if item is None:
+            sys.exit("the list %s has no item %s" % (argv[2], argv[3]))
+        press(item)
     elif cmd in ("check", "check-all"):
         bad = []
         count = 0
@@ -165,7 +194,7 @@ def main(argv):
         seen = []
 
         def on_event(event):
-            if event.source.getRoleName() == "alert" and event.detail1 == 1:
+            if event.source.getRoleName() == "notification" and event.detail1 == 1:
                 seen.append(event.source.name)
                 print(event.source.name, flush=True)
 

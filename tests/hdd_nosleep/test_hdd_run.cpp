@@ -2,7 +2,9 @@
 // drive roots, the interval and access type, the settings section and the automatic start.
 #include <QElapsedTimer>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
@@ -102,6 +104,38 @@ TEST_P(AccessTypes, TouchExactlyTheChosenDrives)
 }
 
 INSTANTIATE_TEST_SUITE_P(Run, AccessTypes, testing::Values(1, 2, 3));
+
+TEST_F(Run, TheMenuKeyAndShiftF10OpenTheAccessTypeMenuAtTheChosenType)
+{
+    openWithType(2);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w()));
+    w().SpB_TimeUp->setFocus();
+    const struct {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{"Menu", Qt::Key_Menu, Qt::NoModifier}, {"Shift+F10", Qt::Key_F10, Qt::ShiftModifier}};
+    for (const auto& k : keys) {
+        QTest::keyClick(&w(), k.key, k.modifiers);
+        QMenu* menu = w().PopupMenu_HddNoSleep;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 2000)) << k.what;
+        EXPECT_EQ(menu->activeAction(), w().PM_NoSleepAccessType2) << k.what;
+        // Below the interval it belongs to.
+        const QRect interval(w().St_Time->mapToGlobal(QPoint(0, 0)), w().St_Time->size());
+        EXPECT_LE(std::abs(menu->geometry().top() - interval.bottom()), 2) << k.what;
+        // Down and Enter choose the next type, as with the mouse.
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+        EXPECT_FALSE(menu->isVisible()) << k.what;
+        EXPECT_TRUE(w().PM_NoSleepAccessType3->isChecked()) << k.what;
+        w().PM_NoSleepAccessType2->trigger();
+    }
+    // On the other page the interval is not there, and the keys open nothing.
+    w().PageControl1->setCurrentIndex(1);
+    QTest::keyClick(&w(), Qt::Key_Menu);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w().PopupMenu_HddNoSleep->isVisible());
+}
 
 TEST_F(Run, ATypeChosenWhileRunningAppliesFromTheNextPass)
 {

@@ -1,17 +1,24 @@
 // The toolkit controls from the keyboard and as a screen reader sees them: Space and Enter on a
 // speed button, a click that leaves the focus where it was, and the accessible roles, names,
-// states, texts and actions of the speed button, the static text, the tab control and the
-// status bar.
+// states, texts, actions and notices of the speed button, the static text, the tab control, the
+// drop-down list, menu entries, panels and the status bar.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
 #include <QApplication>
-#include <functional>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QWidget>
+#include <functional>
+#include <vector>
 
 #include "platform/qt/desktop/Accessible.h"
+#include "platform/qt/controls/DropDownList.h"
+#include "platform/qt/controls/MenuItem.h"
+#include "platform/qt/controls/Panels.h"
 #include "platform/qt/controls/SpeedButton.h"
 #include "platform/qt/controls/StaticText.h"
 #include "platform/qt/controls/StatusBar.h"
@@ -181,6 +188,13 @@ TEST(Accessible, ButtonThatStaysDownIsCheckedWhileDown)
     f.other->setGroupIndex(1);
     QAccessibleInterface* b = iface(f.button);
     QAccessibleInterface* o = iface(f.other);
+    // One of a group where one is always down reads as a radio button, a toggle as a check box:
+    // roles that say the button can be checked.
+    EXPECT_EQ(b->role(), QAccessible::RadioButton);
+    f.button->setAllowAllUp(true);
+    EXPECT_EQ(b->role(), QAccessible::CheckBox);
+    EXPECT_EQ(o->role(), QAccessible::CheckBox);
+    f.button->setAllowAllUp(false);
     EXPECT_TRUE(b->state().checkable);
     EXPECT_FALSE(b->state().checked);
     f.button->click();
@@ -252,6 +266,22 @@ TEST(Accessible, TabControlIsAPageTabListOfNamedSelectableTabs)
     for (int i = 0; i < list->childCount(); ++i) pageTabs += list->child(i)->role() == QAccessible::PageTab;
     EXPECT_EQ(pageTabs, 1);
     EXPECT_EQ(list->child(list->indexOfChild(page)), page);
+
+    // Pressed twice, and its tab (timer) removed before the presses run: nothing is selected
+    // and nothing breaks; a tab that has gone takes no press at all.
+    f.tabs->setTabs({QStringLiteral("[T]新規 00:00:00"), QStringLiteral("[T]紅茶 00:03:00")});
+    f.tabs->setTabIndex(0);
+    changes = 0;
+    QAccessibleInterface* last = tab(1);
+    last->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    last->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    f.tabs->deleteTab(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(f.tabs->tabIndex(), 0);
+    last->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(changes, 0);
 }
 
 TEST(Accessible, StatusBarPanelsAreLabelsAndAnEmptyOneIsNotShown)
@@ -285,14 +315,176 @@ TEST(Accessible, AlertIsShownWithItsTextAndHiddenWhenWithdrawn)
     window.show();
     QAccessibleInterface* i = iface(alert);
     ASSERT_NE(i, nullptr);
-    EXPECT_EQ(i->role(), QAccessible::AlertMessage);
+    // The role a screen reader presents as soon as it shows, wherever the user is.
+    EXPECT_EQ(i->role(), QAccessible::Notification);
     EXPECT_TRUE(i->state().invisible);
     alert->raiseAlert(QStringLiteral("紅茶 の時間です"));
     EXPECT_FALSE(i->state().invisible);
     EXPECT_EQ(i->text(QAccessible::Name), QStringLiteral("紅茶 の時間です"));
+    EXPECT_EQ(i->text(QAccessible::Description), QString()) << "the text would be spoken twice";
     // Nothing of it is drawn: the window looks the same with it up.
     const QImage with = window.grab().toImage();
     alert->withdraw();
     EXPECT_TRUE(i->state().invisible);
     EXPECT_EQ(window.grab().toImage(), with);
+}
+
+namespace {
+
+// A list as the time-of-day panel has them: its label on another panel, above it.
+struct ListForm {
+    ListForm()
+    {
+        window.resize(300, 120);
+        labels = new QWidget(&window);
+        labels->setGeometry(0, 0, 300, 20);
+        label = new QLabel(QStringLiteral("時"), labels);
+        lists = new QWidget(&window);
+        lists->setGeometry(0, 20, 300, 40);
+        list = new platform::DropDownList(lists);
+        list->setGeometry(5, 5, 60, 24);
+        list->setItems({QStringLiteral("06"), QStringLiteral("07"), QStringLiteral("08")});
+        list->setItemIndex(0);
+        label->setBuddy(list);
+        QObject::connect(list, &platform::DropDownList::change, [this] { picked.push_back(list->selectedText()); });
+        window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    QWidget window;
+    QWidget* labels;
+    QLabel* label;
+    QWidget* lists;
+    platform::DropDownList* list;
+    std::vector<QString> picked;
+};
+
+}  // namespace
+
+TEST(Accessible, DropDownListIsNamedByItsLabelAndItsItemsArePickedAsTheUserPicks)
+{
+    ListForm f;
+    QAccessibleInterface* i = iface(f.list);
+    ASSERT_NE(i, nullptr);
+    EXPECT_EQ(i->role(), QAccessible::ComboBox);
+    EXPECT_EQ(i->text(QAccessible::Name), QStringLiteral("時"));
+    EXPECT_EQ(i->text(QAccessible::Value), QStringLiteral("06"));
+    const auto labelled = i->relations(QAccessible::Label);
+    ASSERT_EQ(labelled.size(), 1);
+    EXPECT_EQ(labelled.first().first->object(), f.label);
+    // Its own name, where it has one, goes before the label's.
+    f.list->setAccessibleName(QStringLiteral("Hour"));
+    EXPECT_EQ(i->text(QAccessible::Name), QStringLiteral("Hour"));
+
+    ASSERT_EQ(i->childCount(), 3);
+    QAccessibleInterface* item = i->child(1);
+    EXPECT_EQ(item->role(), QAccessible::ListItem);
+    EXPECT_EQ(item->text(QAccessible::Name), QStringLiteral("07"));
+    EXPECT_FALSE(item->state().selected);
+    EXPECT_TRUE(i->child(0)->state().selected);
+    EXPECT_EQ(item->parent(), i);
+    EXPECT_EQ(i->indexOfChild(item), 1);
+
+    // Pressed twice: each runs after the call was answered, as the user's pick of the item.
+    QAccessibleActionInterface* press = item->actionInterface();
+    ASSERT_NE(press, nullptr);
+    ASSERT_TRUE(press->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    press->doAction(QAccessibleActionInterface::pressAction());
+    press->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(f.picked.empty()) << "picked before the screen reader's call was answered";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.picked, (std::vector<QString>{QStringLiteral("07"), QStringLiteral("07")}));
+    EXPECT_EQ(f.list->itemIndex(), 1);
+    EXPECT_TRUE(item->state().selected);
+    EXPECT_EQ(i->text(QAccessible::Value), QStringLiteral("07"));
+
+    // The list refilled or emptied before the pick ran: nothing is picked, nothing breaks.
+    f.picked.clear();
+    i->child(2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    f.list->setItems({QStringLiteral("00"), QStringLiteral("30"), QStringLiteral("55")});
+    i->child(2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    f.list->setItems({});
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f.picked.empty());
+    EXPECT_EQ(i->childCount(), 0);
+
+    // Disabled: no action to offer.
+    f.list->setItems({QStringLiteral("00")});
+    f.list->setEnabled(false);
+    EXPECT_TRUE(i->child(0)->actionInterface()->actionNames().isEmpty());
+}
+
+// (What a screen reader is told as the item changes, and what it says, is checked with Orca itself
+// by the screen reader test: no notices go out on the headless test platform.)
+TEST(Accessible, DropDownListItemTakesTheKeyboardWithTheList)
+{
+    ListForm f;
+    f.list->setFocus();
+    QTest::keyClick(f.list, Qt::Key_Down);
+    EXPECT_EQ(f.list->itemIndex(), 1);
+    EXPECT_TRUE(iface(f.list)->child(1)->state().focused);
+    EXPECT_FALSE(iface(f.list)->child(0)->state().focused);
+    f.list->clearFocus();
+    f.list->setItemIndex(2);
+    EXPECT_TRUE(iface(f.list)->child(2)->state().selected);
+    EXPECT_FALSE(iface(f.list)->child(2)->state().focused);
+}
+
+TEST(Accessible, MenuEntriesAnswerFirstAndActAfter)
+{
+    QWidget window;
+    auto* bar = new QMenuBar(&window);
+    QMenu* file = bar->addMenu(QStringLiteral("ファイル(&F)"));
+    auto* exit = new platform::MenuItem(QStringLiteral("終了"), file);
+    exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    file->addAction(exit);
+    int triggered = 0;
+    QObject::connect(exit, &QAction::triggered, [&] { ++triggered; });
+    window.show();
+
+    QAccessibleInterface* menu = iface(file);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->childCount(), 1);
+    QAccessibleInterface* entry = menu->child(0);
+    EXPECT_EQ(entry->role(), QAccessible::MenuItem);
+    EXPECT_EQ(entry->text(QAccessible::Name), QStringLiteral("終了"));
+    EXPECT_EQ(entry->parent(), menu);
+    EXPECT_EQ(menu->indexOfChild(entry), 0);
+    QAccessibleInterface* title = iface(bar)->child(0);
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(QAccessible::Name), QStringLiteral("ファイル(F)"));
+    EXPECT_EQ(title->child(0), menu);
+
+    // Pressed twice: the calls return at once, the entry runs twice after them.
+    entry->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    entry->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(triggered, 0) << "the entry ran inside the screen reader's call";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(triggered, 2);
+
+    // Disabled, or gone before its turn: nothing runs, nothing breaks.
+    entry->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    exit->setEnabled(false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(triggered, 2);
+    exit->setEnabled(true);
+    entry->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    delete exit;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(triggered, 2);
+}
+
+TEST(Accessible, PanelsLeaveTheirBevelsOut)
+{
+    QWidget window;
+    auto* panel = new platform::Panel(&window);
+    new platform::Bevel(panel, platform::Bevel::Shape::Box, platform::Bevel::Style::Lowered);
+    auto* button = new SpeedButton(panel);
+    button->setCaption(QStringLiteral("全開始"));
+    new platform::Bevel(panel, platform::Bevel::Shape::TopLine, platform::Bevel::Style::Lowered);
+    QAccessibleInterface* i = iface(panel);
+    ASSERT_EQ(i->childCount(), 1);
+    EXPECT_EQ(i->child(0), iface(button));
+    EXPECT_EQ(i->indexOfChild(iface(button)), 0);
+    EXPECT_EQ(iface(button)->parent(), i);
 }

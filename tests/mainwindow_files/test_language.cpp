@@ -1,12 +1,16 @@
 // The language switch of the main window: every caption of the table, the alarm list with the
-// current timer's alarm still selected, the key hint of the status bar; hints stay Japanese.
+// current timer's alarm still selected, the key hint of the status bar, the hints, and the spoken
+// names of the text areas of the other windows.
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 
 #include "FilesFixture.h"
 #include "mainwindow/Captions.h"
 #include "platform/qt/controls/DropDownList.h"
 #include "platform/qt/controls/MenuItem.h"
 #include "platform/qt/controls/StatusBar.h"
+#include "windows/Memo.h"
 
 namespace {
 
@@ -46,7 +50,7 @@ protected:
         for (const auto& h : captions::HintTable) {
             QObject* o = w().findChild<QObject*>(QString::fromLatin1(h.Name));
             ASSERT_NE(o, nullptr) << h.Name;
-            EXPECT_EQ(o->property("toolTip").toString(), QString::fromUtf8(h.Hint)) << h.Name;
+            EXPECT_EQ(o->property("toolTip").toString(), QString::fromUtf8(english ? h.English : h.Hint)) << h.Name;
         }
     }
 };
@@ -93,3 +97,23 @@ TEST_F(Language, AnyOtherValueMeansJapanese)
 }
 
 }  // namespace
+
+TEST_F(Language, TheTextAreasOfTheOtherWindowsFollowTheLanguage)
+{
+    TF_Memo before;
+    const auto expectNames = [](const TF_Memo& memo, const char* name, const char* vertical) {
+        EXPECT_EQ(memo.Memo1->accessibleName(), QString::fromUtf8(name));
+        EXPECT_EQ(memo.Memo1->verticalScrollBar()->accessibleName(), QString::fromUtf8(vertical));
+    };
+    expectNames(before, "メモ", "メモ 縦スクロール");
+    w().MM_Language1->trigger();
+    expectNames(before, "Memo", "Memo vertical scroll bar");
+    {
+        // A window made after the switch is named in the language of the moment.
+        TF_Memo after;
+        expectNames(after, "Memo", "Memo vertical scroll bar");
+        w().MM_Language0->trigger();
+        expectNames(after, "メモ", "メモ 縦スクロール");
+    }
+    expectNames(before, "メモ", "メモ 縦スクロール");
+}

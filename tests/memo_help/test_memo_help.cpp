@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QApplication>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -136,6 +138,62 @@ TEST_F(Memo, TypingNeedsTheEditButton)
     EXPECT_EQ(dir.read("Memo.dat"), "a\tb\r\n");
     EXPECT_TRUE(memo->Memo1->isReadOnly());
     EXPECT_EQ(memo->Memo1->palette().color(QPalette::Base), QColor(240, 255, 217));
+}
+
+TEST_F(Memo, CtrlTabLeavesTheTextWhileTabIsTyped)
+{
+    startMemo();
+    toggle();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(memo.get()));
+    memo->SpB_Edit->click();
+    ASSERT_TRUE(memo->Memo1->hasFocus());
+    const struct {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {
+        {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier},
+        {"Ctrl+Shift+Tab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier},
+    };
+    for (const auto& k : keys) {
+        memo->Memo1->setFocus();
+        QTest::keyClick(memo->Memo1, k.key, k.modifiers);
+        EXPECT_FALSE(memo->Memo1->hasFocus()) << k.what;
+        // A letter typed now does not land in the memo.
+        if (QWidget* now = QApplication::focusWidget()) QTest::keyClicks(now, QStringLiteral("x"));
+        EXPECT_EQ(memo->Memo1->toPlainText(), "") << k.what;
+    }
+}
+
+TEST_F(Memo, TheReadOnlyMemoRefusesEditsThroughTheAccessibilityBus)
+{
+    dir.write("Memo.dat", "買い物\r\n");
+    startMemo();
+    toggle();
+    QAccessibleInterface* area = QAccessible::queryAccessibleInterface(memo->Memo1);
+    ASSERT_NE(area, nullptr);
+    QAccessibleEditableTextInterface* edit = area->editableTextInterface();
+    ASSERT_NE(edit, nullptr);
+    // Each way an assistive tool edits, twice over: the text comes back, unchanged and unsaved.
+    for (int round = 0; round < 2; ++round) {
+        edit->insertText(0, QStringLiteral("x"));
+        edit->replaceText(0, 1, QStringLiteral("y"));
+        edit->deleteText(0, 2);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(memo->Memo1->toPlainText(), "買い物");
+        EXPECT_FALSE(memo->Modified());
+    }
+    restart();
+    EXPECT_EQ(dir.read("Memo.dat"), "買い物\r\n");
+
+    // While editing, the same edit is the user's.
+    toggle();
+    memo->SpB_Edit->click();
+    area = QAccessible::queryAccessibleInterface(memo->Memo1);
+    area->editableTextInterface()->insertText(0, QStringLiteral("x"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(memo->Memo1->toPlainText(), "x買い物");
+    EXPECT_TRUE(memo->Modified());
 }
 
 TEST_F(Memo, CloseButtonSavesAtOnceAndHides)

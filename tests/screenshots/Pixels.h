@@ -7,6 +7,7 @@
 #include <QRect>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace pixels {
 
@@ -117,6 +118,53 @@ inline QRect inkBounds(const QImage& with, const QImage& without, const QRect& a
         for (int x = r.left(); x <= r.right(); ++x)
             if (distance(with.pixelColor(x, y), without.pixelColor(x, y)) > tolerance) bounds |= QRect(x, y, 1, 1);
     return bounds;
+}
+
+// The colours behind a caption: each colour that covers at least a twenty-fifth of the control
+// drawn without its caption (a dithered face has two).
+inline std::vector<QColor> coloursBehind(const QImage& bare)
+{
+    QHash<QRgb, int> seen;
+    for (int y = 0; y < bare.height(); ++y)
+        for (int x = 0; x < bare.width(); ++x) ++seen[bare.pixel(x, y) | 0xff000000u];
+    std::vector<QColor> behind;
+    for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+        if (it.value() * 25 >= bare.width() * bare.height()) behind.push_back(QColor::fromRgb(it.key()));
+    return behind;
+}
+
+// A caption against everything behind it: the ink, the pixel of the area that stands out best
+// from all the colours behind at once, and ratio, its contrast against the one of them it stands
+// out from least.
+struct InkBehind {
+    QColor ink;
+    QColor weakest;
+    double ratio = 1.0;
+};
+
+inline InkBehind inkAgainstAll(const QImage& img, const QRect& area, const std::vector<QColor>& behind)
+{
+    InkBehind result;
+    const QRect r = area.intersected(img.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            double worst = 21.0;
+            QColor weakest;
+            for (const QColor& b : behind) {
+                const double k = contrast(c, b);
+                if (k < worst) {
+                    worst = k;
+                    weakest = b;
+                }
+            }
+            if (worst > result.ratio) {
+                result.ratio = worst;
+                result.ink = c;
+                result.weakest = weakest;
+            }
+        }
+    return result;
 }
 
 }  // namespace pixels

@@ -63,13 +63,20 @@ struct Look {
     QColor text;  // window text and text in boxes
     QColor base;  // behind text in boxes and lists
     bool frames;  // the frames' sides are checked (a face as white as the bevel's light side has none to see)
+    // A palette set for reading (dark, or high contrast): every caption, bold or not, held down
+    // or not, reads at 4.5:1 against every colour behind it.
+    bool reading;
+    // The bevels' light shade, where the palette sets its own (a high-contrast theme makes it the
+    // text colour); otherwise the one Qt derives from the face.
+    QColor light = {};
 };
 const Look Looks[] = {
-    {"light", {}, {}, {}, true},
-    {"dark", QColor(53, 53, 53), QColor(255, 255, 255), QColor(35, 35, 35), true},
-    {"black", QColor(0, 0, 0), QColor(255, 255, 255), QColor(0, 0, 0), false},
-    {"white", QColor(255, 255, 255), QColor(0, 0, 0), QColor(255, 255, 255), false},
-    {"contrast", QColor(0, 0, 0), QColor(255, 255, 0), QColor(0, 0, 0), false},
+    {"light", {}, {}, {}, true, false},
+    {"dark", QColor(53, 53, 53), QColor(255, 255, 255), QColor(35, 35, 35), true, true},
+    {"black", QColor(0, 0, 0), QColor(255, 255, 255), QColor(0, 0, 0), false, true},
+    {"white", QColor(255, 255, 255), QColor(0, 0, 0), QColor(255, 255, 255), false, true},
+    {"contrast", QColor(0, 0, 0), QColor(255, 255, 0), QColor(0, 0, 0), false, true},
+    {"highcontrast", QColor(0, 0, 0), QColor(255, 255, 255), QColor(0, 0, 0), false, true, QColor(255, 255, 255)},
 };
 
 QPalette paletteOf(const Look& look, const QPalette& desktop)
@@ -84,6 +91,7 @@ QPalette paletteOf(const Look& look, const QPalette& desktop)
         p.setColor(g, QPalette::Text, look.text);
         p.setColor(g, QPalette::Base, look.base);
         p.setColor(g, QPalette::AlternateBase, look.base);
+        if (look.light.isValid()) p.setColor(g, QPalette::Light, look.light);
     }
     return p;
 }
@@ -255,6 +263,11 @@ void checkOtherTexts(QWidget* top, const QImage& shot)
 
 // Whether checkTexts also checks the frames (not on palettes whose bevels cannot show).
 bool checkFramesToo = true;
+// Whether the run's palette is one set for reading (Look::reading).
+bool readingLook = false;
+
+// The contrast a caption in font needs on the run's palette.
+double neededHere(const QFont& f) { return readingLook ? 4.5 : neededContrast(f); }
 
 // Every caption of a window read off its screenshot: enough contrast where the control takes
 // input (an inactive control need not stand out), and the ink inside its control.
@@ -274,7 +287,7 @@ void checkTexts(QWidget* top, const QString& shotName)
         EXPECT_TRUE(l->parentWidget()->rect().contains(l->geometry())) << name;
         if (!l->isEnabled()) continue;
         const pixels::TextLook look = pixels::readText(with, in(top, l));
-        EXPECT_GE(look.ratio, neededContrast(l->font()))
+        EXPECT_GE(look.ratio, neededHere(l->font()))
             << name << ": " << look.ink.name().toStdString() << " on " << look.background.name().toStdString();
     }
 
@@ -294,12 +307,30 @@ void checkTexts(QWidget* top, const QString& shotName)
         const std::string name = c.control->objectName().toStdString() + " \"" + c.text.toStdString() + "\"";
         const pixels::TextLook look =
             pixels::readText(with, in(top, c.control, c.edge));
-        EXPECT_GE(look.ratio, neededContrast(c.control->font()))
+        EXPECT_GE(look.ratio, neededHere(c.control->font()))
             << name << ": " << look.ink.name().toStdString() << " on " << look.background.name().toStdString();
     }
     for (const Caption& c : captions) c.control->setProperty("caption", QString());
     const QImage without = shoot(top);
     for (const Caption& c : captions) c.control->setProperty("caption", c.text);
+    if (readingLook) {
+        // Against every colour behind it, as a face of two shades (a dithered one) has: the
+        // colours of the control drawn alone without its caption, inside its bevel or border and
+        // the focus mark that lies just inside it.
+        for (const Caption& c : captions) {
+            if (!c.control->isEnabled()) continue;
+            const std::string name = c.control->objectName().toStdString() + " \"" + c.text.toStdString() + "\"";
+            c.control->setProperty("caption", QString());
+            const QImage bare = c.control->grab().toImage();
+            c.control->setProperty("caption", c.text);
+            const qreal k = bare.devicePixelRatio();
+            const int m = qCeil((c.edge + 2) * k);
+            const std::vector<QColor> behind = pixels::coloursBehind(bare.copy(bare.rect().adjusted(m, m, -m, -m)));
+            const pixels::InkBehind look = pixels::inkAgainstAll(with, in(top, c.control, c.edge + 2), behind);
+            EXPECT_GE(look.ratio, 4.5) << name << ": " << look.ink.name().toStdString() << " on "
+                                       << look.weakest.name().toStdString();
+        }
+    }
     for (const Caption& c : captions) {
         const std::string name = c.control->objectName().toStdString() + " \"" + c.text.toStdString() + "\"";
         const QRect box = in(top, c.control);
@@ -376,6 +407,7 @@ public:
         const Look& look = Looks[GetParam().look];
         QApplication::setPalette(paletteOf(look, desktop));
         checkFramesToo = look.frames;
+        readingLook = look.reading;
         MainWindowFixture::SetUp();
         if (HasFatalFailure()) return;
         english = GetParam().english;
@@ -388,6 +420,7 @@ public:
         MainWindowFixture::TearDown();
         QApplication::setPalette(desktop);
         checkFramesToo = true;
+        readingLook = false;
     }
     // The language, then the palette and the scale where they are not the desktop's own.
     QString lang() const
@@ -560,10 +593,11 @@ TEST_P(Screenshots, MemoHelpAndDebugWindows)
     checkTexts(&help, QStringLiteral("help-%1").arg(lang()));
 }
 
-// Both languages on the light and the dark palette; the odd palettes in Japanese.
+// Both languages on the light and the dark palette; the odd palettes (a high-contrast theme's white
+// bevel light on a black face among them) in Japanese.
 INSTANTIATE_TEST_SUITE_P(Looks, Screenshots,
                          testing::Values(Run{false, 0}, Run{true, 0}, Run{false, 1}, Run{true, 1}, Run{false, 2},
-                                         Run{false, 3}, Run{false, 4}),
+                                         Run{false, 3}, Run{false, 4}, Run{false, 5}),
                          [](const testing::TestParamInfo<Run>& i) {
                              return std::string(i.param.english ? "English" : "Japanese") + "_" +
                                     Looks[i.param.look].name;

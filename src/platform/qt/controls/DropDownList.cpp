@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QEvent>
 
+#include "platform/qt/desktop/Accessible.h"
 #include "platform/qt/controls/Panels.h"
 
 namespace platform {
@@ -13,6 +14,10 @@ DropDownList::DropDownList(QWidget* parent) : QComboBox(parent)
     setFocusPolicy(Qt::StrongFocus);
     followOwnEnabledState(this);  // made on a panel that is disabled already
     connect(this, &QComboBox::activated, this, [this](int) { emit change(); });
+    // A screen reader follows the selected item; with the keyboard in the list it speaks it.
+    accessible::install();
+    connect(this, &QComboBox::currentIndexChanged, this,
+            [this](int index) { accessible::selectionChanged(this, index); });
 }
 
 void DropDownList::setItemIndex(int index)

@@ -1,6 +1,7 @@
 #include "platform/qt/controls/Readable.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QHashFunctions>
 #include <QPalette>
 #include <QWidget>
@@ -39,8 +40,39 @@ double contrast(const QColor& a, const QColor& b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+bool readingPalette(const QPalette& palette)
+{
+    const QColor face = palette.color(QPalette::Active, QPalette::Window);
+    const QColor text = palette.color(QPalette::Active, QPalette::WindowText);
+    const double lf = luminance(face);
+    if (luminance(text) > lf) return true;
+    const bool pure = face.toRgb() == QColor(Qt::black) || face.toRgb() == QColor(Qt::white);
+    return pure && contrast(text, face) >= 15.0;
+}
+
+bool solidHeldFace(const QPalette& palette)
+{
+    const QColor face = palette.color(QPalette::Active, QPalette::Button);
+    return readingPalette(palette) &&
+           luminance(face) < luminance(palette.color(QPalette::Active, QPalette::ButtonText));
+}
+
+QColor heldFace(const QPalette& palette)
+{
+    const QColor face = palette.color(QPalette::Active, QPalette::Button).toRgb();
+    const QColor text = palette.color(QPalette::Active, QPalette::ButtonText).toRgb();
+    // Sunk into the face: darker, as a pressed button is; a face that is black already turns a
+    // little towards the text instead. Either way coloured captions keep their hue on it.
+    const bool black = luminance(face) < 0.02;
+    const QColor to = black ? text : QColor(Qt::black);
+    const double k = black ? 0.15 : 0.4;
+    const auto mix = [k](int a, int b) { return qRound(a + (b - a) * k); };
+    return QColor(mix(face.red(), to.red()), mix(face.green(), to.green()), mix(face.blue(), to.blue()));
+}
+
 double neededContrast(const QFont& font)
 {
+    if (readingPalette(QGuiApplication::palette())) return TextContrast;
     const bool large = font.pixelSize() >= 18 || (font.pixelSize() < 0 && font.pointSizeF() >= 13.5);
     return font.bold() || large ? LargeTextContrast : TextContrast;
 }

@@ -12,6 +12,7 @@
 // accessibility: 4.5:1 for text, 3:1 for bold or large text and for lines and marks that are not text.
 #include <QColor>
 #include <QFont>
+#include <QPalette>
 
 class QWidget;
 
@@ -26,8 +27,22 @@ inline constexpr double TextContrast = 4.5;
 inline constexpr double LargeTextContrast = 3.0;
 inline constexpr double MarkContrast = 3.0;
 
-// 3:1 for bold text and text of 18 pixels or more, 4.5:1 for other text.
+// A desktop palette set for reading: a dark face (its text lighter than the face), or a face of
+// pure black or white under text that stands out from it by 15:1 or more (a high-contrast theme).
+// There every caption reads at 4.5:1, bold or large ones too, and a button held down gets a solid
+// face instead of the dithered one, which such a face turns into a fine checkerboard.
+bool readingPalette(const QPalette& palette);
+
+// 3:1 for bold text and text of 18 pixels or more, 4.5:1 for other text; 4.5:1 for all text
+// under a reading palette of the application.
 double neededContrast(const QFont& font);
+
+// The solid face of a button held down on a dark face: darker than the face (a black face a little
+// lighter, towards the text), so that the state still shows.
+QColor heldFace(const QPalette& palette);
+// Whether a button held down gets heldFace instead of the dithered face: under a reading palette
+// whose face is dark. (On a white face the dither's light shade is the face itself and shows nothing.)
+bool solidHeldFace(const QPalette& palette);
 
 // wanted, or the nearest colour of its hue that stands out from background by ratio (see above;
 // a changed colour aims 8 % above the ratio, for the lighter edges of glyphs).

@@ -127,13 +127,16 @@ void SpeedButton::paintEvent(QPaintEvent*)
     const QColor shadow = palette().color(QPalette::Dark);
     const QColor darkShadow = palette().color(QPalette::Shadow);
     const bool sunken = down_ || pressed_;
-    const bool dithered = down_ && !pressed_;
+    const bool held = down_ && !pressed_;
+    // A button held down by its group shows a dithered face, so the state reads at a glance; on a
+    // dark or high-contrast dark desktop a solid one, as a checkerboard there drowns the caption.
+    const bool solidHeld = held && colors::solidHeldFace(palette());
+    const bool dithered = held && !solidHeld;
+    const QColor behind = solidHeld ? colors::heldFace(palette()) : face;
 
     p.fillRect(rect(), face);
-    if (dithered) {
-        // A button held down by its group shows a dithered face, so the state reads at a glance.
-        p.fillRect(rect().adjusted(2, 2, -2, -2), QBrush(light, Qt::Dense4Pattern));
-    }
+    if (dithered) p.fillRect(rect().adjusted(2, 2, -2, -2), QBrush(light, Qt::Dense4Pattern));
+    if (solidHeld) p.fillRect(rect().adjusted(2, 2, -2, -2), behind);
     // The button's last column and row stay in the face colour.
     const QRect r = rect().adjusted(0, 0, -1, -1);
     if (sunken) {
@@ -159,18 +162,18 @@ void SpeedButton::paintEvent(QPaintEvent*)
         // The classic engraved look of a disabled caption; faint, but never lost in the face.
         p.setPen(light);
         p.drawText(textRect.translated(1, 1), Qt::AlignCenter, text);
-        p.setPen(colors::readableOn(shadow, face, DisabledContrast));
+        p.setPen(colors::readableOn(shadow, behind, DisabledContrast));
     } else {
         // The caption's colour, or the nearest of its hue that reads on this face.
         p.setPen(dithered ? colors::readableOnBoth(fontColor_, face, light, colors::neededContrast(captionFont))
-                          : colors::readableText(fontColor_, face, captionFont));
+                          : colors::readableText(fontColor_, behind, captionFont));
     }
     p.drawText(textRect, Qt::AlignCenter, text);
 
     if (focusMark) {
         // A dotted box in the desktop's text colour, as far as it reads on the face.
         const QColor mark = dithered ? colors::readableOnBoth(colors::windowText(), face, light, colors::MarkContrast)
-                                     : colors::readableOn(colors::windowText(), face, colors::MarkContrast);
+                                     : colors::readableOn(colors::windowText(), behind, colors::MarkContrast);
         const QRect box = rect().adjusted(3, 3, -3, -3).translated(sunken ? 1 : 0, sunken ? 1 : 0);
         // Every other pixel of the box's edges, filled whole so it shows at any scale.
         for (int x = box.left(); x <= box.right(); x += 2) {

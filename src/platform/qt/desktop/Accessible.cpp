@@ -1,13 +1,20 @@
 #include "platform/qt/desktop/Accessible.h"
 
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QAction>
 #include <QHash>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QScrollBar>
 #include <QWindow>
 
+#include "platform/qt/controls/DropDownList.h"
+#include "platform/qt/controls/Panels.h"
 #include "platform/qt/controls/SpeedButton.h"
 #include "platform/qt/controls/StaticText.h"
 #include "platform/qt/controls/StatusBar.h"
@@ -56,6 +63,23 @@ QString oneLine(QString caption)
     return caption.simplified();
 }
 
+// The label that leads to a control, anywhere in its window (a label may sit on a panel of its own
+// above the control's).
+QLabel* buddyLabel(const QWidget* w)
+{
+    for (QLabel* l : w->window()->findChildren<QLabel*>())
+        if (l->buddy() == w) return l;
+    return nullptr;
+}
+
+// A control's own name, else the caption of the label that leads to it.
+QString labelOf(const QWidget* w)
+{
+    if (!w->accessibleName().isEmpty()) return w->accessibleName();
+    if (const QLabel* l = buddyLabel(w)) return oneLine(l->text()).remove(QLatin1Char('&'));
+    return {};
+}
+
 QString description(const QWidget* w)
 {
     return w->accessibleDescription().isEmpty() ? w->toolTip() : w->accessibleDescription();
@@ -73,6 +97,13 @@ class SpeedButtonAccessible : public QAccessibleWidget {
 public:
     explicit SpeedButtonAccessible(SpeedButton* b) : QAccessibleWidget(b, QAccessible::Button) {}
     SpeedButton* button() const { return static_cast<SpeedButton*>(widget()); }
+    // A button that stays down is told as one that can be checked: a toggle (a group that may be all
+    // up) as a check box, one of a group where one is always down as a radio button.
+    QAccessible::Role role() const override
+    {
+        if (button()->groupIndex() == 0) return QAccessible::Button;
+        return button()->allowAllUp() ? QAccessible::CheckBox : QAccessible::RadioButton;
+    }
 
     QString text(QAccessible::Text t) const override
     {
@@ -151,6 +182,55 @@ public:
     }
 };
 
+// The child widgets a screen reader walks: as Qt lists them, less the bevels, which only draw
+// lines and boxes around other controls and would be unnamed, empty objects.
+QWidgetList readableChildren(const QWidget* w)
+{
+    QWidgetList list;
+    for (QObject* o : w->children()) {
+        auto* c = qobject_cast<QWidget*>(o);
+        if (c == nullptr || c->isWindow() || qobject_cast<QMenu*>(c) || qobject_cast<Bevel*>(c)) continue;
+        if (c->objectName() == QLatin1String("qt_rubberband")) continue;
+        list.append(c);
+    }
+    return list;
+}
+
+QAccessibleInterface* readableChild(const QWidget* w, int index)
+{
+    const QWidgetList list = readableChildren(w);
+    return index >= 0 && index < list.size() ? QAccessible::queryAccessibleInterface(list.at(index)) : nullptr;
+}
+
+int indexOfReadableChild(const QWidget* w, const QAccessibleInterface* child)
+{
+    if (child == nullptr) return -1;
+    return int(readableChildren(w).indexOf(qobject_cast<QWidget*>(child->object())));
+}
+
+// A panel: the controls on it, without its bevels.
+class PanelAccessible : public QAccessibleWidget {
+public:
+    explicit PanelAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::Pane) {}
+    int childCount() const override { return int(readableChildren(widget()).size()); }
+    QAccessibleInterface* child(int index) const override { return readableChild(widget(), index); }
+    int indexOfChild(const QAccessibleInterface* c) const override { return indexOfReadableChild(widget(), c); }
+};
+
+// A widget that passes the keyboard on to a part of it (a tab widget to its tab row): the part
+// has the focus, and only the part says so, so a screen reader finds one focused object.
+class HolderAccessible : public QAccessibleWidget {
+public:
+    explicit HolderAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::Client) {}
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        QWidget* proxy = widget()->focusProxy();
+        if (proxy != nullptr && proxy != widget()) s.focused = false;
+        return s;
+    }
+};
+
 // The items a control draws itself (tabs, status panels): interfaces of their own, made on
 // demand, registered with Qt and given back when the control goes or has fewer items.
 class ItemsAccessible : public QAccessibleWidget {
@@ -161,12 +241,12 @@ public:
     virtual int itemCount() const = 0;
     virtual QAccessibleInterface* makeItem(int index) const = 0;
 
-    int childCount() const override { return itemCount() + QAccessibleWidget::childCount(); }
+    int childCount() const override { return itemCount() + int(readableChildren(widget()).size()); }
     QAccessibleInterface* child(int index) const override
     {
         const int items = itemCount();
         if (index < 0) return nullptr;
-        if (index >= items) return QAccessibleWidget::child(index - items);
+        if (index >= items) return readableChild(widget(), index - items);
         dropItems(items);
         auto it = items_.constFind(index);
         if (it != items_.constEnd()) return QAccessible::accessibleInterface(*it);
@@ -179,7 +259,7 @@ public:
         if (child == nullptr) return -1;
         for (auto it = items_.constBegin(); it != items_.constEnd(); ++it)
             if (QAccessible::accessibleInterface(*it) == child) return it.key() < itemCount() ? it.key() : -1;
-        const int i = QAccessibleWidget::indexOfChild(child);
+        const int i = indexOfReadableChild(widget(), child);
         return i < 0 ? -1 : i + itemCount();
     }
     QAccessibleInterface* childAt(int x, int y) const override
@@ -349,19 +429,278 @@ public:
     QAccessibleInterface* makeItem(int index) const override { return new StatusPanelItem(bar(), index); }
 };
 
+// A notification: the role a screen reader presents the moment it is shown, wherever the user is.
+// The text is its name only, so it is spoken once.
 class AlertAccessible : public QAccessibleWidget {
 public:
-    explicit AlertAccessible(Alert* a) : QAccessibleWidget(a, QAccessible::AlertMessage) {}
+    explicit AlertAccessible(Alert* a) : QAccessibleWidget(a, QAccessible::Notification) {}
     QString text(QAccessible::Text t) const override
     {
-        if (t == QAccessible::Name || t == QAccessible::Description)
-            return static_cast<Alert*>(widget())->text();
+        if (t == QAccessible::Name) return static_cast<Alert*>(widget())->text();
+        if (t == QAccessible::Description) return {};
         return QAccessibleWidget::text(t);
     }
 };
 
+class ListItem : public ItemAccessible {
+public:
+    using ItemAccessible::ItemAccessible;
+    DropDownList* list() const { return static_cast<DropDownList*>(owner_.data()); }
+
+    int itemCount() const override { return list()->count(); }
+    // The items lie in the list's closed face, where the selected one shows.
+    QRect itemRect() const override { return index_ == list()->itemIndex() ? list()->rect() : QRect(); }
+    QString plainText() const override { return isValid() ? list()->itemText(index_) : QString(); }
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = ItemAccessible::state();
+        if (!isValid()) return s;
+        s.selectable = true;
+        s.focusable = true;
+        s.selected = index_ == list()->itemIndex();
+        s.focused = s.selected && list()->hasFocus();
+        // An item not shown is still there, only not on the screen.
+        if (s.invisible && owner_->isVisible()) {
+            s.invisible = false;
+            s.offscreen = true;
+        }
+        return s;
+    }
+    QStringList actionNames() const override
+    {
+        if (!isValid() || !owner_->isEnabled()) return {};
+        return {pressAction()};
+    }
+    // Picks the item as the user does; the change runs after the reader's call is answered.
+    void doAction(const QString& name) override
+    {
+        if (name != pressAction() || !isValid()) return;
+        QPointer<DropDownList> l = list();
+        const int index = index_;
+        const QString text = plainText();
+        later(l, [l, index, text] {
+            // The list may have been refilled meanwhile: the item counts only where it still is.
+            if (l && index < l->count() && l->itemText(index) == text) l->pickByUser(index);
+        });
+    }
+};
+
+// A drop-down list named by its label, its selected item as its value, and its items as
+// children that a screen reader can pick.
+class DropDownListAccessible : public ItemsAccessible {
+public:
+    explicit DropDownListAccessible(DropDownList* l) : ItemsAccessible(l, QAccessible::ComboBox) {}
+    DropDownList* list() const { return static_cast<DropDownList*>(widget()); }
+
+    int itemCount() const override { return list()->count(); }
+    QAccessibleInterface* makeItem(int index) const override { return new ListItem(list(), index); }
+    QString text(QAccessible::Text t) const override
+    {
+        switch (t) {
+            case QAccessible::Name:
+                return labelOf(list());
+            case QAccessible::Value:
+                return list()->selectedText();
+            case QAccessible::Description:
+                return description(list());
+            default:
+                return QAccessibleWidget::text(t);
+        }
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.expandable = true;
+        s.expanded = list()->view() && list()->view()->isVisible();
+        return s;
+    }
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override
+    {
+        QList<QPair<QAccessibleInterface*, QAccessible::Relation>> rels;
+        if (match & QAccessible::Label) {
+            if (QLabel* l = buddyLabel(list()))
+                rels.append({QAccessible::queryAccessibleInterface(l), QAccessible::Label});
+        }
+        return rels;
+    }
+    QStringList actionNames() const override
+    {
+        if (!list()->isEnabled()) return {};
+        return {showMenuAction()};
+    }
+    void doAction(const QString& name) override
+    {
+        if (name != showMenuAction()) return;
+        QPointer<DropDownList> l = list();
+        later(l, [l] {
+            if (l && l->isEnabled()) l->showPopup();
+        });
+    }
+    QStringList keyBindingsForAction(const QString& name) const override
+    {
+        if (name == showMenuAction()) return {QStringLiteral("Alt+Down")};
+        return {};
+    }
+};
+
+// An entry of a menu or of the menu bar. A press runs the entry after the reader's call is
+// answered: an entry may open a box with its own event loop, and the reader must not wait for
+// the user (nor, with it, every other program it reads).
+class MenuItemAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    explicit MenuItemAccessible(QAction* a) : action_(a) {}
+
+    // The menu or menu bar that shows the entry: an open one first, where an entry is in two.
+    static QWidget* ownerOf(const QAction* a)
+    {
+        QWidget* first = nullptr;
+        for (QObject* o : a->associatedObjects()) {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (w == nullptr || (qobject_cast<QMenu*>(w) == nullptr && qobject_cast<QMenuBar*>(w) == nullptr)) continue;
+            if (!w->actions().contains(a)) continue;
+            if (w->isVisible()) return w;
+            if (first == nullptr) first = w;
+        }
+        return first;
+    }
+    QWidget* owner() const { return action_ ? ownerOf(action_) : nullptr; }
+
+    bool isValid() const override { return action_ && owner(); }
+    QObject* object() const override { return action_; }
+    QWindow* window() const override
+    {
+        QWidget* o = owner();
+        return o ? o->window()->windowHandle() : nullptr;
+    }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(owner()); }
+    QAccessibleInterface* child(int index) const override
+    {
+        if (index != 0 || !action_ || !action_->menu()) return nullptr;
+        return QAccessible::queryAccessibleInterface(action_->menu());
+    }
+    int childCount() const override { return action_ && action_->menu() ? 1 : 0; }
+    int indexOfChild(const QAccessibleInterface* c) const override
+    {
+        return c && action_ && action_->menu() && c->object() == action_->menu() ? 0 : -1;
+    }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    void setText(QAccessible::Text, const QString&) override {}
+    QString text(QAccessible::Text t) const override
+    {
+        if (!action_) return {};
+        switch (t) {
+            case QAccessible::Name:
+                return withoutMnemonic(action_->text());
+            case QAccessible::Accelerator:
+                return action_->shortcut().toString(QKeySequence::NativeText);
+            case QAccessible::Description: {
+                const QString hint = action_->toolTip();
+                return hint == withoutMnemonic(action_->text()) ? QString() : hint;
+            }
+            default:
+                return {};
+        }
+    }
+    QAccessible::Role role() const override
+    {
+        if (action_ && action_->isSeparator()) return QAccessible::Separator;
+        return QAccessible::MenuItem;
+    }
+    QRect rect() const override
+    {
+        QWidget* o = owner();
+        if (o == nullptr) return {};
+        QRect r;
+        if (auto* menu = qobject_cast<QMenu*>(o)) r = menu->actionGeometry(action_);
+        if (auto* bar = qobject_cast<QMenuBar*>(o)) r = bar->actionGeometry(action_);
+        return QRect(o->mapToGlobal(r.topLeft()), r.size());
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        QWidget* o = owner();
+        if (!action_ || o == nullptr) {
+            s.invalid = true;
+            return s;
+        }
+        if (!o->isVisible() || !action_->isVisible()) s.invisible = true;
+        if (auto* menu = qobject_cast<QMenu*>(o)) s.focused = menu->activeAction() == action_;
+        if (auto* bar = qobject_cast<QMenuBar*>(o)) s.focused = bar->activeAction() == action_;
+        s.focusable = !action_->isSeparator();
+        if (action_->isSeparator() || !action_->isEnabled()) s.disabled = true;
+        s.checkable = action_->isCheckable();
+        s.checked = action_->isChecked();
+        s.hasPopup = action_->menu() != nullptr;
+        return s;
+    }
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::ActionInterface) return static_cast<QAccessibleActionInterface*>(this);
+        return nullptr;
+    }
+    QStringList actionNames() const override
+    {
+        if (!action_ || action_->isSeparator()) return {};
+        return {action_->menu() ? showMenuAction() : pressAction()};
+    }
+    void doAction(const QString& name) override
+    {
+        if (!action_ || !action_->isEnabled()) return;
+        QPointer<QAction> a = action_;
+        if (name == pressAction()) {
+            later(a, [a] {
+                if (a && a->isEnabled()) a->trigger();
+            });
+        } else if (name == showMenuAction()) {
+            QPointer<QWidget> o = owner();
+            later(a, [a, o] {
+                if (!a || !o || !a->isEnabled()) return;
+                if (a->menu() && a->menu()->isVisible()) {
+                    a->menu()->hide();
+                } else if (auto* bar = qobject_cast<QMenuBar*>(o.data())) {
+                    bar->setActiveAction(a);
+                } else if (auto* menu = qobject_cast<QMenu*>(o.data())) {
+                    menu->setActiveAction(a);
+                }
+            });
+        }
+    }
+    QStringList keyBindingsForAction(const QString& name) const override
+    {
+        if (!action_ || name != pressAction() || action_->shortcut().isEmpty()) return {};
+        return {action_->shortcut().toString(QKeySequence::NativeText)};
+    }
+
+private:
+    // "&File" reads "File", "&&" an ampersand.
+    static QString withoutMnemonic(const QString& text)
+    {
+        QString out;
+        out.reserve(text.size());
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i] == QLatin1Char('&')) {
+                if (i + 1 < text.size() && text[i + 1] == QLatin1Char('&')) out += QLatin1Char('&');
+                ++i;
+                if (i < text.size() && text[i] != QLatin1Char('&')) out += text[i];
+                continue;
+            }
+            out += text[i];
+        }
+        return out;
+    }
+
+    QPointer<QAction> action_;
+};
+
 QAccessibleInterface* factory(const QString& className, QObject* object)
 {
+    // The entries of menus are asked for by their menus.
+    if (auto* a = qobject_cast<QAction*>(object)) {
+        if (className == QLatin1String("QAction") && MenuItemAccessible::ownerOf(a) != nullptr)
+            return new MenuItemAccessible(a);
+        return nullptr;
+    }
     if (object == nullptr || !object->isWidgetType()) return nullptr;
     auto* w = static_cast<QWidget*>(object);
     if (className == QLatin1String("platform::SpeedButton"))
@@ -372,8 +711,11 @@ QAccessibleInterface* factory(const QString& className, QObject* object)
         return new TabControlAccessible(static_cast<TabControl*>(w));
     if (className == QLatin1String("platform::StatusBar"))
         return new StatusBarAccessible(static_cast<StatusBar*>(w));
+    if (className == QLatin1String("platform::DropDownList"))
+        return new DropDownListAccessible(static_cast<DropDownList*>(w));
     if (className == QLatin1String("platform::accessible::Alert")) return new AlertAccessible(static_cast<Alert*>(w));
-    if (className == QLatin1String("platform::Panel")) return new QAccessibleWidget(w, QAccessible::Pane);
+    if (className == QLatin1String("platform::Panel")) return new PanelAccessible(w);
+    if (className == QLatin1String("QTabWidget")) return new HolderAccessible(w);
     if (className == QLatin1String("platform::QtImage")) return new QAccessibleWidget(w, QAccessible::Graphic);
     // A window of the program's own (not a dialog or a menu, which Qt describes) is a frame.
     if (className == QLatin1String("QWidget") && w->isWindow() && w->windowType() == Qt::Window)
@@ -400,13 +742,47 @@ QString spokenName(const QWidget* w, const QString& caption)
     return own;
 }
 
-void nameTextArea(QWidget* area, const QString& name)
+namespace {
+
+bool englishNames = false;
+
+// The text areas named so far, with their names in both languages as properties of their own.
+QList<QPointer<QWidget>>& namedAreas()
 {
+    static QList<QPointer<QWidget>> areas;
+    return areas;
+}
+
+void applyAreaName(QWidget* area)
+{
+    const QString name = area->property(englishNames ? "plovenixNameEn" : "plovenixNameJa").toString();
     area->setAccessibleName(name);
     if (auto* scroll = qobject_cast<QAbstractScrollArea*>(area)) {
-        scroll->verticalScrollBar()->setAccessibleName(name + QStringLiteral(" 縦スクロール"));
-        scroll->horizontalScrollBar()->setAccessibleName(name + QStringLiteral(" 横スクロール"));
+        scroll->verticalScrollBar()->setAccessibleName(
+            name + (englishNames ? QStringLiteral(" vertical scroll bar") : QStringLiteral(" 縦スクロール")));
+        scroll->horizontalScrollBar()->setAccessibleName(
+            name + (englishNames ? QStringLiteral(" horizontal scroll bar") : QStringLiteral(" 横スクロール")));
     }
+}
+
+}  // namespace
+
+void nameTextArea(QWidget* area, const QString& japanese, const QString& english)
+{
+    area->setProperty("plovenixNameJa", japanese);
+    area->setProperty("plovenixNameEn", english);
+    auto& areas = namedAreas();
+    areas.removeAll(nullptr);
+    if (!areas.contains(area)) areas.append(area);
+    applyAreaName(area);
+}
+
+void setEnglish(bool english)
+{
+    englishNames = english;
+    auto& areas = namedAreas();
+    areas.removeAll(nullptr);
+    for (QWidget* area : areas) applyAreaName(area);
 }
 
 void textChanged(QWidget* w, const QString& before, const QString& now, int child)

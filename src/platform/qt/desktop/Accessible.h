@@ -1,8 +1,11 @@
 #pragma once
 // What a screen reader sees of the program's own controls. The speed buttons are push buttons
-// (toggle buttons when they stay down) with a press action, the static texts are labels whose
-// text can be read, the tab control is a page tab list with one page tab per tab, the status bar
-// has one label per panel, and top-level windows are frames.
+// with a press action (check boxes or radio buttons when they stay down, checked while down), the
+// static texts are labels whose text can be read, the tab control is a page tab list with one page
+// tab per tab, a drop-down list is a combo box named by its label with its items as children that
+// can be pressed, the status bar has one label per panel, the entries of menus are menu items,
+// panels leave their bevels out, and top-level windows are frames. Every action asked through the
+// bus runs after the call is answered, so a box it opens never holds the screen reader.
 //
 // A control's spoken name is its accessible name when it has one, else its caption. A "%1" in
 // the accessible name stands for the caption, so a changing value keeps its meaning
@@ -29,11 +32,15 @@ void selectionChanged(QWidget* w, int child);
 // The number of items of a control changed.
 void itemsChanged(QWidget* w);
 
-// Names a text area and its scroll bars for a screen reader.
-void nameTextArea(QWidget* area, const QString& name);
+// Names a text area and its scroll bars for a screen reader, in the program's language of the
+// moment and again at every switch.
+void nameTextArea(QWidget* area, const QString& japanese, const QString& english);
+// The program's language switched: the named text areas take the names of that language.
+void setEnglish(bool english);
 
-// An alert that a screen reader speaks at once: a small object with the alert role that is shown
-// with the text as its name and hidden again when the matter is over. It draws nothing.
+// An alert that a screen reader speaks at once, wherever the user is: a small object with the
+// notification role that is shown with the text as its name and hidden again when the matter is
+// over. It draws nothing.
 class Alert : public QWidget {
     Q_OBJECT
 public:
