@@ -88,16 +88,18 @@ TimerId TimerCore::AddCountdown(Sec seconds, const std::string& title, int sound
     return insertNew(rec);
 }
 
-TimerId TimerCore::AddAlarm(Sec timeOfDay, bool daily, const std::string& title, int sound, int alarmTime)
+TimerId TimerCore::AddAlarm(Sec timeOfDay, bool daily, const std::string& title, int sound, int alarmTime,
+                            timer::WeekDays days)
 {
     Engine.Tick();
     TTimerRec rec = prepared(title, sound, alarmTime);
     rec.Mezamasi = true;
     rec.Kurikaesi = daily;
+    rec.Days = days;
     rec.SetTime = timeOfDay;
     rec.TimerState = 1;
     rec.StartTime = Engine.TickNow;
-    rec.Duration = Engine.NextOccurrence(timeOfDay);
+    rec.Duration = Engine.NextOccurrenceOf(rec);
     return insertNew(rec);
 }
 
@@ -111,7 +113,7 @@ Refused TimerCore::Start(TimerId id)
     if (rec.TimerState == 1) return Refused::None;
     if (rec.Mezamasi) {
         rec.StartTime = Engine.TickNow;
-        rec.Duration = Engine.NextOccurrence(rec.SetTime);
+        rec.Duration = Engine.NextOccurrenceOf(rec);
     } else {
         // Stopped, timed-up and ended countdowns run their full length again; a new one has none.
         if (rec.TimerState == 0 || rec.Duration <= 0) return Refused::NothingToStart;
@@ -291,16 +293,20 @@ void TimerCore::SnoozeRinging()
 
 std::vector<std::string> TimerCore::LinesWithSnoozes() const
 {
-    // The snooze rides on its timer's line as one more item, which copies that know nothing of it
-    // skip: the file stays readable by them.
+    // The snooze rides on its timer's line as one more item, and the days after it, which copies that
+    // know nothing of them skip: the file stays readable by them.
     std::vector<std::string> lines = Engine.TimerL.Lines;
-    for (const Snooze& s : Snoozes) {
-        const int index = IndexOf(s.id);
-        if (index < 0) continue;
-        std::string& line = lines[static_cast<std::size_t>(index)];
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string& line = lines[i];
         TTimerRec rec;
-        timer::DecodeTimerLine(line, rec);
-        line = timer::EncodeTimerLine(rec) + ",\"" + std::to_string(s.due) + "\"";
+        try {
+            timer::DecodeTimerLine(line, rec);
+        } catch (const std::exception&) {
+            continue;
+        }
+        const Snooze* snooze = SnoozeOf(Engine.TimerL.IdOf(static_cast<int>(i)));
+        if (snooze == nullptr && rec.Days == timer::EveryDay) continue;
+        line = timer::EncodeRestoreTimerLine(rec, snooze ? std::optional<Sec>(snooze->due) : std::nullopt);
     }
     return lines;
 }
@@ -309,25 +315,16 @@ void TimerCore::TakeSnoozesFromLines()
 {
     timer::TTimerL& list = Engine.TimerL;
     for (int i = 0; i < list.Count(); ++i) {
-        const std::string line = list.Line(i);
         TTimerRec rec;
+        std::optional<Sec> due;
         try {
-            timer::DecodeTimerLine(line, rec);
+            timer::DecodeRestoreTimerLine(list.Line(i), rec, due);
         } catch (const std::exception&) {
             continue;
         }
-        const std::string plain = timer::EncodeTimerLine(rec);
-        const std::string lead = plain + ",\"";
-        if (line.size() <= lead.size() || line.compare(0, lead.size(), lead) != 0) continue;
-        const char* first = line.data() + lead.size();
-        const char* last = line.data() + line.size();
-        Sec due = 0;
-        const auto [end, ec] = std::from_chars(first, last, due);
-        // The line keeps its 13 items and its identity.
+        // The line keeps its items (the days among them) and its identity.
         list.WriteRec(i, rec);
-        // Anything but a number and its closing quote is no snooze of ours.
-        if (ec != std::errc() || end + 1 != last || *end != '"') continue;
-        Snoozes.push_back({list.IdOf(i), due});
+        if (due) Snoozes.push_back({list.IdOf(i), *due});
     }
 }
 

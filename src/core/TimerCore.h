@@ -113,7 +113,9 @@ public:
     // A new timer at the view's place, with the defaults of a new tab, then title, sound and alarm
     // time, started at once as a countdown of `seconds` or as a time of day (seconds since midnight).
     TimerId AddCountdown(Sec seconds, const std::string& title, int sound, int alarmTime);
-    TimerId AddAlarm(Sec timeOfDay, bool daily, const std::string& title, int sound, int alarmTime);
+    // A daily alarm rings on `days` only (WeekDays.h).
+    TimerId AddAlarm(Sec timeOfDay, bool daily, const std::string& title, int sound, int alarmTime,
+                     timer::WeekDays days = timer::EveryDay);
     // Starts a timer as its mode's start button would: a countdown runs its full length again, a
     // time of day aims at its next occurrence.
     Refused Start(TimerId id);
@@ -139,9 +141,10 @@ public:
     void SnoozeTimer(TimerId id);
     // The snooze key: the alarms that sound now (or the one the forced display still shows).
     void SnoozeRinging();
-    // The restore file's lines: each snooze as one more item after its timer's 13.
+    // The restore file's lines: each snooze as one more item after its timer's 13, then its days
+    // (timer::EncodeRestoreTimerLine).
     std::vector<std::string> LinesWithSnoozes() const;
-    // Takes the snoozes off restored lines (the 14th item), leaving plain timer lines.
+    // Takes the snoozes off restored lines (the 14th item), leaving timer lines with their days.
     void TakeSnoozesFromLines();
     // What the snoozes are, to see whether the restore file needs writing.
     std::string SnoozeKey() const;

@@ -117,17 +117,16 @@ std::string RestoreKey(const std::vector<std::string>& timerLines, int selected)
 
 void ReviveTimerLines(std::vector<std::string>& timerLines, timer::Sec now, timer::Sec today, timer::Sec timeOfDay)
 {
-    const auto nextOccurrence = [&](timer::Sec t) {
-        return t < timeOfDay ? today + t + timer::SecPerDay - now : today + t - now;
-    };
     for (std::string& line : timerLines) {
         timer::TTimerRec rec;
-        timer::DecodeTimerLine(line, rec);
+        std::optional<timer::Sec> snoozeDue;
+        timer::DecodeRestoreTimerLine(line, rec, snoozeDue);
         bool changed = false;
         if (rec.TimerState == 1 && rec.StartTime > now) {
             if (rec.Mezamasi) {
                 rec.StartTime = now;
-                rec.Duration = nextOccurrence(rec.SetTime);
+                rec.Duration = timer::NextOccurrenceOnDays(now, today, timeOfDay, rec.SetTime,
+                                                           rec.Kurikaesi ? rec.Days : timer::EveryDay);
             } else {
                 rec.StartTime = now - std::clamp<timer::Sec>(rec.Duration - rec.Remaining, 0,
                                                              std::max<timer::Sec>(rec.Duration, 0));
@@ -139,7 +138,8 @@ void ReviveTimerLines(std::vector<std::string>& timerLines, timer::Sec now, time
                                                           std::max<timer::Sec>(rec.AlarmTime, 0));
             changed = true;
         }
-        if (changed) line = timer::EncodeTimerLine(rec);
+        // The snooze and the days stay on the line.
+        if (changed) line = timer::EncodeRestoreTimerLine(rec, snoozeDue);
     }
 }
 

@@ -180,7 +180,7 @@ void TF_Timer::StartMezamasi(Sec setTime)
     rec.TimerState = 1;
     rec.StartTime = TimerList->TickNow;
     rec.SetTime = setTime;
-    rec.Duration = TimerList->NextOccurrence(rec.SetTime);
+    rec.Duration = TimerList->NextOccurrenceOf(rec);
     rec.AlarmState = 0;
     TimerList->TimerL.WriteRec(index, rec);
     TimerList->Tick();

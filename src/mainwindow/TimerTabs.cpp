@@ -83,7 +83,7 @@ void TF_Timer::SpB_TimerAllStartClick()
         if (rec.TimerState != 2) continue;
         rec.TimerState = 1;
         rec.StartTime = TimerList->TickNow;
-        if (rec.Mezamasi) rec.Duration = TimerList->NextOccurrence(rec.SetTime);
+        if (rec.Mezamasi) rec.Duration = TimerList->NextOccurrenceOf(rec);
         rec.AlarmState = 0;
         list.WriteRec(i, rec);
     }
