@@ -43,7 +43,7 @@ void StartWith(TF_Timer& window, const cli::Command& command)
         id = commands.AddCountdown(command.seconds, command.title, command.sound, command.alarmTime);
     else if (command.action == cli::Command::Action::At)
         id = commands.AddAlarm(command.hour, command.minute, command.daily, command.title, command.sound,
-                               command.alarmTime);
+                               command.alarmTime, command.days);
     if (commands.refused())
         qWarning("plovenix: %s", qPrintable(commands.refused()->message));
     else if (id != 0)

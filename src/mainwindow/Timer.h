@@ -469,6 +469,12 @@ public:
     void MM_SnoozeClick();
     void MM_Warn1MinClick();
     void connectNotifyHandlers();
+    // "曜日...": the days of the week of the selected time-of-day alarm.
+    platform::MenuItem *N11 = nullptr, *MM_Days = nullptr;
+    // The box of seven days, `days` checked; nullopt when cancelled.
+    static std::optional<timer::WeekDays> ChooseDays(QWidget* parent, timer::WeekDays days, bool english);
+    void MM_DaysClick();
+    void connectDaysHandlers();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -61,8 +61,7 @@ std::optional<WeekDays> ParseDays(std::string_view text, std::string* error)
         const std::optional<int> first = dayIndex(firstName);
         const std::optional<int> last = dayIndex(lastName);
         if (!first || !last)
-            return fail("unknown day \"" + std::string(first ? lastName : firstName) +
-                        "\" (mon, tue, wed, thu, fri, sat, sun)");
+            return fail("unknown day \"" + std::string(first ? lastName : firstName) + "\"");
         for (int d = *first;; d = (d + 1) % 7) {
             if (has(days, d))
                 return fail("day \"" + std::string(Names[static_cast<std::size_t>(d)]) + "\" given twice");
