@@ -17,6 +17,9 @@ QString titleOf(const TTimerRec& rec) { return QString::fromStdString(rec.Title)
 
 }  // namespace
 
+// A time-up processed this long after it was due is told with the time it was due.
+constexpr Sec LateTimeUp = 60;
+
 bool SnoozeHolds(const TTimerRec& rec) { return (rec.Mezamasi && rec.Kurikaesi) || rec.TimerState >= 3; }
 
 TimerCore::TimerCore(QObject* parent) : QObject(parent), Engine(this)
@@ -353,7 +356,11 @@ void TimerCore::notifyTimeUp(TimerId id)
 {
     const std::optional<TTimerRec> rec = Record(id);
     if (!rec || view_ == nullptr) return;
-    platform::Notice notice = view_->timeUpNotice(*rec);
+    const auto late = std::find_if(late_.begin(), late_.end(), [id](const auto& l) { return l.first == id; });
+    platform::Notice notice = late == late_.end()
+                                  ? view_->timeUpNotice(*rec)
+                                  : view_->lateTimeUpNotice(*rec, Engine.TickNow - late->second, late->second);
+    if (late != late_.end()) late_.erase(late);
     notices_.push_back({notifier().notify(notice), id});
 }
 
@@ -400,6 +407,14 @@ void TimerCore::TimeUp(int index, int alarmType)
     Engine.TimerL.ReadRec(index, rec);
     const TimerId id = Engine.TimerL.IdOf(index);
     LastTimeUp = id;
+    // The engine's time-up (a snooze's has its alarm under way already): after a sleep or a start
+    // after the program was off it comes late, and its notice says when it was due.
+    std::erase_if(late_, [id](const auto& l) { return l.first == id; });
+    if (rec.TimerState == 1 && rec.AlarmState != 1) {
+        const Sec ran = rec.Mezamasi ? Engine.TickNow - rec.StartTime : Engine.Elapsed(rec.StartTime);
+        const Sec late = ran - rec.Duration;
+        if (late >= LateTimeUp) late_.emplace_back(id, late);
+    }
     // Told once the sound has started, which must not wait for the session bus.
     pendingNotices_.push_back(id);
     if (view_) view_->showTimeUp(index, rec);

@@ -60,6 +60,12 @@ public:
     // The texts of a time-up notice and of a one-minute warning, in the user's language.
     virtual platform::Notice timeUpNotice(const TTimerRec& rec) = 0;
     virtual platform::Notice warningNotice(const TTimerRec& rec) = 0;
+    // The notice of a time-up told a minute or more after it was due (the machine slept, or the program
+    // was not running): `due` the local time-base second it was due, `late` the seconds since.
+    virtual platform::Notice lateTimeUpNotice(const TTimerRec& rec, Sec /*due*/, Sec /*late*/)
+    {
+        return timeUpNotice(rec);
+    }
     // The place a new timer goes (the selected tab, which then shows the new one).
     virtual int placeForNewTimer() = 0;
     // A timer was put in at index / taken out of index by the core (the bus, the command line).
@@ -213,6 +219,8 @@ private:
     SoundRequest sound_;
     std::vector<NoticeEntry> notices_;
     std::vector<TimerId> pendingNotices_;  // this second's time-ups, told after the sound starts
+    // This second's time-ups that came a minute or more after they were due, with how late.
+    std::vector<std::pair<TimerId, Sec>> late_;
     struct Warned {
         TimerId id;
         Sec start;

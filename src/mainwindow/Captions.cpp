@@ -72,6 +72,7 @@ const std::array<TCaption, CaptionCount> CaptionTable = {{
     {"MM_FadeIn", "徐々に大きく", "Fade in"},
     {"MM_AlarmFileRemove", "音声ファイルを一覧から外す", "Remove sound file from list"},
     {"MM_Days", "曜日...", "Days..."},
+    {"MM_KeepAwake", "タイマー動作中はスリープしない", "Keep awake while timers run"},
 }};
 
 // Item i of the alarm list is alarm type i. The blanks line the brackets up in a fixed-pitch
@@ -190,6 +191,7 @@ const std::array<THint, HintCount> HintTable = {{
     {"MM_Snooze", "アラームを止めて、この時間のあとにもう一度鳴らします（通知、トレイのメニュー、Zキー）"},
     {"MM_Warn1Min", "カウントダウンと時刻指定の終了1分前にデスクトップ通知を出します（音なし）"},
     {"MM_Days", "選択中の時刻指定タイマーを、選んだ曜日だけ繰り返して鳴らします"},
+    {"MM_KeepAwake", "タイマーが動いている間と鳴っている間、コンピューターをスリープさせません"},
 }};
 
 namespace {

@@ -30,6 +30,10 @@ class TAlarmFiles;
 class TBeepAlarm;
 }
 
+namespace core {
+class SleepWatch;
+}
+
 namespace platform {
 class Bevel;
 class DropDownList;
@@ -475,6 +479,14 @@ public:
     static std::optional<timer::WeekDays> ChooseDays(QWidget* parent, timer::WeekDays days, bool english);
     void MM_DaysClick();
     void connectDaysHandlers();
+    // Sleep and resume (logind), and "タイマー動作中はスリープしない" ([Timer] KeepAwake).
+    platform::MenuItem *N12 = nullptr, *MM_KeepAwake = nullptr;
+    core::SleepWatch* Sleep = nullptr;
+    platform::Notice lateTimeUpNotice(const timer::TTimerRec& rec, timer::Sec due, timer::Sec late) override;
+    // Holds the sleep inhibitor while the setting is on and a timer runs or rings; releases it otherwise.
+    void FollowKeepAwake();
+    void MM_KeepAwakeClick();
+    void connectSleepHandlers();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

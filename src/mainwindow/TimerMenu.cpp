@@ -166,6 +166,10 @@ void TF_Timer::createMenu()
     // The days of the week of the selected alarm.
     N11 = newMenuItem(set, "N11", QStringLiteral("-"));
     MM_Days = newMenuItem(set, "MM_Days", QStringLiteral("曜日..."));
+    // The computer's sleep while timers run.
+    N12 = newMenuItem(set, "N12", QStringLiteral("-"));
+    MM_KeepAwake = newMenuItem(set, "MM_KeepAwake", QStringLiteral("タイマー動作中はスリープしない"));
+    MM_KeepAwake->setCheckable(true);
     // Its hint says what the entry does, more than its caption can.
     set->setToolTipsVisible(true);
 
