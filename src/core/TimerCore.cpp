@@ -17,6 +17,8 @@ QString titleOf(const TTimerRec& rec) { return QString::fromStdString(rec.Title)
 
 }  // namespace
 
+platform::Notice TimerView::lateTimeUpNotice(const TTimerRec& rec, Sec, Sec) { return timeUpNotice(rec); }
+
 // A time-up processed this long after it was due is told with the time it was due.
 constexpr Sec LateTimeUp = 60;
 

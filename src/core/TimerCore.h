@@ -62,10 +62,7 @@ public:
     virtual platform::Notice warningNotice(const TTimerRec& rec) = 0;
     // The notice of a time-up told a minute or more after it was due (the machine slept, or the program
     // was not running): `due` the local time-base second it was due, `late` the seconds since.
-    virtual platform::Notice lateTimeUpNotice(const TTimerRec& rec, Sec /*due*/, Sec /*late*/)
-    {
-        return timeUpNotice(rec);
-    }
+    virtual platform::Notice lateTimeUpNotice(const TTimerRec& rec, Sec due, Sec late);
     // The place a new timer goes (the selected tab, which then shows the new one).
     virtual int placeForNewTimer() = 0;
     // A timer was put in at index / taken out of index by the core (the bus, the command line).

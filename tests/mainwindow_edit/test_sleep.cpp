@@ -10,6 +10,7 @@
 #include "FakeNotifier.h"
 #include "core/SleepWatch.h"
 #include "files/Settings.h"
+#include "platform/FileAside.h"
 #include "platform/TextFile.h"
 #include "mainwindow_edit/EditFixture.h"
 
