@@ -12,6 +12,7 @@
 
 #include "mainwindow/Timer.h"
 #include "platform/qt/MenuItem.h"
+#include "platform/qt/TabControl.h"
 #include "timer/WeekDays.h"
 
 namespace {
