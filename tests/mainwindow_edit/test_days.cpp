@@ -65,6 +65,8 @@ TEST_F(DaysTest, TheBoxByKeyboardAndScreenReaderSetsTheDaysAndTheAlarmAimsAtTheF
     EXPECT_EQ(record(0).Duration, 86400 - (31 * 60 + 11));  // every day: tomorrow, Thursday
     withBox([](QDialog& box) {
         EXPECT_EQ(box.windowTitle(), QStringLiteral("曜日"));
+        if (qEnvironmentVariableIsSet("PLOVENIX_SCREENSHOT_DIR"))
+            box.grab().save(qEnvironmentVariable("PLOVENIX_SCREENSHOT_DIR") + QStringLiteral("/days-box.png"));
         const QStringList names = {QStringLiteral("月曜日"), QStringLiteral("火曜日"), QStringLiteral("水曜日"),
                                    QStringLiteral("木曜日"), QStringLiteral("金曜日"), QStringLiteral("土曜日"),
                                    QStringLiteral("日曜日")};
@@ -82,11 +84,11 @@ TEST_F(DaysTest, TheBoxByKeyboardAndScreenReaderSetsTheDaysAndTheAlarmAimsAtTheF
         QWidget* focus = box.focusWidget();
         ASSERT_EQ(focus, box.findChild<QCheckBox*>(QStringLiteral("DaysBox_0")));
         for (int d = 1; d < 7; ++d) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            if (d >= 3) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            QTest::keyClick(box.focusWidget(), Qt::Key_Tab);
+            if (d >= 3) QTest::keyClick(box.focusWidget(), Qt::Key_Space);
         }
         EXPECT_FALSE(box.findChild<QCheckBox*>(QStringLiteral("DaysBox_6"))->isChecked());
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClick(box.focusWidget(), Qt::Key_Return);
         EXPECT_FALSE(box.isVisible()) << "Enter is OK";
     });
     const timer::TTimerRec r = record(0);
@@ -94,7 +96,7 @@ TEST_F(DaysTest, TheBoxByKeyboardAndScreenReaderSetsTheDaysAndTheAlarmAimsAtTheF
     EXPECT_TRUE(r.Kurikaesi);
     EXPECT_EQ(r.TimerState, 1);
     EXPECT_EQ(r.StartTime + r.Duration, w().TimerList->TickToday + 5 * 86400 + 7 * 3600);  // next Monday
-    EXPECT_TRUE(w().TabControl1->tabText(0).endsWith(QStringLiteral(" 月-水"))) << w().TabControl1->tabText(0);
+    EXPECT_TRUE(w().TabControl1->tabText(0).endsWith(QStringLiteral(" 月-水"))) << w().TabControl1->tabText(0).toStdString();
 
     // The days are drawn: the tab has grown, and there is text where the old tab ended.
     const QRect after = w().TabControl1->tabRect(0);
@@ -107,13 +109,13 @@ TEST_F(DaysTest, EscapeOrNoDayChangesNothingAndCountdownsHaveNoDays)
 {
     armAlarm();
     const std::vector<std::string> lines = w().TimerList->TimerL.Lines;
-    withBox([](QDialog&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); });
+    withBox([](QDialog& box) { QTest::keyClick(box.focusWidget(), Qt::Key_Escape); });
     EXPECT_EQ(w().TimerList->TimerL.Lines, lines);
     // Every day unticked: OK cannot be pressed, Enter does nothing.
     withBox([](QDialog& box) {
         for (int d = 0; d < 7; ++d) box.findChild<QCheckBox*>(QStringLiteral("DaysBox_%1").arg(d))->setChecked(false);
         EXPECT_FALSE(box.findChild<QPushButton*>(QStringLiteral("DaysBox_OK"))->isEnabled());
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClick(box.focusWidget(), Qt::Key_Return);
     });
     EXPECT_EQ(w().TimerList->TimerL.Lines, lines);
 

@@ -2,6 +2,10 @@
 // once and its notice says when it was due; logind's PrepareForSleep is followed, and with "タイマー
 // 動作中はスリープしない" on the sleep inhibitor is held exactly while a timer runs or rings. The logind
 // cases run against python3-dbusmock's logind on a private system bus (test_mainwindow_sleep_logind).
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDBusVariant>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <fstream>
@@ -90,7 +94,7 @@ TEST_F(SleepTest, TimeUpsOfASleepRingTogetherAndTheirNoticesSayWhenTheyWereDue)
     w().Timer1Timer();
     ASSERT_EQ(notices.shown.size(), 1u);
     EXPECT_TRUE(notices.shown[0].notice.body.startsWith(QStringLiteral("Ended at ")));
-    EXPECT_TRUE(notices.shown[0].notice.body.endsWith(QStringLiteral("(1 minute ago)"))) << notices.shown[0].notice.body;
+    EXPECT_TRUE(notices.shown[0].notice.body.endsWith(QStringLiteral("(1 minute ago)"))) << notices.shown[0].notice.body.toStdString();
 }
 
 namespace {
@@ -103,7 +107,7 @@ public:
         if (qEnvironmentVariable("PLOVENIX_PRIVATE_SYSTEM_BUS") != QLatin1String("1"))
             GTEST_SKIP() << "needs a private system bus (test_mainwindow_sleep_logind)";
         mock.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        mock.start(QStringLiteral("python3"),
+        mock.start(QStringLiteral("/usr/bin/python3"),
                    {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--system"),
                     QStringLiteral("--template"), QStringLiteral("logind")});
         ASSERT_TRUE(mock.waitForStarted(10000));
@@ -116,7 +120,7 @@ public:
         }
         ASSERT_TRUE(up) << "the mock logind did not come up";
         SleepTest::SetUp();
-        ASSERT_TRUE(w().Sleep->Connect()) << w().Sleep->error().toStdString();
+        ASSERT_TRUE(w().Sleep->error().isEmpty()) << w().Sleep->error().toStdString();
     }
     void TearDown() override
     {
@@ -141,11 +145,21 @@ public:
     {
         return gdbus({QStringLiteral("--method"), QStringLiteral("org.freedesktop.login1.Manager.ListInhibitors")});
     }
+    // logind's signal, from the mock; sent from this process (no helper to start), not waited for.
     static void prepareForSleep(bool start)
     {
-        gdbus({QStringLiteral("--method"), QStringLiteral("org.freedesktop.DBus.Mock.EmitSignal"),
-               QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"), QStringLiteral("b"),
-               start ? QStringLiteral("[<true>]") : QStringLiteral("[<false>]")});
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
+            QStringLiteral("org.freedesktop.DBus.Mock"), QStringLiteral("EmitSignal"));
+        call.setArguments({QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"),
+                           QStringLiteral("b"), QVariant(QVariantList{QVariant::fromValue(QDBusVariant(start))})});
+        QDBusConnection::systemBus().asyncCall(call);
+    }
+    // Waits (real time, the event loop running) until the program holds the inhibitor or not.
+    bool waitHeld(bool held)
+    {
+        for (int i = 0; i < 100 && w().Sleep->Held() != held; ++i) QTest::qWait(50);
+        return w().Sleep->Held() == held;
     }
     // Waits (real time, the event loop running) until the mock lists the inhibitor or not.
     static bool waitInhibitor(bool held)
@@ -177,7 +191,7 @@ TEST_F(LogindTest, TheInhibitorIsHeldWhileATimerRunsOrRingsAndOnlyWithTheSetting
     ASSERT_TRUE(waitInhibitor(true));
     const QString listed = inhibitors();
     EXPECT_TRUE(listed.contains(QLatin1String("('sleep', 'Plovenix', 'Tea', 'block'"))) << listed.toStdString();
-    EXPECT_TRUE(w().Sleep->Held());
+    EXPECT_TRUE(waitHeld(true));
     nextSecond(5);
     ASSERT_TRUE(soundOn());
     tick();
@@ -186,7 +200,7 @@ TEST_F(LogindTest, TheInhibitorIsHeldWhileATimerRunsOrRingsAndOnlyWithTheSetting
     click("SpB_Stop");
     tick();
     EXPECT_TRUE(waitInhibitor(false));
-    EXPECT_FALSE(w().Sleep->Held());
+    EXPECT_TRUE(waitHeld(false));
     // The setting is kept.
     std::ifstream in(files::SettingsFileName(), std::ios::binary);
     const std::string ini((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
