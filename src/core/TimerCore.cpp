@@ -18,6 +18,11 @@ QString titleOf(const TTimerRec& rec) { return QString::fromStdString(rec.Title)
 
 }  // namespace
 
+platform::Notice TimerView::lateTimeUpNotice(const TTimerRec& rec, Sec, Sec) { return timeUpNotice(rec); }
+
+// A time-up processed this long after it was due is told with the time it was due.
+constexpr Sec LateTimeUp = 60;
+
 bool SnoozeHolds(const TTimerRec& rec) { return (rec.Mezamasi && rec.Kurikaesi) || rec.TimerState >= 3; }
 
 TimerCore::TimerCore(QObject* parent) : QObject(parent), Engine(this)
@@ -88,12 +93,14 @@ TimerId TimerCore::AddCountdown(Sec seconds, const std::string& title, int sound
     return insertNew(rec);
 }
 
-TimerId TimerCore::AddAlarm(Sec timeOfDay, bool daily, const std::string& title, int sound, int alarmTime)
+TimerId TimerCore::AddAlarm(Sec timeOfDay, bool daily, const std::string& title, int sound, int alarmTime,
+                            timer::WeekDays days)
 {
     Engine.Tick();
     TTimerRec rec = prepared(title, sound, alarmTime);
     rec.Mezamasi = true;
     rec.Kurikaesi = daily;
+    rec.Days = days;
     rec.SetTime = timeOfDay;
     timer::StartRunNow(rec);
     return insertNew(rec);
@@ -282,16 +289,20 @@ void TimerCore::SnoozeRinging()
 
 std::vector<std::string> TimerCore::LinesWithSnoozes() const
 {
-    // The snooze rides on its timer's line as one more item, which copies that know nothing of it
-    // skip: the file stays readable by them.
+    // The snooze rides on its timer's line as one more item, and the days after it, which copies that
+    // know nothing of them skip: the file stays readable by them.
     std::vector<std::string> lines = Engine.TimerL.Lines;
-    for (const Snooze& s : Snoozes) {
-        const int index = IndexOf(s.id);
-        if (index < 0) continue;
-        std::string& line = lines[static_cast<std::size_t>(index)];
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string& line = lines[i];
         TTimerRec rec;
-        timer::DecodeTimerLine(line, rec);
-        line = timer::EncodeTimerLine(rec) + ",\"" + std::to_string(s.due) + "\"";
+        try {
+            timer::DecodeTimerLine(line, rec);
+        } catch (const std::exception&) {
+            continue;
+        }
+        const Snooze* snooze = SnoozeOf(Engine.TimerL.IdOf(static_cast<int>(i)));
+        if (snooze == nullptr && rec.Days == timer::EveryDay) continue;
+        line = timer::EncodeRestoreTimerLine(rec, snooze ? std::optional<Sec>(snooze->due) : std::nullopt);
     }
     return lines;
 }
@@ -300,25 +311,16 @@ void TimerCore::TakeSnoozesFromLines()
 {
     timer::TTimerL& list = Engine.TimerL;
     for (int i = 0; i < list.Count(); ++i) {
-        const std::string line = list.Line(i);
         TTimerRec rec;
+        std::optional<Sec> due;
         try {
-            timer::DecodeTimerLine(line, rec);
+            timer::DecodeRestoreTimerLine(list.Line(i), rec, due);
         } catch (const std::exception&) {
             continue;
         }
-        const std::string plain = timer::EncodeTimerLine(rec);
-        const std::string lead = plain + ",\"";
-        if (line.size() <= lead.size() || line.compare(0, lead.size(), lead) != 0) continue;
-        const char* first = line.data() + lead.size();
-        const char* last = line.data() + line.size();
-        Sec due = 0;
-        const auto [end, ec] = std::from_chars(first, last, due);
-        // The line keeps its 13 items and its identity.
+        // The line keeps its items (the days among them) and its identity.
         list.WriteRec(i, rec);
-        // Anything but a number and its closing quote is no snooze of ours.
-        if (ec != std::errc() || end + 1 != last || *end != '"') continue;
-        Snoozes.push_back({list.IdOf(i), due});
+        if (due) Snoozes.push_back({list.IdOf(i), *due});
     }
 }
 
@@ -347,7 +349,11 @@ void TimerCore::notifyTimeUp(TimerId id)
 {
     const std::optional<TTimerRec> rec = Record(id);
     if (!rec || view_ == nullptr) return;
-    platform::Notice notice = view_->timeUpNotice(*rec);
+    const auto late = std::find_if(late_.begin(), late_.end(), [id](const auto& l) { return l.first == id; });
+    platform::Notice notice = late == late_.end()
+                                  ? view_->timeUpNotice(*rec)
+                                  : view_->lateTimeUpNotice(*rec, Engine.TickNow - late->second, late->second);
+    if (late != late_.end()) late_.erase(late);
     notices_.push_back({notifier().notify(notice), id});
 }
 
@@ -394,6 +400,14 @@ void TimerCore::TimeUp(int index, int alarmType)
     Engine.TimerL.ReadRec(index, rec);
     const TimerId id = Engine.TimerL.IdOf(index);
     LastTimeUp = id;
+    // The engine's time-up (a snooze's has its alarm under way already): after a sleep or a start
+    // after the program was off it comes late, and its notice says when it was due.
+    std::erase_if(late_, [id](const auto& l) { return l.first == id; });
+    if (rec.TimerState == 1 && rec.AlarmState != 1) {
+        const Sec ran = rec.Mezamasi ? Engine.TickNow - rec.StartTime : Engine.Elapsed(rec.StartTime);
+        const Sec late = ran - rec.Duration;
+        if (late >= LateTimeUp) late_.emplace_back(id, late);
+    }
     // Told once the sound has started, which must not wait for the session bus.
     pendingNotices_.push_back(id);
     if (view_) view_->showTimeUp(index, rec);

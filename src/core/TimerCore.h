@@ -60,6 +60,9 @@ public:
     // The texts of a time-up notice and of a one-minute warning, in the user's language.
     virtual platform::Notice timeUpNotice(const TTimerRec& rec) = 0;
     virtual platform::Notice warningNotice(const TTimerRec& rec) = 0;
+    // The notice of a time-up told a minute or more after it was due (the machine slept, or the program
+    // was not running): `due` the local time-base second it was due, `late` the seconds since.
+    virtual platform::Notice lateTimeUpNotice(const TTimerRec& rec, Sec due, Sec late);
     // The place a new timer goes (the selected tab, which then shows the new one).
     virtual int placeForNewTimer() = 0;
     // A timer was put in at index / taken out of index by the core (the bus, the command line).
@@ -113,7 +116,9 @@ public:
     // A new timer at the view's place, with the defaults of a new tab, then title, sound and alarm
     // time, started at once as a countdown of `seconds` or as a time of day (seconds since midnight).
     TimerId AddCountdown(Sec seconds, const std::string& title, int sound, int alarmTime);
-    TimerId AddAlarm(Sec timeOfDay, bool daily, const std::string& title, int sound, int alarmTime);
+    // A daily alarm rings on `days` only (WeekDays.h).
+    TimerId AddAlarm(Sec timeOfDay, bool daily, const std::string& title, int sound, int alarmTime,
+                     timer::WeekDays days = timer::EveryDay);
     // Starts a timer as its mode's start button would: a countdown runs its full length again, a
     // time of day aims at its next occurrence.
     Refused Start(TimerId id);
@@ -139,9 +144,10 @@ public:
     void SnoozeTimer(TimerId id);
     // The snooze key: the alarms that sound now (or the one the forced display still shows).
     void SnoozeRinging();
-    // The restore file's lines: each snooze as one more item after its timer's 13.
+    // The restore file's lines: each snooze as one more item after its timer's 13, then its days
+    // (timer::EncodeRestoreTimerLine).
     std::vector<std::string> LinesWithSnoozes() const;
-    // Takes the snoozes off restored lines (the 14th item), leaving plain timer lines.
+    // Takes the snoozes off restored lines (the 14th item), leaving timer lines with their days.
     void TakeSnoozesFromLines();
     // What the snoozes are, to see whether the restore file needs writing.
     std::string SnoozeKey() const;
@@ -210,6 +216,8 @@ private:
     SoundRequest sound_;
     std::vector<NoticeEntry> notices_;
     std::vector<TimerId> pendingNotices_;  // this second's time-ups, told after the sound starts
+    // This second's time-ups that came a minute or more after they were due, with how late.
+    std::vector<std::pair<TimerId, Sec>> late_;
     struct Warned {
         TimerId id;
         Sec start;

@@ -1,5 +1,7 @@
 #include "files/RestoreFile.h"
 
+#include "platform/CivilDate.h"
+
 #include <algorithm>
 #include <charconv>
 
@@ -141,14 +143,18 @@ std::string RestoreKey(const std::vector<std::string>& timerLines, int selected)
 void ReviveTimerLines(std::vector<std::string>& timerLines, const timer::NowReading& at)
 {
     const timer::Sec now = at.now;
+    const timer::Sec today = platform::floorDiv(now, timer::SecPerDay) * timer::SecPerDay;
+    const timer::Sec timeOfDay = now - today;
     for (std::string& line : timerLines) {
         timer::TTimerRec rec;
-        timer::DecodeTimerLine(line, rec);
+        std::optional<timer::Sec> snoozeDue;
+        timer::DecodeRestoreTimerLine(line, rec, snoozeDue);
         bool changed = false;
         if (rec.TimerState == 1 && rec.StartTime > now) {
             if (rec.Mezamasi) {
                 rec.StartTime = now;
-                rec.Duration = timer::SecondsToTimeOfDay(now, rec.SetTime);
+                rec.Duration = timer::NextOccurrenceOnDays(now, today, timeOfDay, rec.SetTime,
+                                                           rec.Kurikaesi ? rec.Days : timer::EveryDay);
             } else {
                 // What is left runs from the next full second, as any run started now.
                 rec.StartTime = timer::RunStartSec(at) - std::clamp<timer::Sec>(rec.Duration - rec.Remaining, 0,
@@ -161,7 +167,8 @@ void ReviveTimerLines(std::vector<std::string>& timerLines, const timer::NowRead
                                                           std::max<timer::Sec>(rec.AlarmTime, 0));
             changed = true;
         }
-        if (changed) line = timer::EncodeTimerLine(rec);
+        // The snooze and the days stay on the line.
+        if (changed) line = timer::EncodeRestoreTimerLine(rec, snoozeDue);
     }
 }
 

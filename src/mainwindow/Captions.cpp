@@ -71,6 +71,8 @@ const std::array<TCaption, CaptionCount> CaptionTable = {{
     {"MM_Volume", "音量", "Volume"},
     {"MM_FadeIn", "徐々に大きく", "Fade in"},
     {"MM_AlarmFileRemove", "音声ファイルを一覧から外す", "Remove sound file from list"},
+    {"MM_Days", "曜日...", "Days..."},
+    {"MM_KeepAwake", "タイマー動作中はスリープしない", "Keep awake while timers run"},
 }};
 
 // Item i of the alarm list is alarm type i. The blanks line the brackets up in a fixed-pitch
@@ -192,6 +194,10 @@ const std::array<THint, HintCount> HintTable = {{
      "Stops the alarm and sounds it again after this time (notice, tray menu, Z key)"},
     {"MM_Warn1Min", "カウントダウンと時刻指定の終了1分前にデスクトップ通知を出します（音なし）",
      "Shows a desktop notice 1 minute before a countdown or time-of-day timer ends (silent)"},
+    {"MM_Days", "選択中の時刻指定タイマーを、選んだ曜日だけ繰り返して鳴らします",
+     "Repeats the selected time-of-day timer on the chosen days of the week only"},
+    {"MM_KeepAwake", "タイマーが動いている間と鳴っている間、コンピューターをスリープさせません",
+     "Keeps the computer from sleeping while a timer runs or rings"},
 }};
 
 namespace {

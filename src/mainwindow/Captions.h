@@ -34,9 +34,9 @@ struct THint {
     const char* English;
 };
 
-constexpr std::size_t CaptionCount = 61;
+constexpr std::size_t CaptionCount = 63;
 constexpr int AlarmTypeCount = 12;
-constexpr std::size_t HintCount = 48;
+constexpr std::size_t HintCount = 50;
 constexpr std::size_t SpokenNameCount = 43;
 
 // The controls and menu items the language switch sets, in the order it sets them.

@@ -47,7 +47,8 @@ QString StartWith(TF_Timer& window, const cli::Command& command)
     else if (command.action == cli::Command::Action::At)
         answer +=
             QLatin1Char(' ') + QString::number(commands.AddAlarm(command.hour, command.minute, command.daily,
-                                                                 command.title, command.sound, command.alarmTime));
+                                                                 command.title, command.sound, command.alarmTime,
+                                                                 command.days));
     if (!commands.refused()) return answer;
     qWarning("plovenix: %s", qPrintable(commands.refused()->message));
     return QStringLiteral("refused ") + commands.refused()->message;

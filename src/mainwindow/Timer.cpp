@@ -85,6 +85,8 @@ TF_Timer::TF_Timer(QWidget* parent) : QWidget(parent)
     connectEditHandlers();
     connectSoundHandlers();
     connectNotifyHandlers();
+    connectDaysHandlers();
+    connectSleepHandlers();
     connectKeyboard();
     FormCreate();
 }

@@ -33,6 +33,10 @@ class TAlarmFiles;
 class TBeepAlarm;
 }
 
+namespace core {
+class SleepWatch;
+}
+
 namespace platform {
 class Bevel;
 class DropDownList;
@@ -494,6 +498,20 @@ public:
     void MM_SnoozeClick();
     void MM_Warn1MinClick();
     void connectNotifyHandlers();
+    // "曜日...": the days of the week of the selected time-of-day alarm.
+    platform::MenuItem *N11 = nullptr, *MM_Days = nullptr;
+    // The box of seven days, `days` checked; nullopt when cancelled.
+    static std::optional<timer::WeekDays> ChooseDays(QWidget* parent, timer::WeekDays days, bool english);
+    void MM_DaysClick();
+    void connectDaysHandlers();
+    // Sleep and resume (logind), and "タイマー動作中はスリープしない" ([Timer] KeepAwake).
+    platform::MenuItem *N12 = nullptr, *MM_KeepAwake = nullptr;
+    core::SleepWatch* Sleep = nullptr;
+    platform::Notice lateTimeUpNotice(const timer::TTimerRec& rec, timer::Sec due, timer::Sec late) override;
+    // Holds the sleep inhibitor while the setting is on and a timer runs or rings; releases it otherwise.
+    void FollowKeepAwake();
+    void MM_KeepAwakeClick();
+    void connectSleepHandlers();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

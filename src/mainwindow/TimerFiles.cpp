@@ -143,7 +143,7 @@ void TF_Timer::LoadTimerList()
         if (rec.Mezamasi && rec.Kurikaesi) {
             // A daily alarm keeps running toward its next time of day, counted from now.
             rec.StartTime = TimerList->TickNow;
-            rec.Duration = TimerList->NextOccurrence(rec.SetTime);
+            rec.Duration = TimerList->NextOccurrenceOf(rec);
         } else {
             // Its moment has passed or will have moved on: it comes back stopped, with the time
             // that was left when it was saved.

@@ -163,6 +163,13 @@ void TF_Timer::createMenu()
     MM_FadeIn = newMenuItem(set, "MM_FadeIn", QStringLiteral("徐々に大きく"));
     MM_FadeIn->setCheckable(true);
     MM_AlarmFileRemove = subEntry(this, set, "MM_AlarmFileRemove", QStringLiteral("音声ファイルを一覧から外す"));
+    // The days of the week of the selected alarm.
+    N11 = newMenuItem(set, "N11", QStringLiteral("-"));
+    MM_Days = newMenuItem(set, "MM_Days", QStringLiteral("曜日..."));
+    // The computer's sleep while timers run.
+    N12 = newMenuItem(set, "N12", QStringLiteral("-"));
+    MM_KeepAwake = newMenuItem(set, "MM_KeepAwake", QStringLiteral("タイマー動作中はスリープしない"));
+    MM_KeepAwake->setCheckable(true);
     // Its hint says what the entry does, more than its caption can.
     set->setToolTipsVisible(true);
 

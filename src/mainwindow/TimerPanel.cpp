@@ -79,7 +79,13 @@ QString TF_Timer::TabCaption(const TTimerRec& rec, bool english)
         time = LengthText(rec.AlarmRemaining);
     else
         time = rec.TimerState == 1 ? LengthText(rec.Remaining) : ZeroTime;
-    return prefix + StateWord(rec, english) + QLatin1Char(' ') + time;
+    QString caption = prefix + StateWord(rec, english) + QLatin1Char(' ') + time;
+    // A repeating alarm that does not ring every day names its days: "[M] 動作 10:59:59 月-金".
+    if (rec.Mezamasi && rec.Kurikaesi) {
+        const std::string days = timer::DaysCaption(rec.Days, english);
+        if (!days.empty()) caption += QLatin1Char(' ') + QString::fromStdString(days);
+    }
+    return caption;
 }
 
 void TF_Timer::ShowTimer()

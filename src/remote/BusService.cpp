@@ -35,6 +35,7 @@ void RegisterBusTypes()
 {
     qDBusRegisterMetaType<TimerEntry>();
     qDBusRegisterMetaType<QList<TimerEntry>>();
+    qDBusRegisterMetaType<TimerDays>();
 }
 
 namespace {
@@ -130,7 +131,8 @@ quint64 TimerCommands::AddCountdown(qint64 seconds, const QString& title, int so
     return core_.AddCountdown(seconds, title.toStdString(), sound, alarmTime);
 }
 
-quint64 TimerCommands::AddAlarm(int hour, int minute, bool daily, const QString& title, int sound, int alarmTime)
+quint64 TimerCommands::AddAlarm(int hour, int minute, bool daily, const QString& title, int sound, int alarmTime,
+                                timer::WeekDays days)
 {
     if (!mayChange("AddAlarm") || !checkTimer(1, title, sound, alarmTime)) return 0;
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59) {
@@ -140,10 +142,36 @@ quint64 TimerCommands::AddAlarm(int hour, int minute, bool daily, const QString&
     log(QStringLiteral("AddAlarm %1:%2%3 %4")
             .arg(hour, 2, 10, QLatin1Char('0'))
             .arg(minute, 2, 10, QLatin1Char('0'))
-            .arg(daily ? QStringLiteral(" daily") : QString())
+            .arg(!daily                      ? QString()
+                 : days == timer::EveryDay ? QStringLiteral(" daily")
+                                           : QStringLiteral(" days ") + QString::fromStdString(timer::DaysItem(days)))
             .arg(title));
     return core_.AddAlarm(timer::Sec{hour} * 3600 + timer::Sec{minute} * 60, daily, title.toStdString(), sound,
-                          alarmTime);
+                          alarmTime, days);
+}
+
+quint64 TimerCommands::AddAlarmOnDays(int hour, int minute, const QString& days, const QString& title, int sound,
+                                      int alarmTime)
+{
+    if (!mayChange("AddAlarmOnDays")) return 0;
+    std::string why;
+    const std::optional<timer::WeekDays> chosen = timer::ParseDays(days.toStdString(), &why);
+    if (!chosen) {
+        refuse(ErrorInvalidArgs, QStringLiteral("days: %1").arg(QString::fromStdString(why)));
+        return 0;
+    }
+    return AddAlarm(hour, minute, true, title, sound, alarmTime, *chosen);
+}
+
+TimerDays TimerCommands::Days() const
+{
+    TimerDays out;
+    for (const core::TimerInfo& t : core_.List()) {
+        if (!t.rec.Mezamasi || !t.rec.Kurikaesi) continue;
+        const std::string days = timer::DaysItem(t.rec.Days);
+        out.insert(t.id, QString::fromStdString(days.empty() ? "mon,tue,wed,thu,fri,sat,sun" : days));
+    }
+    return out;
 }
 
 void TimerCommands::StartTimer(quint64 id)
@@ -262,6 +290,14 @@ quint64 BusService::AddAlarm(int hour, int minute, bool daily, const QString& ti
     return id;
 }
 
+quint64 BusService::AddAlarmOnDays(int hour, int minute, const QString& days, const QString& title, int sound,
+                                   int alarmTime)
+{
+    const quint64 id = commands_.AddAlarmOnDays(hour, minute, days, title, sound, alarmTime);
+    answer();
+    return id;
+}
+
 void BusService::StartTimer(quint64 id)
 {
     commands_.StartTimer(id);
@@ -293,6 +329,8 @@ void BusService::Show()
 }
 
 QList<TimerEntry> BusService::ListTimers() { return commands_.List(); }
+
+TimerDays BusService::ListTimerDays() { return commands_.Days(); }
 
 void BusService::Quit()
 {

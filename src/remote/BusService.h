@@ -6,6 +6,7 @@
 #include <QDBusArgument>
 #include <QDBusContext>
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QString>
 #include <optional>
@@ -31,6 +32,8 @@ struct TimerEntry {
     QString state;  // "new", "running", "stopped", "timeup" or "ended"
     qint64 secondsLeft = 0;
 };
+// The days of the repeating alarms, by identity (ListTimerDays).
+using TimerDays = QMap<qulonglong, QString>;
 QDBusArgument& operator<<(QDBusArgument& arg, const TimerEntry& e);
 const QDBusArgument& operator>>(const QDBusArgument& arg, TimerEntry& e);
 // Registers TimerEntry and its list with the bus's type system; once per process.
@@ -52,8 +55,14 @@ public:
     // A new timer at the selected tab, with title and alarm set, its countdown started. sound -1 and
     // alarmTime 0 keep the new timer's own. Returns the new timer's identity (0 when refused).
     quint64 AddCountdown(qint64 seconds, const QString& title, int sound, int alarmTime);
-    // A new timer started as a time of day.
-    quint64 AddAlarm(int hour, int minute, bool daily, const QString& title, int sound, int alarmTime);
+    // A new timer started as a time of day; a daily one on `days` only.
+    quint64 AddAlarm(int hour, int minute, bool daily, const QString& title, int sound, int alarmTime,
+                     timer::WeekDays days = timer::EveryDay);
+    // A repeating alarm on the days of a list as --days takes it ("mon-fri", "sat,sun").
+    quint64 AddAlarmOnDays(int hour, int minute, const QString& days, const QString& title, int sound, int alarmTime);
+    // The days of every repeating alarm, by identity, as lists ("mon,tue,wed,thu,fri"; every day lists
+    // all seven); the other timers are not in it. Allowed at any time.
+    TimerDays Days() const;
     // As its mode's start or stop button, on the timer with that identity.
     void StartTimer(quint64 id);
     void StopTimer(quint64 id);
@@ -99,12 +108,14 @@ public:
 public slots:
     quint64 AddCountdown(int seconds, const QString& title, int sound, int alarmTime);
     quint64 AddAlarm(int hour, int minute, bool daily, const QString& title, int sound, int alarmTime);
+    quint64 AddAlarmOnDays(int hour, int minute, const QString& days, const QString& title, int sound, int alarmTime);
     void StartTimer(quint64 id);
     void StopTimer(quint64 id);
     void RemoveTimer(quint64 id);
     void StopAlarm();
     void Show();
     QList<plovenix::TimerEntry> ListTimers();
+    plovenix::TimerDays ListTimerDays();
     void Quit();
 
 signals:

@@ -127,6 +127,8 @@ QString HelpText()
         "                     12 and up your own sound files (default 2)\n"
         "  --alarm-time SECONDS  how long the alarm sounds: 10, 30, 60, 300 or 600 (default 30)\n"
         "  --daily            (--at only) sound every day\n"
+        "  --days LIST        (--at only) sound on these days of the week only: mon, tue, wed,\n"
+        "                     thu, fri, sat, sun, ranges such as mon-fri, joined by commas\n"
         "With --list:\n"
         "  --json             a JSON array in place of the lines\n"
         "\n"
@@ -151,6 +153,7 @@ Parsed ParseArguments(const QStringList& arguments)
     const QCommandLineOption sound(QStringLiteral("sound"), QString(), QStringLiteral("N"));
     const QCommandLineOption alarmTime(QStringLiteral("alarm-time"), QString(), QStringLiteral("SECONDS"));
     const QCommandLineOption daily(QStringLiteral("daily"));
+    const QCommandLineOption days(QStringLiteral("days"), QString(), QStringLiteral("LIST"));
     const QCommandLineOption stop(QStringLiteral("stop"));
     const QCommandLineOption show(QStringLiteral("show"));
     const QCommandLineOption list(QStringLiteral("list"));
@@ -159,7 +162,7 @@ Parsed ParseArguments(const QStringList& arguments)
     const QCommandLineOption startTimer(QStringLiteral("start-timer"), QString(), QStringLiteral("ID"));
     const QCommandLineOption stopTimer(QStringLiteral("stop-timer"), QString(), QStringLiteral("ID"));
     const QCommandLineOption removeTimer(QStringLiteral("remove-timer"), QString(), QStringLiteral("ID"));
-    parser.addOptions({help, version, add, at, title, sound, alarmTime, daily, stop, show, list, json, quit, startTimer,
+    parser.addOptions({help, version, add, at, title, sound, alarmTime, daily, days, stop, show, list, json, quit, startTimer,
                        stopTimer, removeTimer});
 
     Parsed out;
@@ -209,6 +212,7 @@ Parsed ParseArguments(const QStringList& arguments)
         if (parser.isSet(*option) && !adds)
             return fail(QStringLiteral("--%1 goes only with --add or --at").arg(option->names().first()));
     if (parser.isSet(daily) && c.action != Command::Action::At) return fail(QStringLiteral("--daily goes only with --at"));
+    if (parser.isSet(days) && c.action != Command::Action::At) return fail(QStringLiteral("--days goes only with --at"));
     if (parser.isSet(json) && c.action != Command::Action::List) return fail(QStringLiteral("--json goes only with --list"));
 
     if (c.action == Command::Action::Add) {
@@ -227,6 +231,17 @@ Parsed ParseArguments(const QStringList& arguments)
         c.hour = time->first;
         c.minute = time->second;
         c.daily = parser.isSet(daily);
+        if (parser.isSet(days)) {
+            std::string why;
+            const std::optional<timer::WeekDays> chosen = timer::ParseDays(parser.value(days).toStdString(), &why);
+            if (!chosen)
+                return fail(QStringLiteral("--days: %1 (mon, tue, wed, thu, fri, sat, sun, ranges such as "
+                                           "mon-fri, joined by commas)")
+                                .arg(QString::fromStdString(why)));
+            // Days make a repeating alarm.
+            c.days = *chosen;
+            c.daily = true;
+        }
     }
     for (const QCommandLineOption* option : {&startTimer, &stopTimer, &removeTimer}) {
         if (!parser.isSet(*option)) continue;

@@ -4,6 +4,7 @@
 // one, the options that add a timer start the program with that timer.
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <optional>
 
 namespace plovenix::cli {
@@ -20,6 +21,7 @@ struct Command {
     int hour = 0;        // At: the time of day
     int minute = 0;
     bool daily = false;  // At: every day
+    std::uint8_t days = 0x7F;  // At with --days: the days of the week it rings on (timer::WeekDays)
     QString title;
     quint64 id = 0;      // StartTimer, StopTimer, RemoveTimer: the timer's identity
     int sound = -1;      // the alarm sound (0..11 built in, 12 and up the user's files); -1: the new timer's own

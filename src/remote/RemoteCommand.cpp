@@ -47,7 +47,16 @@ QString oneLine(QString text)
     return text;
 }
 
-void printList(const QList<TimerEntry>& entries, bool json)
+// "days": the days a repeating alarm rings on, as names ("mon" ... "sun"); empty for a timer that does
+// not repeat.
+QJsonArray daysOf(const TimerDays& days, quint64 id)
+{
+    QJsonArray out;
+    for (const QString& day : days.value(id).split(QLatin1Char(','), Qt::SkipEmptyParts)) out.append(day);
+    return out;
+}
+
+void printList(const QList<TimerEntry>& entries, bool json, const TimerDays& days)
 {
     if (json) {
         QJsonArray array;
@@ -57,7 +66,8 @@ void printList(const QList<TimerEntry>& entries, bool json)
                                      {QStringLiteral("title"), e.title},
                                      {QStringLiteral("mode"), e.mode},
                                      {QStringLiteral("state"), e.state},
-                                     {QStringLiteral("seconds_left"), e.secondsLeft}});
+                                     {QStringLiteral("seconds_left"), e.secondsLeft},
+                                     {QStringLiteral("days"), daysOf(days, e.id)}});
         printOut(QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented)));
         return;
     }
@@ -105,6 +115,12 @@ int runOnCopy(const Command& c)
         case Command::Action::At:
             method = QStringLiteral("AddAlarm");
             args = {c.hour, c.minute, c.daily, c.title, c.sound, c.alarmTime};
+            // Chosen days need the method that takes them; every day stays with AddAlarm.
+            if (c.days != timer::EveryDay) {
+                method = QStringLiteral("AddAlarmOnDays");
+                args = {c.hour, c.minute, QString::fromStdString(timer::DaysItem(c.days)), c.title, c.sound,
+                        c.alarmTime};
+            }
             break;
         case Command::Action::Stop:
             method = QStringLiteral("StopAlarm");
@@ -158,7 +174,17 @@ int runOnCopy(const Command& c)
     if (c.action == Command::Action::List) {
         if (reply.arguments().isEmpty()) return failWith(QStringLiteral("the running copy sent no list"));
         const auto list = qdbus_cast<QList<TimerEntry>>(reply.arguments().constFirst());
-        printList(list, c.json);
+        TimerDays days;
+        if (c.json) {
+            QDBusMessage daysCall = QDBusMessage::createMethodCall(name, QString::fromLatin1(BusPath),
+                                                                   QString::fromLatin1(BusInterface),
+                                                                   QStringLiteral("ListTimerDays"));
+            const QDBusMessage daysReply = bus.call(daysCall, QDBus::Block, 15000);
+            if (daysReply.type() != QDBusMessage::ReplyMessage || daysReply.arguments().isEmpty())
+                return failWith(QStringLiteral("the running copy sent no days: ") + daysReply.errorMessage());
+            days = qdbus_cast<TimerDays>(daysReply.arguments().constFirst());
+        }
+        printList(list, c.json, days);
     }
     if (c.action == Command::Action::Quit) {
         // Done once the process has ended, its settings written.

@@ -1,6 +1,7 @@
 #include "timer/RunStart.h"
 
 #include "platform/CivilDate.h"
+#include "timer/WeekDays.h"
 
 namespace timer {
 
@@ -28,7 +29,10 @@ void StartRun(TTimerRec& rec, const NowReading& at)
     rec.AlarmState = 0;
     if (rec.Mezamasi) {
         rec.StartTime = at.now;
-        rec.Duration = SecondsToTimeOfDay(at.now, rec.SetTime);
+        // On its chosen days when it repeats on some only.
+        const Sec today = platform::floorDiv(at.now, SecPerDay) * SecPerDay;
+        rec.Duration = NextOccurrenceOnDays(at.now, today, at.now - today, rec.SetTime,
+                                            rec.Kurikaesi ? rec.Days : EveryDay);
     } else {
         rec.StartTime = RunStartSec(at);
     }

@@ -147,6 +147,11 @@ std::string EncodeTimerLine(const TTimerRec& r)
     appendNumber(line, r.AlarmRemaining);
     appendNumber(line, r.AlarmType);
     appendNumber(line, r.AlarmState);
+    const std::string days = DaysItem(r.Days);
+    if (!days.empty()) {
+        line += ',';
+        appendQuoted(line, days);
+    }
     return line;
 }
 
@@ -175,11 +180,46 @@ void DecodeTimerLine(const std::string& line, TTimerRec& rec)
             case 10: rec.AlarmRemaining = toInt(item, AlarmRemainingRange); break;
             case 11: rec.AlarmType = static_cast<std::int32_t>(toInt(item, AlarmTypeRange)); break;
             case 12: rec.AlarmState = static_cast<std::int32_t>(toInt(item, AlarmStateRange)); break;
+            case 13: rec.Days = DaysOfItem(item); break;
         }
-        return ++index < ItemCount;
+        return ++index < ItemCount + 1;
     });
     if (index < ItemCount)
         throw platform::EListError("List index out of bounds (" + std::to_string(index) + ")");
+}
+
+std::string EncodeRestoreTimerLine(const TTimerRec& rec, std::optional<Sec> snoozeDue)
+{
+    TTimerRec plain = rec;
+    plain.Days = EveryDay;
+    std::string line = EncodeTimerLine(plain);
+    const std::string days = DaysItem(rec.Days);
+    if (!snoozeDue && days.empty()) return line;
+    line += ',';
+    appendQuoted(line, snoozeDue ? std::to_string(*snoozeDue) : std::string());
+    if (!days.empty()) {
+        line += ',';
+        appendQuoted(line, days);
+    }
+    return line;
+}
+
+void DecodeRestoreTimerLine(const std::string& line, TTimerRec& rec, std::optional<Sec>& snoozeDue)
+{
+    snoozeDue.reset();
+    DecodeTimerLine(line, rec);
+    rec.Days = EveryDay;
+    int index = 0;
+    forEachItem(line, [&](std::string_view item) {
+        if (index == ItemCount) {
+            Sec due = 0;
+            const auto [end, ec] = std::from_chars(item.data(), item.data() + item.size(), due);
+            if (!item.empty() && ec == std::errc() && end == item.data() + item.size()) snoozeDue = due;
+        } else if (index == ItemCount + 1) {
+            rec.Days = DaysOfItem(item);
+        }
+        return ++index < ItemCount + 2;
+    });
 }
 
 namespace {

@@ -3,10 +3,12 @@
 // The line is the only copy of a timer: code decodes it, changes the record and encodes it
 // back. The same lines make up the timer list file.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "timer/CTime.h"
+#include "timer/WeekDays.h"
 
 namespace timer {
 
@@ -24,6 +26,7 @@ struct TTimerRec {
     Sec AlarmRemaining = 0;   // seconds of the alarm period left
     std::int32_t AlarmType = 0;   // index of the alarm sound, 0 = none
     std::int32_t AlarmState = 0;  // 0 none, 1 under way, 2 over
+    WeekDays Days = EveryDay;     // the days a repeating alarm rings on (an item after the 13)
 
     bool operator==(const TTimerRec&) const = default;
 };
@@ -38,14 +41,23 @@ constexpr Sec MaxSpan = MaxTime - MinTime;
 constexpr int MaxTitleLength = 256;
 
 // The timer line of a record: 13 double-quoted items joined by commas, double quotes in
-// the title doubled.
+// the title doubled; a 14th, the days (DaysItem), when they are not every day.
 std::string EncodeTimerLine(const TTimerRec& rec);
 
-// Decodes a timer line into rec (cleared first). Throws platform::EListError for a missing
+// Decodes a timer line into rec (cleared first). A 14th item is read as the days (DaysOfItem: every
+// day for anything it cannot read); items after it are skipped. Throws platform::EListError for a missing
 // item (naming its index) and platform::EConvertError for a bad number, a number outside its
 // field's range or a title over MaxTitleLength (naming the text and the field); rec is then
 // filled up to the failing item. Numbers are decimal digits with at most one sign.
 void DecodeTimerLine(const std::string& line, TTimerRec& rec);
+
+// The timer line as "TimerRestore.dat" keeps it: the 13 items, then the snooze's due second ("" for
+// none), then the days (left out for every day); a line with neither is the plain 13 items. A copy
+// that reads only the 13 items skips the rest and rings every day.
+std::string EncodeRestoreTimerLine(const TTimerRec& rec, std::optional<Sec> snoozeDue);
+// Decodes such a line (errors as DecodeTimerLine); a 14th item that is not a whole number is no
+// snooze, a 15th that is no days list is every day.
+void DecodeRestoreTimerLine(const std::string& line, TTimerRec& rec, std::optional<Sec>& snoozeDue);
 
 // A timer's identity: given when the timer is made, unique in the run and never given again,
 // kept while the timer exists (moved, renamed, edited, saved). 0 is no timer.

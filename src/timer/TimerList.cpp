@@ -119,13 +119,17 @@ void TTimerList::EndAlarmPeriod(TTimerRec& rec) const
     if (rec.Mezamasi && rec.Kurikaesi) {
         rec.TimerState = 1;
         rec.StartTime = TickNow;
-        rec.Duration = NextOccurrence(rec.SetTime);
-        // Ended in the very second it rang, its time of day is now: the next one is tomorrow's.
-        if (rec.Duration <= 0) rec.Duration += SecPerDay;
+        // Ended in the very second it rang, its time of day is now: the next one is on a later day.
+        rec.Duration = NextOccurrence(rec.SetTime, rec.Days, true);
         rec.AlarmState = 0;
     }
 }
 
 Sec TTimerList::NextOccurrence(Sec t) const { return SecondsToTimeOfDay(TickNow, t); }
+
+Sec TTimerList::NextOccurrence(Sec t, WeekDays days, bool later) const
+{
+    return NextOccurrenceOnDays(TickNow, TickToday, TickTimeOfDay, t, days, later);
+}
 
 }  // namespace timer

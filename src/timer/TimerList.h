@@ -51,6 +51,13 @@ public:
     // midnight): today when t is not earlier than the time of day, else tomorrow
     // (SecondsToTimeOfDay).
     Sec NextOccurrence(Sec t) const;
+    // The same over the days a repeating alarm rings on (WeekDays.h); `later`: not this very second.
+    Sec NextOccurrence(Sec t, WeekDays days, bool later = false) const;
+    // Where a time-of-day record aims when it is started now: its days if it repeats, else any day.
+    Sec NextOccurrenceOf(const TTimerRec& rec) const
+    {
+        return NextOccurrence(rec.SetTime, rec.Kurikaesi ? rec.Days : EveryDay);
+    }
 
     // Ends the alarm period of rec now (a timer that ended: state 4; a daily alarm aims at its next
     // day's time). The engine does this when the period is over, a user's stop or snooze earlier.

@@ -108,7 +108,7 @@ TEST_F(BusTest, OffersWhatTheInterfaceFileSays)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
     const QStringList offered = members(reply.arguments().constFirst().toString());
     const QStringList documented = members(QString::fromUtf8(file.readAll()));
-    EXPECT_EQ(offered.size(), 11);
+    EXPECT_EQ(offered.size(), 13);
     EXPECT_EQ(offered, documented) << "offered:\n"
                                    << offered.join(QLatin1Char('\n')).toStdString() << "\ndocumented:\n"
                                    << documented.join(QLatin1Char('\n')).toStdString();
@@ -162,6 +162,21 @@ TEST_F(BusTest, CallsChangeTheTimersAndRefusalsNameTheReason)
     EXPECT_EQ(list[0].state, QStringLiteral("running"));
     EXPECT_EQ(list[0].secondsLeft, 1500);
     EXPECT_EQ(list[1].state, QStringLiteral("new"));
+}
+
+TEST_F(BusTest, AlarmsOnChosenDaysAndTheirList)
+{
+    QDBusMessage reply = call(QStringLiteral("AddAlarmOnDays"), {7, 0, QStringLiteral("mon-fri"), QStringLiteral("Work"), -1, 0});
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    const qulonglong work = reply.arguments().constFirst().toULongLong();
+    EXPECT_EQ(window->Core->Record(work)->Days, 0x1F);
+    reply = call(QStringLiteral("AddAlarmOnDays"), {7, 0, QStringLiteral("xyz"), QString(), -1, 0});
+    EXPECT_EQ(reply.errorName(), QLatin1String(plovenix::ErrorInvalidArgs));
+    EXPECT_TRUE(reply.errorMessage().contains(QLatin1String("xyz"))) << reply.errorMessage().toStdString();
+    reply = call(QStringLiteral("ListTimerDays"));
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    const auto days = qdbus_cast<plovenix::TimerDays>(reply.arguments().constFirst());
+    EXPECT_EQ(days, (plovenix::TimerDays{{work, QStringLiteral("mon,tue,wed,thu,fri")}}));
 }
 
 TEST_F(BusTest, TimeUpAndAlarmEndComeAsSignals)

@@ -78,6 +78,20 @@ TEST(CommandLine, CommandsWithTheirValues)
     EXPECT_EQ(p.command.hour, 7);
     EXPECT_EQ(p.command.minute, 0);
     EXPECT_TRUE(p.command.daily);
+    EXPECT_EQ(p.command.days, 0x7F);
+
+    // Chosen days make a repeating alarm on those days.
+    const struct {
+        const char* list;
+        int days;
+    } chosen[] = {{"mon-fri", 0x1F}, {"sat,sun", 0x60}, {"mon,wed,fri", 0x15}, {"fri-mon", 0x71}, {"mon-sun", 0x7F}};
+    for (const auto& c : chosen) {
+        p = ParseArguments(args({"--at", "6:30", "--days", c.list}));
+        ASSERT_TRUE(p.error.isEmpty()) << c.list << ": " << p.error.toStdString();
+        EXPECT_EQ(p.command.days, c.days) << c.list;
+        EXPECT_TRUE(p.command.daily) << c.list;
+        EXPECT_EQ(p.command.hour * 60 + p.command.minute, 390) << c.list;
+    }
 
     // A timer named by its identity; a sound of the user's own files.
     for (const auto& [option, action] : {std::pair{"--start-timer", Command::Action::StartTimer},
@@ -148,6 +162,14 @@ TEST(CommandLine, BadArgumentsNameTheArgument)
         {{"--stop", "--sound", "3"}, {"--sound"}},
         {{"--add", "5m", "--daily"}, {"--daily", "--at"}},
         {{"--stop", "--json"}, {"--json", "--list"}},
+        {{"--add", "5m", "--days", "mon"}, {"--days", "--at"}},
+        {{"--days", "mon-fri"}, {"--days", "--at"}},
+        {{"--at", "07:00", "--days", ""}, {"--days", "no days"}},
+        {{"--at", "07:00", "--days", "xyz"}, {"--days", "\"xyz\""}},
+        {{"--at", "07:00", "--days", "mon,mon"}, {"--days", "\"mon\" given twice"}},
+        {{"--at", "07:00", "--days", "Mon-Fri"}, {"--days", "\"Mon\""}},
+        {{"--at", "07:00", "--days", "mon,"}, {"--days", "empty"}},
+        {{"--at", "07:00", "--days"}, {"--days"}},
     };
     for (const auto& c : cases) {
         QStringList list;

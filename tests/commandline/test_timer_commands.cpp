@@ -236,6 +236,42 @@ TEST_F(TimerCommandsTest, AddAlarmAtAnyMinuteDaily)
     EXPECT_EQ(w().Comb_Min->indexOf(QStringLiteral("33")), -1);
 }
 
+// Wednesday 07:31:11 now. An alarm on chosen days aims at the first of them, its tab names them, the
+// list of days names it (and every daily alarm, with all seven), and a stop and start keep them.
+TEST_F(TimerCommandsTest, AddAlarmOnChosenDays)
+{
+    const quint64 weekend = cmd->AddAlarmOnDays(7, 0, QStringLiteral("sat,sun"), QStringLiteral("Late"), -1, 0);
+    ASSERT_FALSE(cmd->refused().has_value()) << cmd->refused()->message.toStdString();
+    timer::TTimerRec rec = *w().Core->Record(weekend);
+    EXPECT_TRUE(rec.Mezamasi && rec.Kurikaesi);
+    EXPECT_EQ(rec.Days, 0x60);
+    EXPECT_EQ(rec.Duration, 3 * 86400 - (31 * 60 + 11));  // Saturday 07:00
+    const quint64 workdays = cmd->AddAlarmOnDays(8, 0, QStringLiteral("mon-fri"), QString(), -1, 0);
+    EXPECT_EQ(w().Core->Record(workdays)->Duration, 28 * 60 + 49);  // today, a Wednesday
+    const quint64 daily = cmd->AddAlarm(9, 0, true, QString(), -1, 0);
+    const quint64 once = cmd->AddAlarm(9, 0, false, QString(), -1, 0);
+    const quint64 countdown = cmd->AddCountdown(60, QString(), -1, 0);
+
+    const plovenix::TimerDays days = cmd->Days();
+    EXPECT_EQ(days.value(weekend), QStringLiteral("sat,sun"));
+    EXPECT_EQ(days.value(workdays), QStringLiteral("mon,tue,wed,thu,fri"));
+    EXPECT_EQ(days.value(daily), QStringLiteral("mon,tue,wed,thu,fri,sat,sun"));
+    EXPECT_FALSE(days.contains(once));
+    EXPECT_FALSE(days.contains(countdown));
+
+    const int index = w().Core->IndexOf(weekend);
+    EXPECT_TRUE(w().TabControl1->tabText(index).endsWith(QStringLiteral(" 土,日")))
+        << w().TabControl1->tabText(index).toStdString();
+    EXPECT_TRUE(w().TabControl1->tabText(w().Core->IndexOf(workdays)).endsWith(QStringLiteral(" 月-金")));
+    EXPECT_FALSE(w().TabControl1->tabText(w().Core->IndexOf(daily)).contains(QStringLiteral("月")));
+    cmd->StopTimer(weekend);
+    cmd->StartTimer(weekend);
+    rec = *w().Core->Record(weekend);
+    EXPECT_EQ(rec.Days, 0x60);
+    EXPECT_EQ(rec.Duration, 3 * 86400 - (31 * 60 + 11));
+    EXPECT_EQ(logged(QStringLiteral("D-Bus AddAlarm 07:00 days sat,sun Late")), 1);
+}
+
 TEST_F(TimerCommandsTest, StartStopAndTheAlarmStop)
 {
     const quint64 id = cmd->AddCountdown(5, QString(), -1, 0);
@@ -284,6 +320,11 @@ TEST_F(TimerCommandsTest, BadValuesAreRefusedAndChangeNothing)
         {"title with a line end", [&] { cmd->AddCountdown(60, QStringLiteral("a\nb"), -1, 0); }},
         {"hour 24", [&] { cmd->AddAlarm(24, 0, false, QString(), -1, 0); }},
         {"minute 60", [&] { cmd->AddAlarm(7, 60, false, QString(), -1, 0); }},
+        {"no days", [&] { cmd->AddAlarmOnDays(7, 0, QString(), QString(), -1, 0); }},
+        {"an unknown day", [&] { cmd->AddAlarmOnDays(7, 0, QStringLiteral("xyz"), QString(), -1, 0); }},
+        {"a day twice", [&] { cmd->AddAlarmOnDays(7, 0, QStringLiteral("mon,mon-fri"), QString(), -1, 0); }},
+        {"a day in capitals", [&] { cmd->AddAlarmOnDays(7, 0, QStringLiteral("MON"), QString(), -1, 0); }},
+        {"days with hour 24", [&] { cmd->AddAlarmOnDays(24, 0, QStringLiteral("mon"), QString(), -1, 0); }},
         {"no timer 0", [&] { cmd->StartTimer(0); }},
         {"a huge identity", [&] { cmd->StopTimer(~0ULL); }},
         {"the last timer", [&] { cmd->RemoveTimer(w().TimerList->TimerL.IdOf(0)); }},

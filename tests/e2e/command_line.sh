@@ -4,7 +4,7 @@
 #   - without a running copy, --list says so (exit 1) and --add 1m starts the program with that timer,
 #     returning once the program has it (the new timer's number printed) while the program goes on;
 #   - --add 25m --title Tea makes a new running tab (on screen: its title in the panel; in --list);
-#   - --at 07:00 --daily, and --list --json parses;
+#   - --at 07:00 --daily, --at 06:30 --days mon-fri, and --list --json parses with the days;
 #   - bad arguments end with exit 2 and one line on stderr, and the running program is untouched;
 #   - a 2-second countdown added this way goes off: the TimeUp signal is on the bus, the alarm sound
 #     is recorded, and --stop stops it (the recorded output stops growing);
@@ -87,9 +87,26 @@ assert len(timers) == 4 and len(wake) == 1, timers
 assert wake[0]["mode"] == "alarm" and wake[0]["state"] == "running", wake
 assert 0 < wake[0]["seconds_left"] <= 86400, wake
 assert wake[0]["id"] == int(sys.argv[2]), wake
-assert all(set(t) == {"id", "index", "title", "mode", "state", "seconds_left"} for t in timers), timers
+assert all(set(t) == {"id", "index", "title", "mode", "state", "seconds_left", "days"} for t in timers), timers
+assert wake[0]["days"] == ["mon", "tue", "wed", "thu", "fri", "sat", "sun"], wake
+assert all(t["days"] == [] for t in timers if t["title"] != "Wake"), timers
 assert len({t["id"] for t in timers}) == 4, timers
 PY
+
+# 3a. An alarm on working days: its days in the JSON list; --days without --at is a bad argument.
+work_id=$("$P" --at 06:30 --days mon-fri --title Work 2>"$WORK/err") || fail "--at 06:30 --days mon-fri: exit $?, $(cat "$WORK/err")"
+"$P" --list --json >"$WORK/list.json" || fail "--list --json: exit $?"
+/usr/bin/python3 - "$WORK/list.json" "$work_id" <<'PY' || fail "--days: $(cat "$WORK/list.json")"
+import json, sys
+work = [t for t in json.load(open(sys.argv[1])) if t["id"] == int(sys.argv[2])]
+assert len(work) == 1 and work[0]["days"] == ["mon", "tue", "wed", "thu", "fri"], work
+assert work[0]["mode"] == "alarm" and work[0]["state"] == "running", work
+PY
+"$P" --days mon-fri >"$WORK/out" 2>"$WORK/err"; code=$?
+[[ $code == 2 ]] && grep -q -- "--days goes only with --at" "$WORK/err" || fail "--days without --at: exit $code, $(cat "$WORK/err")"
+"$P" --at 07:00 --days xyz >"$WORK/out" 2>"$WORK/err"; code=$?
+[[ $code == 2 ]] && grep -q 'unknown day "xyz"' "$WORK/err" || fail "--days xyz: exit $code, $(cat "$WORK/err")"
+"$P" --remove-timer "$work_id" || fail "--remove-timer $work_id: exit $?"
 
 # 3b. Timers by identity: Tea stopped and started again by its number after another was added in
 # front of it; an identity no timer has is a bad argument.

@@ -1,9 +1,11 @@
 // Timer line: any text either fails with the program's own errors, or decodes to a record whose
-// line decodes back to the same record and encodes to the same line (a fixed point). The
+// line decodes back to the same record and encodes to the same line (a fixed point); the same for
+// the restore file's form of the line, with its snooze and days after the 13 items. The
 // record's numbers stay inside the ranges the decoder accepts, so the engine's arithmetic cannot
 // overflow. The alarm type is any 32-bit number: a type without a sound loads and sounds nothing.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "FuzzCheck.h"
@@ -33,5 +35,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     timer::DecodeTimerLine(encoded, back);  // must not throw
     FUZZ_CHECK(back == rec);
     FUZZ_CHECK(timer::EncodeTimerLine(back) == encoded);
+    FUZZ_CHECK(rec.Days != 0 && rec.Days <= timer::EveryDay);
+
+    // The restore file's form: the same 13 items, its own snooze and days.
+    timer::TTimerRec restored;
+    std::optional<timer::Sec> snooze;
+    timer::DecodeRestoreTimerLine(line, restored, snooze);  // the 13 items decoded above: must not throw
+    FUZZ_CHECK(restored.Days != 0 && restored.Days <= timer::EveryDay);
+    const std::string restoreLine = timer::EncodeRestoreTimerLine(restored, snooze);
+    timer::TTimerRec restoredBack;
+    std::optional<timer::Sec> snoozeBack;
+    timer::DecodeRestoreTimerLine(restoreLine, restoredBack, snoozeBack);
+    FUZZ_CHECK(restoredBack == restored && snoozeBack == snooze);
+    FUZZ_CHECK(timer::EncodeRestoreTimerLine(restoredBack, snoozeBack) == restoreLine);
     return 0;
 }

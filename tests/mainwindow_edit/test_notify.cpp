@@ -289,6 +289,54 @@ TEST_F(NotifyTest, SnoozeSurvivesARestartWhenTimersAreRestored)
     EXPECT_EQ(record(0).TimerState, 1);
 }
 
+// An alarm on chosen days, snoozed, across a restart: the restore file keeps the snooze and then the
+// days after the 13 items, and both come back; the line read by 13 items is a daily alarm.
+TEST_F(NotifyTest, TheDaysAndTheSnoozeOfAnAlarmSurviveARestart)
+{
+    writeIni("[Timer]\r\nRestore=1\r\n");
+    restart();
+    TTimerRec rec;
+    rec.Title = "Work";
+    rec.Mezamasi = rec.Kurikaesi = true;
+    rec.SetTime = 7 * 3600 + 31 * 60 + 12;  // a second from now, Wednesday
+    rec.Days = 0x07;                         // Monday to Wednesday
+    rec.TimerState = 1;
+    rec.StartTime = w().TimerList->TickNow;
+    rec.Duration = 1;
+    rec.AlarmTime = 30;
+    rec.AlarmType = 2;
+    setRecord(0, rec);
+    nextSecond();
+    ASSERT_TRUE(soundOn());
+    w().Snooze();
+    nextSecond();
+    ASSERT_EQ(w().Core->Snoozes.size(), 1u);
+    const Sec due = w().Core->Snoozes[0].due;
+    // Aimed at Monday, not at tomorrow.
+    EXPECT_EQ(record(0).StartTime + record(0).Duration, w().TimerList->TickToday + 5 * 86400 + rec.SetTime);
+
+    const auto restored = files::ReadRestoreFile();
+    ASSERT_TRUE(restored);
+    const std::string& line = restored->Lines[0];
+    EXPECT_NE(line.find(",\"" + std::to_string(due) + "\",\"mon,tue,wed\""), std::string::npos) << line;
+    // A timer-line reader takes the snooze's place for the days: not a list, so every day.
+    TTimerRec plain;
+    timer::DecodeTimerLine(line, plain);
+    EXPECT_TRUE(plain.Mezamasi && plain.Kurikaesi);
+    EXPECT_EQ(plain.Days, timer::EveryDay);
+
+    restart();
+    ASSERT_EQ(w().Core->Snoozes.size(), 1u);
+    EXPECT_EQ(w().Core->Snoozes[0].due, due);
+    EXPECT_EQ(record(0).Days, 0x07);
+    EXPECT_TRUE(tab(0).contains(QStringLiteral("スヌーズ中")));
+    nextSecond(static_cast<int>(due - w().TimerList->TickNow));
+    EXPECT_TRUE(soundOn());
+    click("SpB_Stop");
+    EXPECT_EQ(record(0).Days, 0x07);
+    EXPECT_EQ(record(0).StartTime + record(0).Duration, w().TimerList->TickToday + 5 * 86400 + rec.SetTime);
+}
+
 TEST_F(NotifyTest, ASnoozedDailyAlarmRingsAgainAndStaysArmedForTheNextDay)
 {
     // 07:31:11 now; the daily alarm is at 07:31:12.

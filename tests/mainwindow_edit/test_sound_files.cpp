@@ -258,15 +258,18 @@ TEST_F(SoundFileTest, RemovingAFileKeepsTheNumbersSoEveryTimerAndSavedListKeepsI
     EXPECT_EQ(saved().AlarmFiles, (std::vector<std::string>{"", "", ""}));
 }
 
-TEST_F(SoundFileTest, TheSoundGroupEndsTheSetupMenuAndFadeInIsKept)
+TEST_F(SoundFileTest, TheSoundGroupFollowsTheNoticeGroupInTheSetupMenuAndFadeInIsKept)
 {
     const QList<QAction*> entries = w().MM_Set->menu<QMenu*>()->actions();
-    ASSERT_GE(entries.size(), 5);
-    const QStringList tail = {entries[entries.size() - 5]->objectName(), entries[entries.size() - 4]->objectName(),
-                              entries[entries.size() - 3]->objectName(), entries[entries.size() - 2]->objectName(),
-                              entries.last()->objectName()};
-    EXPECT_EQ(tail, (QStringList{"MM_Warn1Min", "N10", "MM_Volume", "MM_FadeIn", "MM_AlarmFileRemove"}));
-    EXPECT_TRUE(entries[entries.size() - 4]->isSeparator());
+    const qsizetype warn = entries.indexOf(w().MM_Warn1Min);
+    ASSERT_GE(warn, 0);
+    ASSERT_GE(entries.size(), warn + 5);
+    QStringList group;
+    for (qsizetype i = warn; i < warn + 5; ++i) group << entries[i]->objectName();
+    EXPECT_EQ(group, (QStringList{"MM_Warn1Min", "N10", "MM_Volume", "MM_FadeIn", "MM_AlarmFileRemove"}));
+    EXPECT_TRUE(entries[warn + 1]->isSeparator());
+    // Whatever follows comes behind a separator of its own.
+    if (entries.size() > warn + 5) EXPECT_TRUE(entries[warn + 5]->isSeparator());
     EXPECT_EQ(w().MM_Volume->text(), QStringLiteral("音量"));
     EXPECT_EQ(w().MM_FadeIn->text(), QStringLiteral("徐々に大きく"));
     EXPECT_TRUE(w().MM_Volume100->isChecked()) << "full volume at first";

@@ -193,6 +193,41 @@ TEST(RestoreFile, ClockSetBackKeepsRunsAsTheyWere)
     EXPECT_EQ(decoded(lines[4]), stopped);
 }
 
+// The same for alarms on chosen days, on the restore file's lines: the alarm aims at its next chosen
+// day from now, and the snooze and the days stay on the line, in their places.
+TEST(RestoreFile, ClockSetBackKeepsTheDaysAndTheSnooze)
+{
+    const Sec today = 3580027200 - 43200;  // 2013-06-10 00:00, a Monday
+    const Sec now = today + 12 * 3600;
+    TTimerRec weekend;  // Saturday and Sunday 07:00, armed a day ahead, snoozed
+    weekend.Mezamasi = weekend.Kurikaesi = true;
+    weekend.SetTime = 7 * 3600;
+    weekend.TimerState = 1;
+    weekend.StartTime = now + 86400;
+    weekend.Duration = 3600;
+    weekend.Days = (1 << 5) | (1 << 6);
+    TTimerRec once = weekend;  // not repeating: its days are kept but do not count
+    once.Kurikaesi = false;
+    std::vector<std::string> lines = {timer::EncodeRestoreTimerLine(weekend, now + 86400 + 300),
+                                      timer::EncodeRestoreTimerLine(once, std::nullopt)};
+    files::ReviveTimerLines(lines, now, today, 12 * 3600);
+
+    const struct {
+        std::optional<Sec> snooze;
+        Sec aim;
+    } expected[] = {{now + 86400 + 300, today + 5 * 86400 + 7 * 3600},  // Saturday
+                    {std::nullopt, today + 86400 + 7 * 3600}};          // tomorrow
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        TTimerRec r;
+        std::optional<Sec> snooze;
+        timer::DecodeRestoreTimerLine(lines[i], r, snooze);
+        EXPECT_EQ(snooze, expected[i].snooze) << lines[i];
+        EXPECT_EQ(r.Days, weekend.Days) << lines[i];
+        EXPECT_EQ(r.StartTime, now) << lines[i];
+        EXPECT_EQ(r.StartTime + r.Duration, expected[i].aim) << lines[i];
+    }
+}
+
 TEST(FileAside, NeverReplacesAnotherFile)
 {
     testing_files::TempDir dir;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -236,6 +237,77 @@ TEST_F(ZonedEngine, DailyAlarmsKeepTheLocalTimeOfDayOnBothNights)
                                 [](const std::string& s) { return s.rfind("TimeUp", 0) == 0; }),
                   1);
         EXPECT_EQ(rec(0).TimerState, 1) << "armed for the next day";
+    }
+}
+
+// Alarms on chosen days over the weekend of each change (both changes fall on a Sunday night): a
+// Sunday-only alarm in the skipped or the repeated hour rings once, a workday alarm rings on Monday at
+// 07:00 local time, and each then aims at its next chosen day at the same local time.
+TEST_F(ZonedEngine, WeekdayAlarmsOverTheWeekendOfEachChange)
+{
+    struct Case {
+        const char* name;
+        int month, day;  // Saturday, 20:00
+        Sec sundayTime;
+        std::vector<std::string> expected;
+        int nextSunday, nextMonday;  // days of month the two aim at afterwards
+    };
+    const Case cases[] = {
+        {"spring",
+         3,
+         7,
+         9000,
+         {"TimeUp 1 @2026/03/08 03:00:00", "TimeUp 0 @2026/03/09 07:00:00"},
+         15,
+         10},
+        {"autumn",
+         10,
+         31,
+         5400,
+         {"TimeUp 1 @2026/11/01 01:30:00", "TimeUp 0 @2026/11/02 07:00:00"},
+         8,
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        events.calls.clear();
+        engine.Reset();
+        at(c.month, c.day, 20, 0, 0);
+        engine.Tick();
+        const auto arm = [&](int index, Sec setTime, WeekDays days) {
+            TTimerRec r;
+            r.Mezamasi = r.Kurikaesi = true;
+            r.SetTime = setTime;
+            r.Days = days;
+            r.TimerState = 1;
+            r.StartTime = engine.TickNow;
+            r.Duration = engine.NextOccurrenceOf(r);
+            r.AlarmTime = 30;
+            if (index == 0) {
+                engine.TimerL.WriteRec(0, r);
+            } else {
+                engine.TimerL.AddRec(r);
+            }
+        };
+        arm(0, 7 * 3600, 0x1F);        // Monday to Friday
+        arm(1, c.sundayTime, 1 << 6);  // Sunday
+        run(37 * 3600);                // to Monday 08:00 (autumn) or 10:00 (spring)
+        std::vector<std::string> timeUps;
+        for (const std::string& call : events.calls)
+            if (call.rfind("TimeUp", 0) == 0) timeUps.push_back(call);
+        EXPECT_EQ(timeUps, c.expected);
+        const auto aim = [&](int index) {
+            const TTimerRec r = rec(index);
+            return DateText(r.StartTime + r.Duration) + " " + TimeText(r.StartTime + r.Duration);
+        };
+        const auto day = [&](int month, int d, Sec t) {
+            char text[32];
+            std::snprintf(text, sizeof text, "2026/%02d/%02d ", month, d);
+            return text + TimeText(t);
+        };
+        const int nextMonth = c.month == 10 ? 11 : c.month;
+        EXPECT_EQ(aim(0), day(nextMonth, c.nextMonday, 7 * 3600));
+        EXPECT_EQ(aim(1), day(nextMonth, c.nextSunday, c.sundayTime));
     }
 }
 
