@@ -44,6 +44,8 @@ void StartWith(TF_Timer& window, const cli::Command& command)
     else if (command.action == cli::Command::Action::At)
         id = commands.AddAlarm(command.hour, command.minute, command.daily, command.title, command.sound,
                                command.alarmTime);
+    else if (command.action == cli::Command::Action::New)
+        id = commands.AddFromText(command.text);
     if (commands.refused())
         qWarning("plovenix: %s", qPrintable(commands.refused()->message));
     else if (id != 0)

@@ -54,6 +54,10 @@ public:
     quint64 AddCountdown(qint64 seconds, const QString& title, int sound, int alarmTime);
     // A new timer started as a time of day.
     quint64 AddAlarm(int hour, int minute, bool daily, const QString& title, int sound, int alarmTime);
+    // A new timer said in words ("紅茶 3分", "meeting 14:30", "毎日 7時半 起床"), read by the
+    // time-phrase reader, made as AddCountdown or AddAlarm would with the new timer's own sound and
+    // alarm time. A text the reader refuses is refused with its one line, and nothing is made.
+    quint64 AddFromText(const QString& text);
     // As its mode's start or stop button, on the timer with that identity.
     void StartTimer(quint64 id);
     void StopTimer(quint64 id);
@@ -99,6 +103,7 @@ public:
 public slots:
     quint64 AddCountdown(int seconds, const QString& title, int sound, int alarmTime);
     quint64 AddAlarm(int hour, int minute, bool daily, const QString& title, int sound, int alarmTime);
+    quint64 AddFromText(const QString& text);
     void StartTimer(quint64 id);
     void StopTimer(quint64 id);
     void RemoveTimer(quint64 id);

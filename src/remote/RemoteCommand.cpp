@@ -127,6 +127,10 @@ int runOnCopy(const Command& c)
             method = QStringLiteral("RemoveTimer");
             args = {QVariant::fromValue(static_cast<qulonglong>(c.id))};
             break;
+        case Command::Action::New:
+            method = QStringLiteral("AddFromText");
+            args = {c.text};
+            break;
         default:
             return 0;
     }
@@ -142,12 +146,13 @@ int runOnCopy(const Command& c)
         if (c.action == Command::Action::StartTimer) option = QStringLiteral("--start-timer");
         if (c.action == Command::Action::StopTimer) option = QStringLiteral("--stop-timer");
         if (c.action == Command::Action::RemoveTimer) option = QStringLiteral("--remove-timer");
+        if (c.action == Command::Action::New) option = QStringLiteral("--new");
         if (c.sound >= 0 && reply.errorMessage().startsWith(QLatin1String("sound ")))
             option = QStringLiteral("--sound");
         return failWith(option.isEmpty() ? reply.errorMessage() : option + QStringLiteral(": ") + reply.errorMessage(),
                         2);
     }
-    if (c.action == Command::Action::Add || c.action == Command::Action::At) {
+    if (c.action == Command::Action::Add || c.action == Command::Action::At || c.action == Command::Action::New) {
         if (reply.arguments().isEmpty()) return failWith(QStringLiteral("the running copy sent no timer identity"));
         PrintTimerId(reply.arguments().constFirst().toULongLong());
     }
@@ -200,7 +205,8 @@ Outcome HandleCommandLine(int argc, char** argv)
     }
 
     if (!copyRuns()) {
-        if (c.action != Command::Action::Add && c.action != Command::Action::At && c.action != Command::Action::Show)
+        if (c.action != Command::Action::Add && c.action != Command::Action::At && c.action != Command::Action::New &&
+            c.action != Command::Action::Show)
             return {failWith(QStringLiteral("Plovenix is not running")), std::nullopt};
         // This copy starts, with the timer once its windows are up.
         return {std::nullopt, c};
