@@ -4,6 +4,7 @@
 #   - without a running copy, --list says so (exit 1) and --add 1m starts the program with that timer;
 #   - --add 25m --title Tea makes a new running tab (on screen: its title in the panel; in --list);
 #   - --at 07:00 --daily, and --list --json parses;
+#   - --new '紅茶 ３分' makes a running 3-minute 紅茶; --new '会議 25:00' exits 2 and makes nothing;
 #   - bad arguments end with exit 2 and one line on stderr, and the running program is untouched;
 #   - a 2-second countdown added this way goes off: the TimeUp signal is on the bus, the alarm sound
 #     is recorded, and --stop stops it (the recorded output stops growing);
@@ -99,6 +100,18 @@ other_id=$("$P" --list | awk -F'\t' '$2 == "Other" {print $6}')
 "$P" --remove-timer "$other_id" || fail "--remove-timer $other_id: exit $?"
 "$P" --remove-timer "$other_id" >"$WORK/out" 2>"$WORK/err"; code=$?
 [[ $code == 2 && $(wc -l <"$WORK/err") == 1 ]] || fail "--remove-timer of a removed timer: exit $code, $(cat "$WORK/err")"
+
+# 3c. A timer said in words: made and running with its title; a phrase that cannot be read exits 2
+# with one line naming its word, and nothing is made.
+tea2_id=$("$P" --new '紅茶 ３分' 2>"$WORK/err") || fail "--new '紅茶 ３分': exit $?, $(cat "$WORK/err")"
+awk -F'\t' -v id="$tea2_id" '$6 == id && $2 == "紅茶" && $3 == "countdown" && $4 == "running" && $5 >= 170 && $5 <= 180 {ok=1}
+    END {exit !ok}' <<<"$("$P" --list)" || fail "--new '紅茶 ３分' made no running 3-minute 紅茶: $("$P" --list)"
+shape=$(list_shape)
+"$P" --new '会議 25:00' >"$WORK/out" 2>"$WORK/err"; code=$?
+[[ $code == 2 && $(wc -l <"$WORK/err") == 1 && ! -s "$WORK/out" ]] && grep -q '"25:00"' "$WORK/err" ||
+    fail "--new '会議 25:00': exit $code, $(cat "$WORK/err")"
+[[ $(list_shape) == "$shape" ]] || fail "--new '会議 25:00' changed the timers"
+"$P" --remove-timer "$tea2_id" || fail "--remove-timer $tea2_id: exit $?"
 
 # 4. Bad arguments: exit 2, one line naming the argument, nothing changes.
 shape=$(list_shape)
