@@ -86,6 +86,7 @@ TF_Timer::TF_Timer(QWidget* parent) : QWidget(parent)
     connectEditHandlers();
     connectSoundHandlers();
     connectNotifyHandlers();
+    connectQuickEntry();
     connectKeyboard();
     FormCreate();
 }

@@ -20,6 +20,7 @@ class QAction;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
+class TQuickEntry;
 
 namespace analogclock {
 class TAnalogClock;
@@ -469,6 +470,12 @@ public:
     void MM_SnoozeClick();
     void MM_Warn1MinClick();
     void connectNotifyHandlers();
+
+    // --- quick entry: a timer said in words (Ctrl+N, ファイル and the tray menu) ---
+    platform::MenuItem* MM_QuickEntry = nullptr;
+    TQuickEntry* QuickEntry = nullptr;
+    void connectQuickEntry();
+    void ShowQuickEntryCaption();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

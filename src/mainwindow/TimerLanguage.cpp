@@ -33,6 +33,7 @@ void TF_Timer::SetLanguage(int n)
         Comb_Alam->setItemIndex(selected);
     }
     ShowSnoozeCaption();
+    ShowQuickEntryCaption();
     ShowTimerSettings();
 }
 
