@@ -30,6 +30,7 @@ struct TimerEntry {
     QString mode;   // "countdown" or "alarm"
     QString state;  // "new", "running", "stopped", "timeup" or "ended"
     qint64 secondsLeft = 0;
+    bool daily = false;  // an alarm that sounds every day
 };
 QDBusArgument& operator<<(QDBusArgument& arg, const TimerEntry& e);
 const QDBusArgument& operator>>(const QDBusArgument& arg, TimerEntry& e);

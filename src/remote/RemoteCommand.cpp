@@ -55,7 +55,8 @@ void printList(const QList<TimerEntry>& entries, bool json)
                                      {QStringLiteral("title"), e.title},
                                      {QStringLiteral("mode"), e.mode},
                                      {QStringLiteral("state"), e.state},
-                                     {QStringLiteral("seconds_left"), e.secondsLeft}});
+                                     {QStringLiteral("seconds_left"), e.secondsLeft},
+                                     {QStringLiteral("daily"), e.daily}});
         printOut(QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented)));
         return;
     }

@@ -175,6 +175,7 @@ TEST_F(BusTest, CallsChangeTheTimersAndRefusalsNameTheReason)
     EXPECT_EQ(list[0].state, QStringLiteral("running"));
     EXPECT_EQ(list[0].secondsLeft, 1500);
     EXPECT_EQ(list[1].state, QStringLiteral("new"));
+    EXPECT_FALSE(list[0].daily);
 }
 
 TEST_F(BusTest, TimeUpAndAlarmEndComeAsSignals)

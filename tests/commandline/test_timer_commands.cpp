@@ -194,6 +194,8 @@ TEST_F(TimerCommandsTest, AddAlarmAtAnyMinuteDaily)
     EXPECT_EQ(w().Core->Record(early)->Duration, 86400 - (3600 + 31 * 60 + 11));
     EXPECT_FALSE(w().Core->Record(early)->Kurikaesi);
     EXPECT_EQ(w().Core->Record(early)->AlarmTime, 600);
+    // The list tells the daily alarm from the others.
+    for (const auto& e : cmd->List()) EXPECT_EQ(e.daily, e.id == id) << e.id;
     // Another timer's :00 shows no stray 33 in the list.
     EXPECT_EQ(w().Comb_Min->indexOf(QStringLiteral("33")), -1);
 }

@@ -85,7 +85,8 @@ assert len(timers) == 4 and len(wake) == 1, timers
 assert wake[0]["mode"] == "alarm" and wake[0]["state"] == "running", wake
 assert 0 < wake[0]["seconds_left"] <= 86400, wake
 assert wake[0]["id"] == int(sys.argv[2]), wake
-assert all(set(t) == {"id", "index", "title", "mode", "state", "seconds_left"} for t in timers), timers
+assert all(set(t) == {"id", "index", "title", "mode", "state", "seconds_left", "daily"} for t in timers), timers
+assert wake[0]["daily"] is True and all(t["daily"] is False for t in timers if t["title"] != "Wake"), timers
 assert len({t["id"] for t in timers}) == 4, timers
 PY
 
