@@ -63,7 +63,7 @@ asan: deps
 
 # Each decoder's fuzz target for FUZZ_SECONDS, from the seeds in tests/fuzz/seeds; the corpus
 # grows in $(FUZZ_BUILD)/corpus. Every target runs; the end names each one that failed.
-FUZZ_TARGETS = timer_line drive_line ini text_decoding string_ex sound_file
+FUZZ_TARGETS = timer_line drive_line ini text_decoding string_ex sound_file time_phrase
 fuzz: deps
 	@command -v clang++ >/dev/null || { echo "make fuzz needs clang (scripts/install-deps)"; exit 1; }
 	cmake -S . -B $(FUZZ_BUILD) $(CMAKE_ARGS) -DCMAKE_CXX_COMPILER=clang++ \

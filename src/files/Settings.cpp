@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "files/DesktopLanguage.h"
 #include "files/FileNameEx.h"
 #include "platform/Errors.h"
 
@@ -44,7 +45,8 @@ void TMainSettings::Read(const TIniFile& ini)
     if (kankaku < 1 || kankaku > 9) kankaku = 7;
     Frequency1 = ini.ReadInteger("Jihou", "Frequency1", 440);
     Frequency2 = ini.ReadInteger("Jihou", "Frequency2", 880);
-    Language = ini.ReadInteger("Form", "Language", 0);
+    // A first start speaks the desktop's language; a language once saved stays.
+    Language = ini.ValueExists("Form", "Language") ? ini.ReadInteger("Form", "Language", 0) : DesktopLanguage();
     if (Language != 0 && Language != 1) Language = 0;
     Sound.Read(ini);
 }

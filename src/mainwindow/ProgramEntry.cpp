@@ -49,6 +49,8 @@ QString StartWith(TF_Timer& window, const cli::Command& command)
             QLatin1Char(' ') + QString::number(commands.AddAlarm(command.hour, command.minute, command.daily,
                                                                  command.title, command.sound, command.alarmTime,
                                                                  command.days));
+    else if (command.action == cli::Command::Action::New)
+        answer += QLatin1Char(' ') + QString::number(commands.AddFromText(command.text));
     if (!commands.refused()) return answer;
     qWarning("plovenix: %s", qPrintable(commands.refused()->message));
     return QStringLiteral("refused ") + commands.refused()->message;

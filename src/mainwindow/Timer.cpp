@@ -87,6 +87,7 @@ TF_Timer::TF_Timer(QWidget* parent) : QWidget(parent)
     connectNotifyHandlers();
     connectDaysHandlers();
     connectSleepHandlers();
+    connectQuickEntry();
     connectKeyboard();
     FormCreate();
 }

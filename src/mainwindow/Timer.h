@@ -23,6 +23,7 @@ class QMenuBar;
 class QMoveEvent;
 class QScreen;
 class QTimer;
+class TQuickEntry;
 
 namespace analogclock {
 class TAnalogClock;
@@ -512,6 +513,12 @@ public:
     void FollowKeepAwake();
     void MM_KeepAwakeClick();
     void connectSleepHandlers();
+
+    // --- quick entry: a timer said in words (Ctrl+N, ファイル and the tray menu) ---
+    platform::MenuItem* MM_QuickEntry = nullptr;
+    TQuickEntry* QuickEntry = nullptr;
+    void connectQuickEntry();
+    void ShowQuickEntryCaption();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -35,6 +35,7 @@ void TF_Timer::SetLanguage(int n)
         Comb_Alam->setItemIndex(selected);
     }
     ShowSnoozeCaption();
+    ShowQuickEntryCaption();
     ShowTimerSettings();
 }
 

@@ -18,7 +18,7 @@ namespace plovenix {
 QDBusArgument& operator<<(QDBusArgument& arg, const TimerEntry& e)
 {
     arg.beginStructure();
-    arg << e.id << e.index << e.title << e.mode << e.state << e.secondsLeft;
+    arg << e.id << e.index << e.title << e.mode << e.state << e.secondsLeft << e.daily;
     arg.endStructure();
     return arg;
 }
@@ -26,7 +26,7 @@ QDBusArgument& operator<<(QDBusArgument& arg, const TimerEntry& e)
 const QDBusArgument& operator>>(const QDBusArgument& arg, TimerEntry& e)
 {
     arg.beginStructure();
-    arg >> e.id >> e.index >> e.title >> e.mode >> e.state >> e.secondsLeft;
+    arg >> e.id >> e.index >> e.title >> e.mode >> e.state >> e.secondsLeft >> e.daily;
     arg.endStructure();
     return arg;
 }
@@ -216,7 +216,7 @@ QList<TimerEntry> TimerCommands::List() const
     for (const core::TimerInfo& t : core_.List())
         entries.append(TimerEntry{t.id, t.index, QString::fromStdString(t.rec.Title),
                                   t.rec.Mezamasi ? QStringLiteral("alarm") : QStringLiteral("countdown"),
-                                  stateName(t.rec.TimerState), t.secondsLeft});
+                                  stateName(t.rec.TimerState), t.secondsLeft, t.rec.Mezamasi && t.rec.Kurikaesi});
     return entries;
 }
 

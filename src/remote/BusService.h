@@ -31,6 +31,7 @@ struct TimerEntry {
     QString mode;   // "countdown" or "alarm"
     QString state;  // "new", "running", "stopped", "timeup" or "ended"
     qint64 secondsLeft = 0;
+    bool daily = false;  // an alarm that sounds every day
 };
 // The days of the repeating alarms, by identity (ListTimerDays).
 using TimerDays = QMap<qulonglong, QString>;
@@ -63,6 +64,10 @@ public:
     // The days of every repeating alarm, by identity, as lists ("mon,tue,wed,thu,fri"; every day lists
     // all seven); the other timers are not in it. Allowed at any time.
     TimerDays Days() const;
+    // A new timer said in words ("紅茶 3分", "meeting 14:30", "毎日 7時半 起床"), read by the
+    // time-phrase reader, made as AddCountdown or AddAlarm would with the new timer's own sound and
+    // alarm time. A text the reader refuses is refused with its one line, and nothing is made.
+    quint64 AddFromText(const QString& text);
     // As its mode's start or stop button, on the timer with that identity.
     void StartTimer(quint64 id);
     void StopTimer(quint64 id);
@@ -109,6 +114,7 @@ public slots:
     quint64 AddCountdown(int seconds, const QString& title, int sound, int alarmTime);
     quint64 AddAlarm(int hour, int minute, bool daily, const QString& title, int sound, int alarmTime);
     quint64 AddAlarmOnDays(int hour, int minute, const QString& days, const QString& title, int sound, int alarmTime);
+    quint64 AddFromText(const QString& text);
     void StartTimer(quint64 id);
     void StopTimer(quint64 id);
     void RemoveTimer(quint64 id);

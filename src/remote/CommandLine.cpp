@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <array>
 
+#include "phrase/TimePhrase.h"
 #include "timer/TimerL.h"
 
 namespace plovenix::cli {
@@ -112,6 +113,11 @@ QString HelpText()
         "                     01:30:00 (h:mm:ss) or 25:00 (m:ss), at most 99:59:59;\n"
         "                     prints the new timer's identity\n"
         "  --at HH:MM         add an alarm at a time of day and start it; prints its identity\n"
+        "  --new TEXT         add a timer said in words, Japanese or English, and start it;\n"
+        "                     prints its identity. TEXT holds one time and a title around it:\n"
+        "                     a duration (\"紅茶 3分\", \"1時間半\", \"3 min tea\", \"1h30m\",\n"
+        "                     \"1:30:00\", \"90s\"), or a time of day (\"会議 14:30\", \"7時半\",\n"
+        "                     \"午後3時\", \"7:30pm\"), with 毎日 or \"every day\" to repeat it\n"
         "  --start-timer ID   start the timer with that identity (as its start button)\n"
         "  --stop-timer ID    stop the timer with that identity (as its stop button)\n"
         "  --remove-timer ID  delete the timer with that identity (the last one stays)\n"
@@ -130,15 +136,16 @@ QString HelpText()
         "  --days LIST        (--at only) sound on these days of the week only: mon, tue, wed,\n"
         "                     thu, fri, sat, sun, ranges such as mon-fri, joined by commas\n"
         "With --list:\n"
-        "  --json             a JSON array in place of the lines\n"
+        "  --json             a JSON array in place of the lines (with \"daily\": true for an\n"
+        "                     alarm every day, else false)\n"
         "\n"
         "  -h, --help         show this help and exit\n"
         "  --version          show the version and exit\n"
         "\n"
-        "Without a running copy, --add and --at start the program with that timer and --show\n"
+        "Without a running copy, --add, --at and --new start the program with that timer and --show\n"
         "starts it; the other commands say that none runs.\n"
         "Exit status: 0 done, 1 refused or no running copy, 2 a bad argument (also a timer\n"
-        "identity or a sound number the running copy does not have).\n");
+        "identity or a sound number the running copy does not have, or a text --new cannot read).\n");
 }
 
 Parsed ParseArguments(const QStringList& arguments)
@@ -162,8 +169,9 @@ Parsed ParseArguments(const QStringList& arguments)
     const QCommandLineOption startTimer(QStringLiteral("start-timer"), QString(), QStringLiteral("ID"));
     const QCommandLineOption stopTimer(QStringLiteral("stop-timer"), QString(), QStringLiteral("ID"));
     const QCommandLineOption removeTimer(QStringLiteral("remove-timer"), QString(), QStringLiteral("ID"));
-    parser.addOptions({help, version, add, at, title, sound, alarmTime, daily, days, stop, show, list, json, quit, startTimer,
-                       stopTimer, removeTimer});
+    const QCommandLineOption newTimer(QStringLiteral("new"), QString(), QStringLiteral("TEXT"));
+    parser.addOptions({help, version, add, at, title, sound, alarmTime, daily, days, stop, show, list, json, quit,
+                       startTimer, stopTimer, removeTimer, newTimer});
 
     Parsed out;
     Command& c = out.command;
@@ -198,7 +206,7 @@ Parsed ParseArguments(const QStringList& arguments)
         {&add, Command::Action::Add},   {&at, Command::Action::At},     {&stop, Command::Action::Stop},
         {&show, Command::Action::Show}, {&list, Command::Action::List}, {&quit, Command::Action::Quit},
         {&startTimer, Command::Action::StartTimer}, {&stopTimer, Command::Action::StopTimer},
-        {&removeTimer, Command::Action::RemoveTimer}};
+        {&removeTimer, Command::Action::RemoveTimer}, {&newTimer, Command::Action::New}};
     QString first;
     for (const auto& [option, action] : commands) {
         if (!parser.isSet(*option)) continue;
@@ -242,6 +250,14 @@ Parsed ParseArguments(const QStringList& arguments)
             c.days = *chosen;
             c.daily = true;
         }
+    }
+    if (c.action == Command::Action::New) {
+        // Read here too, so a phrase that cannot be read is a bad argument whether a copy runs or not.
+        c.text = parser.value(newTimer);
+        const phrase::Reading reading = phrase::Read(c.text.toStdString());
+        if (!reading.timer)
+            return fail(QStringLiteral("--new: ") +
+                        QString::fromStdString(phrase::Explain(reading.refusal, phrase::Language::English)));
     }
     for (const QCommandLineOption* option : {&startTimer, &stopTimer, &removeTimer}) {
         if (!parser.isSet(*option)) continue;

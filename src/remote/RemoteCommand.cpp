@@ -67,6 +67,7 @@ void printList(const QList<TimerEntry>& entries, bool json, const TimerDays& day
                                      {QStringLiteral("mode"), e.mode},
                                      {QStringLiteral("state"), e.state},
                                      {QStringLiteral("seconds_left"), e.secondsLeft},
+                                     {QStringLiteral("daily"), e.daily},
                                      {QStringLiteral("days"), daysOf(days, e.id)}});
         printOut(QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented)));
         return;
@@ -146,6 +147,10 @@ int runOnCopy(const Command& c)
             method = QStringLiteral("RemoveTimer");
             args = {QVariant::fromValue(static_cast<qulonglong>(c.id))};
             break;
+        case Command::Action::New:
+            method = QStringLiteral("AddFromText");
+            args = {c.text};
+            break;
         default:
             return 0;
     }
@@ -161,12 +166,13 @@ int runOnCopy(const Command& c)
         if (c.action == Command::Action::StartTimer) option = QStringLiteral("--start-timer");
         if (c.action == Command::Action::StopTimer) option = QStringLiteral("--stop-timer");
         if (c.action == Command::Action::RemoveTimer) option = QStringLiteral("--remove-timer");
+        if (c.action == Command::Action::New) option = QStringLiteral("--new");
         if (c.sound >= 0 && reply.errorMessage().startsWith(QLatin1String("sound ")))
             option = QStringLiteral("--sound");
         return failWith(option.isEmpty() ? reply.errorMessage() : option + QStringLiteral(": ") + reply.errorMessage(),
                         2);
     }
-    if (c.action == Command::Action::Add || c.action == Command::Action::At) {
+    if (c.action == Command::Action::Add || c.action == Command::Action::At || c.action == Command::Action::New) {
         if (reply.arguments().isEmpty()) return failWith(QStringLiteral("the running copy sent no timer identity"));
         PrintTimerId(reply.arguments().constFirst().toULongLong());
     }
@@ -231,7 +237,8 @@ Outcome HandleCommandLine(int argc, char** argv)
     // The program a starter started: it comes up with the command at hand (StartForCommand.h).
     if (StartedForCommand()) return {std::nullopt, c};
     if (!copyRuns()) {
-        if (c.action != Command::Action::Add && c.action != Command::Action::At && c.action != Command::Action::Show)
+        if (c.action != Command::Action::Add && c.action != Command::Action::At && c.action != Command::Action::New &&
+            c.action != Command::Action::Show)
             return {failWith(QStringLiteral("Plovenix is not running")), std::nullopt};
         // The program is started as a process of its own; this one returns once it has the command.
         if (const std::optional<int> code = StartProgramFor(c, argc, argv)) return {*code, std::nullopt};

@@ -108,7 +108,7 @@ TEST_F(BusTest, OffersWhatTheInterfaceFileSays)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
     const QStringList offered = members(reply.arguments().constFirst().toString());
     const QStringList documented = members(QString::fromUtf8(file.readAll()));
-    EXPECT_EQ(offered.size(), 13);
+    EXPECT_EQ(offered.size(), 14);
     EXPECT_EQ(offered, documented) << "offered:\n"
                                    << offered.join(QLatin1Char('\n')).toStdString() << "\ndocumented:\n"
                                    << documented.join(QLatin1Char('\n')).toStdString();
@@ -134,6 +134,18 @@ TEST_F(BusTest, CallsChangeTheTimersAndRefusalsNameTheReason)
     EXPECT_EQ(reply.errorName(), QLatin1String(plovenix::ErrorInvalidArgs));
     ASSERT_EQ(call(QStringLiteral("StartTimer"), {QVariant::fromValue(tea)}).type(), QDBusMessage::ReplyMessage);
 
+    // In words: made and started; a text that cannot be read names its word.
+    reply = call(QStringLiteral("AddFromText"), {QStringLiteral("3 min tea")});
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    const qulonglong said = reply.arguments().constFirst().toULongLong();
+    EXPECT_EQ(window->Core->Record(said)->Title, "tea");
+    EXPECT_EQ(window->Core->Record(said)->Duration, 180);
+    EXPECT_EQ(window->Core->Record(said)->TimerState, 1);
+    ASSERT_EQ(call(QStringLiteral("RemoveTimer"), {QVariant::fromValue(said)}).type(), QDBusMessage::ReplyMessage);
+    reply = call(QStringLiteral("AddFromText"), {QStringLiteral("会議 25:00")});
+    EXPECT_EQ(reply.errorName(), QLatin1String(plovenix::ErrorInvalidArgs));
+    EXPECT_TRUE(reply.errorMessage().contains(QStringLiteral("\"25:00\""))) << reply.errorMessage().toStdString();
+
     reply = call(QStringLiteral("AddCountdown"), {60, QString(), 99, 0});
     EXPECT_EQ(reply.type(), QDBusMessage::ErrorMessage);
     EXPECT_EQ(reply.errorName(), QLatin1String(plovenix::ErrorInvalidArgs));
@@ -141,10 +153,11 @@ TEST_F(BusTest, CallsChangeTheTimersAndRefusalsNameTheReason)
     click("SpB_FormLock");
     const auto before = window->TimerList->TimerL.Lines;
     for (const char* method :
-         {"AddCountdown", "AddAlarm", "StartTimer", "StopTimer", "RemoveTimer", "StopAlarm", "Quit"}) {
+         {"AddCountdown", "AddAlarm", "AddFromText", "StartTimer", "StopTimer", "RemoveTimer", "StopAlarm", "Quit"}) {
         QVariantList args;
         if (std::string(method) == "AddCountdown") args = {60, QString(), -1, 0};
         if (std::string(method) == "AddAlarm") args = {7, 0, true, QString(), -1, 0};
+        if (std::string(method) == "AddFromText") args = {QStringLiteral("tea 3 min")};
         if (std::string(method).ends_with("Timer")) args = {QVariant::fromValue(tea)};
         reply = call(QString::fromLatin1(method), args);
         EXPECT_EQ(reply.type(), QDBusMessage::ErrorMessage) << method;
@@ -162,6 +175,7 @@ TEST_F(BusTest, CallsChangeTheTimersAndRefusalsNameTheReason)
     EXPECT_EQ(list[0].state, QStringLiteral("running"));
     EXPECT_EQ(list[0].secondsLeft, 1500);
     EXPECT_EQ(list[1].state, QStringLiteral("new"));
+    EXPECT_FALSE(list[0].daily);
 }
 
 TEST_F(BusTest, AlarmsOnChosenDaysAndTheirList)

@@ -102,6 +102,14 @@ TEST(CommandLine, CommandsWithTheirValues)
         EXPECT_EQ(p.command.action, action) << option;
         EXPECT_EQ(p.command.id, 17u) << option;
     }
+    // A timer said in words: the text is kept for the running copy, which reads it the same way.
+    p = ParseArguments(args({"--new", "紅茶 3分"}));
+    ASSERT_TRUE(p.error.isEmpty()) << p.error.toStdString();
+    EXPECT_EQ(p.command.action, Command::Action::New);
+    EXPECT_EQ(p.command.text, QStringLiteral("紅茶 3分"));
+    p = ParseArguments(args({"--new=standup 9:15am every day"}));
+    ASSERT_TRUE(p.error.isEmpty()) << p.error.toStdString();
+    EXPECT_EQ(p.command.text, QStringLiteral("standup 9:15am every day"));
     p = ParseArguments(args({"--add", "5m", "--sound", "13"}));
     ASSERT_TRUE(p.error.isEmpty()) << p.error.toStdString();
     EXPECT_EQ(p.command.sound, 13);
@@ -170,6 +178,16 @@ TEST(CommandLine, BadArgumentsNameTheArgument)
         {{"--at", "07:00", "--days", "Mon-Fri"}, {"--days", "\"Mon\""}},
         {{"--at", "07:00", "--days", "mon,"}, {"--days", "empty"}},
         {{"--at", "07:00", "--days"}, {"--days"}},
+        {{"--new", "25:00"}, {"--new", "\"25:00\"", "time of day"}},
+        {{"--new", "紅茶 0分"}, {"--new", "\"0分\""}},
+        {{"--new", "99999時間"}, {"--new", "\"99999時間\"", "99:59:59"}},
+        {{"--new", "tea"}, {"--new", "no time"}},
+        {{"--new", ""}, {"--new"}},
+        {{"--new", "a\tb 3 min"}, {"--new", "control"}},
+        {{"--new", std::string(10000, 'x')}, {"--new", "too long"}},
+        {{"--new", longTitle + " 3 min"}, {"--new", "title"}},
+        {{"--new", "3 min", "--title", "x"}, {"--title"}},
+        {{"--new", "3 min", "--add", "5m"}, {"--new", "--add"}},
     };
     for (const auto& c : cases) {
         QStringList list;

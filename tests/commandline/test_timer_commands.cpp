@@ -232,6 +232,8 @@ TEST_F(TimerCommandsTest, AddAlarmAtAnyMinuteDaily)
     EXPECT_EQ(w().Core->Record(early)->Duration, 86400 - (3600 + 31 * 60 + 11));
     EXPECT_FALSE(w().Core->Record(early)->Kurikaesi);
     EXPECT_EQ(w().Core->Record(early)->AlarmTime, 600);
+    // The list tells the daily alarm from the others.
+    for (const auto& e : cmd->List()) EXPECT_EQ(e.daily, e.id == id) << e.id;
     // Another timer's :00 shows no stray 33 in the list.
     EXPECT_EQ(w().Comb_Min->indexOf(QStringLiteral("33")), -1);
 }
@@ -270,6 +272,52 @@ TEST_F(TimerCommandsTest, AddAlarmOnChosenDays)
     EXPECT_EQ(rec.Days, 0x60);
     EXPECT_EQ(rec.Duration, 3 * 86400 - (31 * 60 + 11));
     EXPECT_EQ(logged(QStringLiteral("D-Bus AddAlarm 07:00 days sat,sun Late")), 1);
+}
+
+// A timer said in words is made as AddCountdown and AddAlarm make theirs; a text that cannot be read,
+// or the screen lock, makes nothing.
+TEST_F(TimerCommandsTest, AddFromTextMakesWhatThePhraseSays)
+{
+    // 07:31:11 now.
+    const quint64 tea = cmd->AddFromText(QStringLiteral("紅茶 ３分"));
+    ASSERT_FALSE(cmd->refused().has_value()) << cmd->refused()->message.toStdString();
+    timer::TTimerRec rec = *w().Core->Record(tea);
+    EXPECT_FALSE(rec.Mezamasi);
+    EXPECT_EQ(rec.TimerState, 1);
+    EXPECT_EQ(rec.Duration, 180);
+    EXPECT_EQ(rec.Title, "紅茶");
+    EXPECT_EQ(rec.AlarmType, 2);  // the new timer's own
+    EXPECT_EQ(rec.AlarmTime, 30);
+    EXPECT_EQ(w().TimerList->TimerL.IndexOf(tea), 0);
+
+    const quint64 wake = cmd->AddFromText(QStringLiteral("wake up 7:33am every day"));
+    ASSERT_FALSE(cmd->refused().has_value()) << cmd->refused()->message.toStdString();
+    rec = *w().Core->Record(wake);
+    EXPECT_TRUE(rec.Mezamasi);
+    EXPECT_TRUE(rec.Kurikaesi);
+    EXPECT_EQ(rec.TimerState, 1);
+    EXPECT_EQ(rec.SetTime, 7 * 3600 + 33 * 60);
+    EXPECT_EQ(rec.Duration, 109);
+    EXPECT_EQ(rec.Title, "wake up");
+    // An hour already past today: tomorrow.
+    const quint64 meeting = cmd->AddFromText(QStringLiteral("午前6時 会議"));
+    EXPECT_EQ(w().Core->Record(meeting)->Duration, 86400 - (3600 + 31 * 60 + 11));
+    EXPECT_FALSE(w().Core->Record(meeting)->Kurikaesi);
+    EXPECT_EQ(logged(QStringLiteral("D-Bus AddFromText 午前6時 会議")), 1);
+
+    const auto before = lines();
+    for (const char* text : {"25:00", "0分", "99999時間", "紅茶", "", "紅茶 3分 5分"}) {
+        EXPECT_EQ(cmd->AddFromText(QString::fromUtf8(text)), 0u) << text;
+        ASSERT_TRUE(cmd->refused().has_value()) << text;
+        EXPECT_EQ(cmd->refused()->name, QLatin1String(plovenix::ErrorInvalidArgs)) << text;
+        EXPECT_FALSE(cmd->refused()->message.contains(QLatin1Char('\n'))) << text;
+        EXPECT_EQ(lines(), before) << text;
+    }
+    EXPECT_TRUE(cmd->refused()->message.contains(QStringLiteral("5分"))) << cmd->refused()->message.toStdString();
+    click("SpB_FormLock");
+    EXPECT_EQ(cmd->AddFromText(QStringLiteral("紅茶 3分")), 0u);
+    EXPECT_EQ(cmd->refused()->name, QLatin1String(plovenix::ErrorLocked));
+    EXPECT_EQ(lines(), before);
 }
 
 TEST_F(TimerCommandsTest, StartStopAndTheAlarmStop)

@@ -5,6 +5,7 @@
 #     returning once the program has it (the new timer's number printed) while the program goes on;
 #   - --add 25m --title Tea makes a new running tab (on screen: its title in the panel; in --list);
 #   - --at 07:00 --daily, --at 06:30 --days mon-fri, and --list --json parses with the days;
+#   - --new '紅茶 ３分' makes a running 3-minute 紅茶; --new '会議 25:00' exits 2 and makes nothing;
 #   - bad arguments end with exit 2 and one line on stderr, and the running program is untouched;
 #   - a 2-second countdown added this way goes off: the TimeUp signal is on the bus, the alarm sound
 #     is recorded, and --stop stops it (the recorded output stops growing);
@@ -87,9 +88,9 @@ assert len(timers) == 4 and len(wake) == 1, timers
 assert wake[0]["mode"] == "alarm" and wake[0]["state"] == "running", wake
 assert 0 < wake[0]["seconds_left"] <= 86400, wake
 assert wake[0]["id"] == int(sys.argv[2]), wake
-assert all(set(t) == {"id", "index", "title", "mode", "state", "seconds_left", "days"} for t in timers), timers
+assert all(set(t) == {"id", "index", "title", "mode", "state", "seconds_left", "daily", "days"} for t in timers), timers
 assert wake[0]["days"] == ["mon", "tue", "wed", "thu", "fri", "sat", "sun"], wake
-assert all(t["days"] == [] for t in timers if t["title"] != "Wake"), timers
+assert wake[0]["daily"] is True, wake
 assert len({t["id"] for t in timers}) == 4, timers
 PY
 
@@ -119,6 +120,18 @@ other_id=$("$P" --list | awk -F'\t' '$2 == "Other" {print $6}')
 "$P" --remove-timer "$other_id" || fail "--remove-timer $other_id: exit $?"
 "$P" --remove-timer "$other_id" >"$WORK/out" 2>"$WORK/err"; code=$?
 [[ $code == 2 && $(wc -l <"$WORK/err") == 1 ]] || fail "--remove-timer of a removed timer: exit $code, $(cat "$WORK/err")"
+
+# 3c. A timer said in words: made and running with its title; a phrase that cannot be read exits 2
+# with one line naming its word, and nothing is made.
+tea2_id=$("$P" --new '紅茶 ３分' 2>"$WORK/err") || fail "--new '紅茶 ３分': exit $?, $(cat "$WORK/err")"
+awk -F'\t' -v id="$tea2_id" '$6 == id && $2 == "紅茶" && $3 == "countdown" && $4 == "running" && $5 >= 170 && $5 <= 180 {ok=1}
+    END {exit !ok}' <<<"$("$P" --list)" || fail "--new '紅茶 ３分' made no running 3-minute 紅茶: $("$P" --list)"
+shape=$(list_shape)
+"$P" --new '会議 25:00' >"$WORK/out" 2>"$WORK/err"; code=$?
+[[ $code == 2 && $(wc -l <"$WORK/err") == 1 && ! -s "$WORK/out" ]] && grep -q '"25:00"' "$WORK/err" ||
+    fail "--new '会議 25:00': exit $code, $(cat "$WORK/err")"
+[[ $(list_shape) == "$shape" ]] || fail "--new '会議 25:00' changed the timers"
+"$P" --remove-timer "$tea2_id" || fail "--remove-timer $tea2_id: exit $?"
 
 # 4. Bad arguments: exit 2, one line naming the argument, nothing changes.
 shape=$(list_shape)

@@ -129,6 +129,47 @@ bool same(const TMainSettings& a, const TMainSettings& b)
            a.Frequency2 == b.Frequency2;
 }
 
+#ifndef _WIN32
+// A settings file without a language takes the desktop's; one with a language keeps it.
+TEST(Settings, FirstStartSpeaksTheDesktopsLanguage)
+{
+    const struct {
+        const char* lcAll;
+        const char* lcMessages;
+        const char* lang;
+        const char* file;
+        int language;
+    } cases[] = {
+        {"", "", "en_US.UTF-8", "", 1},
+        {"", "", "ja_JP.UTF-8", "", 0},
+        {"", "", "ja", "[Form]\nLeft=3\n", 0},
+        {"", "", "de_DE@euro", "", 1},
+        {"", "", "en_US.UTF-8", "[Form]\nLanguage=0\n", 0},  // an existing setting stays
+        {"", "", "ja_JP.UTF-8", "[Form]\nLanguage=1\n", 1},
+        {"", "", "en_US.UTF-8", "[Form]\nLanguage=7\n", 0},  // a damaged one is the program's default
+        {"fr_FR.UTF-8", "", "ja_JP.UTF-8", "", 1},          // LC_ALL first
+        {"", "ja_JP.UTF-8", "en_US.UTF-8", "", 0},          // then LC_MESSAGES
+        {"C.UTF-8", "", "en_US.UTF-8", "", 0},              // no language: the program's own
+        {"", "", "POSIX", "", 0},
+        {"", "", "", "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.lcAll) + "|" + c.lcMessages + "|" + c.lang + "|" + c.file);
+        ::setenv("LC_ALL", c.lcAll, 1);
+        ::setenv("LC_MESSAGES", c.lcMessages, 1);
+        ::setenv("LANG", c.lang, 1);
+        TIniFile ini;
+        ini.SetLines(platform::splitLines(c.file));
+        TMainSettings s;
+        s.Read(ini);
+        EXPECT_EQ(s.Language, c.language);
+    }
+    ::setenv("LC_ALL", "C.UTF-8", 1);
+    ::unsetenv("LC_MESSAGES");
+    ::unsetenv("LANG");
+}
+#endif
+
 TEST(Settings, ReadAppliesDefaultsAndRanges)
 {
     const ReadCase cases[] = {
