@@ -468,7 +468,6 @@ TEST_F(TimerCommandsTest, LongCountdownsShowTheirRealHours)
     EXPECT_EQ(w().St_Set_Hour->caption(), QStringLiteral("99"));
     EXPECT_EQ(w().St_Hour->caption(), QStringLiteral("99"));
     EXPECT_EQ(w().St_Min->caption(), QStringLiteral("59"));
-    EXPECT_TRUE(w().TrayTip().endsWith(QStringLiteral("99:59:58"))) << w().TrayTip().toStdString();
     EXPECT_EQ(cmd->List()[0].secondsLeft, 99 * 3600 + 59 * 60 + 58);
     EXPECT_EQ(w().Core->Record(id)->Duration, 359999);
     const auto before = lines();

@@ -210,7 +210,7 @@ TEST(RestoreFile, ClockSetBackKeepsTheDaysAndTheSnooze)
     once.Kurikaesi = false;
     std::vector<std::string> lines = {timer::EncodeRestoreTimerLine(weekend, now + 86400 + 300),
                                       timer::EncodeRestoreTimerLine(once, std::nullopt)};
-    files::ReviveTimerLines(lines, now, today, 12 * 3600);
+    files::ReviveTimerLines(lines, timer::NowReading{now * 1000, now, 0});
 
     const struct {
         std::optional<Sec> snooze;

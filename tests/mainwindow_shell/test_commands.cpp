@@ -36,8 +36,9 @@ TEST_F(ShellTest, MenuBarHasItsEntriesSeparatorsShortcutsAndRadioGroups)
 {
     EXPECT_EQ(entryNames(w().MainMenu1->actions()),
               QStringList({"MM_File", "MM_Set", "MM_Help", "N7", "MM_Memo"}));
-    EXPECT_EQ(menuOf(w(), "MM_File"),
-              QStringList({"MM_Load", "MM_Save", "N5", "MM_DeleteAll_TimerList", "N2", "MM_Exit"}));
+    // "クイック入力..." first, behind its own separator.
+    EXPECT_EQ(menuOf(w(), "MM_File"), QStringList({"MM_QuickEntry", "", "MM_Load", "MM_Save", "N5",
+                                                   "MM_DeleteAll_TimerList", "N2", "MM_Exit"}));
     EXPECT_EQ(menuOf(w(), "MM_Set"), QStringList({"MM_TabButton", "MM_TabWidth", "N3", "MM_Jihou", "N1",
                                                   "MM_Hdd_NoSleep", "N4", "MM_FormMove", "N6", "MM_Language",
                                                   "N8", "MM_AutoStart", "MM_RestoreTimers", "N9", "MM_Snooze",
