@@ -15,7 +15,7 @@ ifneq ($(shell command -v ccache 2>/dev/null),)
 CMAKE_ARGS += -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
 endif
 
-.PHONY: all deps configure build run test tsan asan fuzz bench package clean windows wintest
+.PHONY: all deps configure build run test test-others tsan asan fuzz bench package clean windows wintest
 
 all: build
 
@@ -38,9 +38,23 @@ package: build
 	cd $(BUILD) && cpack -G DEB
 
 # Every test, headless, then the threaded code again under ThreadSanitizer, the rest under
-# AddressSanitizer, and each decoder's fuzz target for a few seconds.
+# AddressSanitizer, each decoder's fuzz target for a few seconds and the Windows build under Wine.
+# The end-to-end tests share one X server lock and so run one after another on one core: they run
+# in the background while the other builds take the rest of the machine at a lower priority, and
+# their output is printed when both are done.
 test: build
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -LE e2e -j $(JOBS)
+	@rm -f $(BUILD)/e2e.rc; echo "== end-to-end tests in the background (output: $(BUILD)/e2e.log)"; \
+	( cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -L e2e >e2e.log 2>&1; \
+	  echo $$? >e2e.rc ) & \
+	rest=0; nice -n 15 $(MAKE) --no-print-directory test-others || rest=$$?; \
+	wait; echo "== end-to-end tests"; cat $(BUILD)/e2e.log; \
+	e2e=$$(cat $(BUILD)/e2e.rc 2>/dev/null || echo 1); \
+	if [ "$$e2e" != 0 ]; then echo "end-to-end tests failed"; fi; \
+	if [ "$$rest" != 0 ]; then echo "sanitizer, fuzz or Windows tests failed"; fi; \
+	[ "$$e2e" = 0 ] && [ "$$rest" = 0 ]
+
+test-others:
 	$(MAKE) --no-print-directory tsan
 	$(MAKE) --no-print-directory asan
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(FUZZ_CHECK_SECONDS)
@@ -59,7 +73,7 @@ asan: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && QT_QPA_PLATFORM=offscreen \
 		ASAN_OPTIONS="detect_leaks=0:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-		ctest --output-on-failure -LE e2e -j $(JOBS)
+		ctest --output-on-failure -LE "e2e|install" -j $(JOBS)
 
 # Each decoder's fuzz target for FUZZ_SECONDS, from the seeds in tests/fuzz/seeds; the corpus
 # grows in $(FUZZ_BUILD)/corpus. Every target runs; the end names each one that failed.

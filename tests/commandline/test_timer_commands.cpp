@@ -124,8 +124,11 @@ TEST_F(TimerCommandsTest, AnAlarmStoppedEarlyEndsAtOnceWhoeverStopsIt)
         ASSERT_EQ(ended.size(), 1) << c.name;
         EXPECT_EQ(ended.at(0).at(0).toULongLong(), id) << c.name;
         EXPECT_TRUE(soundEnds()) << c.name;
-        for (const auto& e : cmd->List())
-            if (e.id == id) EXPECT_NE(e.state, QStringLiteral("timeup")) << c.name;
+        for (const auto& e : cmd->List()) {
+            if (e.id == id) {
+                EXPECT_NE(e.state, QStringLiteral("timeup")) << c.name;
+            }
+        }
         // Nothing more when the period would have ended.
         clock.advance(300);
         tick();
