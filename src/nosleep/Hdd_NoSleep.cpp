@@ -171,6 +171,7 @@ QListWidget* driveList(QWidget* parent, const char* name)
     l->setItemDelegate(new DriveLineDelegate(l));
     l->setFont(platform::fixedFont(12));
     l->setSelectionMode(QAbstractItemView::SingleSelection);
+    platform::accessible::followFocusIntoItems(l);
     l->setTextElideMode(Qt::ElideNone);
     l->setUniformItemSizes(true);
     l->setSpacing(0);

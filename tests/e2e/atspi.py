@@ -3,7 +3,7 @@
     atspi.py dump                      the main window's tree: role, name, states, actions
     atspi.py check                     every showing control of the main window has a role and a name
     atspi.py check-all                 the same in every showing window of the program
-    atspi.py focused                   role and name of the object with the keyboard focus
+    atspi.py focused                   role, name and parent's name of the object with the keyboard focus
     atspi.py press NAME                the press action of the showing object named NAME
     atspi.py find ROLE NAME            exit 0 when a showing object with that role and name is there
     atspi.py text NAME                 the text of the showing object whose name starts with NAME
@@ -157,9 +157,10 @@ def main(argv):
     elif cmd == "focused":
         for acc, _ in walk(main_window()):
             if acc.getState().contains(pyatspi.STATE_FOCUSED):
-                print("%s|%s" % (acc.getRoleName(), acc.name))
+                parent = acc.parent
+                print("%s|%s|%s" % (acc.getRoleName(), acc.name, parent.name if parent is not None else ""))
                 return 0
-        print("none|")
+        print("none||")
     elif cmd == "press":
         acc = find_named(argv[2])
         if acc is None:

@@ -67,8 +67,10 @@ wait_spoken "$m" '^\[T\] 新規 00:00:00 page tab' 5 || fail_spoken "the selecte
 
 # 2. The hour list: each new value as it changes.
 A press "時刻指定 タイマー （目覚し）" || fail "no time-of-day mode"
-for _ in $(seq 60); do [[ "$(focused)" == "combo box|時" ]] && break; xdotool key --clearmodifiers Tab; sleep 0.15; done
-[[ "$(focused)" == "combo box|時" ]] || fail "Tab never reached the hour list"
+# The keyboard on the list is on its selected item, and only there.
+in_list() { A focused | cut -d'|' -f1,3; }
+for _ in $(seq 60); do [[ "$(in_list)" == "list item|時" ]] && break; xdotool key --clearmodifiers Tab; sleep 0.15; done
+[[ "$(in_list)" == "list item|時" ]] || fail "Tab never reached the hour list"
 sleep 0.5
 for hour in 01 02; do
     m=$(mark)

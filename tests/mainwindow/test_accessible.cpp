@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -428,6 +429,127 @@ TEST(Accessible, DropDownListItemTakesTheKeyboardWithTheList)
     f.list->setItemIndex(2);
     EXPECT_TRUE(iface(f.list)->child(2)->state().selected);
     EXPECT_FALSE(iface(f.list)->child(2)->state().focused);
+}
+
+// Every control that hands the keyboard to an item (the tab row, a drop-down list, a list of
+// lines) leaves "focused" to that item: wherever the keyboard is, the window has one focused object.
+namespace {
+
+struct ItemsForm {
+    ItemsForm()
+    {
+        window.resize(500, 300);
+        edit = new QLineEdit(&window);
+        edit->setGeometry(5, 5, 100, 22);
+        tabs = new TabControl(&window);
+        tabs->setGeometry(0, 30, 500, 60);
+        tabs->setTabs({QStringLiteral("[T]新規 00:00:00"), QStringLiteral("[T]紅茶 00:03:00")});
+        tabs->setTabIndex(1);
+        list = new platform::DropDownList(&window);
+        list->setGeometry(5, 100, 60, 24);
+        list->setItems({QStringLiteral("06"), QStringLiteral("07")});
+        list->setItemIndex(1);
+        drives = new QListWidget(&window);
+        drives->setGeometry(5, 130, 200, 100);
+        drives->setAccessibleName(QStringLiteral("ドライブ"));
+        for (const char* d : {"C: 500GB", "D: 2TB"}) {
+            auto* item = new QListWidgetItem(QString::fromUtf8(d), drives);
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Unchecked);
+        }
+        drives->setCurrentRow(1);
+        saved = new QListWidget(&window);
+        saved->setGeometry(210, 130, 200, 100);
+        saved->setAccessibleName(QStringLiteral("保存済み"));
+        saved->addItems({QStringLiteral("E: 1TB"), QStringLiteral("F: 4TB")});
+        saved->setCurrentRow(0);
+        window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    QWidget window;
+    QLineEdit* edit;
+    TabControl* tabs;
+    platform::DropDownList* list;
+    QListWidget* drives;
+    QListWidget* saved;
+};
+
+void collectFocused(QAccessibleInterface* i, QStringList& out)
+{
+    if (i == nullptr) return;
+    if (i->state().focused) out << i->text(QAccessible::Name);
+    for (int c = 0; c < i->childCount(); ++c) collectFocused(i->child(c), out);
+}
+
+}  // namespace
+
+TEST(Accessible, OneFocusedObjectWhereverTheKeyboardIs)
+{
+    ItemsForm f;
+    struct Case {
+        const char* where;
+        std::function<QWidget*(ItemsForm&)> widget;
+        QString focused;
+    };
+    const std::vector<Case> cases = {
+        {"edit box", [](ItemsForm& f) { return f.edit; }, QString()},
+        {"tab row", [](ItemsForm& f) { return f.tabs; }, QStringLiteral("[T]紅茶 00:03:00")},
+        {"drop-down list", [](ItemsForm& f) { return f.list; }, QStringLiteral("07")},
+        {"list with check boxes", [](ItemsForm& f) { return f.drives; }, QStringLiteral("D: 2TB")},
+        {"list of lines", [](ItemsForm& f) { return f.saved; }, QStringLiteral("E: 1TB")},
+    };
+    for (const Case& c : cases) {
+        QWidget* w = c.widget(f);
+        w->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(w->hasFocus()) << c.where;
+        QStringList focused;
+        collectFocused(iface(&f.window), focused);
+        ASSERT_EQ(focused.size(), 1) << c.where << ": " << focused.join(QStringLiteral(", ")).toStdString();
+        if (!c.focused.isNull()) EXPECT_EQ(focused.first(), c.focused) << c.where;
+        // The control points the reader at its item.
+        QAccessibleInterface* control = iface(w);
+        if (!c.focused.isNull()) EXPECT_EQ(control->focusChild()->text(QAccessible::Name), c.focused) << c.where;
+    }
+}
+
+TEST(Accessible, ListRowsAreCheckBoxesOrItemsPickedAndToggledAfterTheCall)
+{
+    ItemsForm f;
+    QAccessibleInterface* drives = iface(f.drives);
+    ASSERT_EQ(drives->role(), QAccessible::List);
+    EXPECT_EQ(drives->text(QAccessible::Name), QStringLiteral("ドライブ"));
+    ASSERT_EQ(drives->childCount(), 2);  // the rows only
+    QAccessibleInterface* first = drives->child(0);
+    EXPECT_EQ(first->role(), QAccessible::CheckBox);
+    EXPECT_EQ(first->text(QAccessible::Name), QStringLiteral("C: 500GB"));
+    EXPECT_FALSE(first->state().checked);
+    EXPECT_TRUE(drives->child(1)->state().selected);
+    EXPECT_EQ(iface(f.saved)->child(0)->role(), QAccessible::ListItem);
+
+    // Toggle: checked after the call has returned, as a click on the box does.
+    int changes = 0;
+    QObject::connect(f.drives, &QListWidget::itemChanged, [&] { ++changes; });
+    first->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(f.drives->item(0)->checkState(), Qt::Unchecked);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.drives->item(0)->checkState(), Qt::Checked);
+    EXPECT_TRUE(first->state().checked);
+    EXPECT_EQ(changes, 1);
+
+    // Press picks the row.
+    first->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.drives->currentRow(), 0);
+
+    // A row removed before the press runs: nothing happens.
+    QAccessibleInterface* second = drives->child(1);
+    second->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    delete f.drives->takeItem(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.drives->currentRow(), 0);
+    EXPECT_EQ(drives->childCount(), 1);
 }
 
 TEST(Accessible, MenuEntriesAnswerFirstAndActAfter)

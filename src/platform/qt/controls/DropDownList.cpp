@@ -20,6 +20,13 @@ DropDownList::DropDownList(QWidget* parent) : QComboBox(parent)
             [this](int index) { accessible::selectionChanged(this, index); });
 }
 
+void DropDownList::focusInEvent(QFocusEvent* event)
+{
+    QComboBox::focusInEvent(event);
+    // For a screen reader the keyboard is on the selected item.
+    accessible::focusEntered(this);
+}
+
 void DropDownList::setItemIndex(int index)
 {
     if (index < -1 || index >= count()) return;

@@ -519,14 +519,8 @@ void TabControl::mousePressEvent(QMouseEvent* event)
 void TabControl::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
-    // For a screen reader the keyboard is on the selected tab, not on the row as a whole. The
-    // row's own focus notice goes out after this event, so the tab's is sent after it.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (hasFocus()) accessible::selectionChanged(this, index_);
-        },
-        Qt::QueuedConnection);
+    // For a screen reader the keyboard is on the selected tab, not on the row as a whole.
+    accessible::focusEntered(this);
 }
 
 void TabControl::mouseMoveEvent(QMouseEvent* event)

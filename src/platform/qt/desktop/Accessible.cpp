@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QHash>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -241,12 +242,20 @@ public:
     virtual int itemCount() const = 0;
     virtual QAccessibleInterface* makeItem(int index) const = 0;
 
-    int childCount() const override { return itemCount() + int(readableChildren(widget()).size()); }
+    // The child widgets shown after the items (none for a list of rows, whose viewport and scroll
+    // bars are its own business).
+    virtual QWidgetList widgetChildren() const { return readableChildren(widget()); }
+
+    int childCount() const override { return itemCount() + int(widgetChildren().size()); }
     QAccessibleInterface* child(int index) const override
     {
         const int items = itemCount();
         if (index < 0) return nullptr;
-        if (index >= items) return readableChild(widget(), index - items);
+        if (index >= items) {
+            const QWidgetList widgets = widgetChildren();
+            return index - items < widgets.size() ? QAccessible::queryAccessibleInterface(widgets.at(index - items))
+                                                  : nullptr;
+        }
         dropItems(items);
         auto it = items_.constFind(index);
         if (it != items_.constEnd()) return QAccessible::accessibleInterface(*it);
@@ -259,9 +268,24 @@ public:
         if (child == nullptr) return -1;
         for (auto it = items_.constBegin(); it != items_.constEnd(); ++it)
             if (QAccessible::accessibleInterface(*it) == child) return it.key() < itemCount() ? it.key() : -1;
-        const int i = indexOfReadableChild(widget(), child);
+        const int i = int(widgetChildren().indexOf(qobject_cast<QWidget*>(child->object())));
         return i < 0 ? -1 : i + itemCount();
     }
+    // With the keyboard on one of its items, the item has the focus and says so, not the control
+    // around it: one focused object per window.
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (s.focused && focusedItem() >= 0) s.focused = false;
+        return s;
+    }
+    QAccessibleInterface* focusChild() const override
+    {
+        const int i = focusedItem();
+        return i >= 0 ? child(i) : QAccessibleWidget::focusChild();
+    }
+    // The item with the keyboard (the current one while the control has the focus), or -1.
+    virtual int focusedItem() const { return -1; }
     QAccessibleInterface* childAt(int x, int y) const override
     {
         for (int i = 0; i < itemCount(); ++i) {
@@ -342,24 +366,27 @@ protected:
     int index_;
 };
 
-class TabItem : public ItemAccessible {
+// An item the user picks (a tab, an entry of a list): selected while it is the control's current
+// item, focused while it is and the control has the keyboard, pressed to pick it. The pick runs
+// after the reader's call is answered, and only where the item still is.
+class SelectableItem : public ItemAccessible {
 public:
     using ItemAccessible::ItemAccessible;
-    TabControl* tabs() const { return static_cast<TabControl*>(owner_.data()); }
 
-    int itemCount() const override { return tabs()->count(); }
-    QRect itemRect() const override { return tabs()->tabRect(index_); }
-    QString plainText() const override { return isValid() ? tabs()->tabText(index_) : QString(); }
-    QAccessible::Role role() const override { return QAccessible::PageTab; }
+    virtual int currentItem() const = 0;
+    // Whether the item at `index` is still the one pressed (`text` was its text then).
+    virtual bool stillThere(int index, const QString& text) const = 0;
+    virtual void pick(int index) = 0;
+
     QAccessible::State state() const override
     {
         QAccessible::State s = ItemAccessible::state();
         if (!isValid()) return s;
         s.selectable = true;
         s.focusable = true;
-        s.selected = index_ == tabs()->tabIndex();
-        s.focused = s.selected && tabs()->hasFocus();
-        // A tab in a row scrolled out of sight is still there, only not on the screen.
+        s.selected = index_ == currentItem();
+        s.focused = s.selected && owner_->hasFocus();
+        // An item out of sight (scrolled away, or in a closed list) is still there, only not on the screen.
         if (s.invisible && owner_->isVisible()) {
             s.invisible = false;
             s.offscreen = true;
@@ -374,12 +401,32 @@ public:
     void doAction(const QString& name) override
     {
         if (name != pressAction() || !isValid()) return;
-        QPointer<TabControl> t = tabs();
+        // The interface may be gone when the pick runs: it holds only the control and the index.
+        QPointer<QWidget> owner = owner_;
+        auto* self = this;
+        const QAccessible::Id id = QAccessible::uniqueId(this);
         const int index = index_;
-        later(t, [t, index] {
-            if (t && index < t->count()) t->selectByUser(index);
+        const QString text = plainText();
+        later(owner, [owner, id, self, index, text] {
+            if (!owner || QAccessible::accessibleInterface(id) != self) return;
+            if (index < self->itemCount() && self->stillThere(index, text)) self->pick(index);
         });
     }
+};
+
+class TabItem : public SelectableItem {
+public:
+    using SelectableItem::SelectableItem;
+    TabControl* tabs() const { return static_cast<TabControl*>(owner_.data()); }
+
+    int itemCount() const override { return tabs()->count(); }
+    QRect itemRect() const override { return tabs()->tabRect(index_); }
+    QString plainText() const override { return isValid() ? tabs()->tabText(index_) : QString(); }
+    QAccessible::Role role() const override { return QAccessible::PageTab; }
+    int currentItem() const override { return tabs()->tabIndex(); }
+    // A tab's caption counts down every second: the place is what counts.
+    bool stillThere(int, const QString&) const override { return true; }
+    void pick(int index) override { tabs()->selectByUser(index); }
 };
 
 class TabControlAccessible : public ItemsAccessible {
@@ -389,11 +436,7 @@ public:
 
     int itemCount() const override { return tabs()->count(); }
     QAccessibleInterface* makeItem(int index) const override { return new TabItem(tabs(), index); }
-    QAccessibleInterface* focusChild() const override
-    {
-        if (tabs()->hasFocus() && tabs()->tabIndex() >= 0) return child(tabs()->tabIndex());
-        return QAccessibleWidget::focusChild();
-    }
+    int focusedItem() const override { return tabs()->hasFocus() ? tabs()->tabIndex() : -1; }
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Description) return description(tabs());
@@ -442,9 +485,9 @@ public:
     }
 };
 
-class ListItem : public ItemAccessible {
+class ListItem : public SelectableItem {
 public:
-    using ItemAccessible::ItemAccessible;
+    using SelectableItem::SelectableItem;
     DropDownList* list() const { return static_cast<DropDownList*>(owner_.data()); }
 
     int itemCount() const override { return list()->count(); }
@@ -452,37 +495,93 @@ public:
     QRect itemRect() const override { return index_ == list()->itemIndex() ? list()->rect() : QRect(); }
     QString plainText() const override { return isValid() ? list()->itemText(index_) : QString(); }
     QAccessible::Role role() const override { return QAccessible::ListItem; }
+    int currentItem() const override { return list()->itemIndex(); }
+    // The list may have been refilled meanwhile: the item counts only where it still is.
+    bool stillThere(int index, const QString& text) const override { return list()->itemText(index) == text; }
+    void pick(int index) override { list()->pickByUser(index); }
+};
+
+// A row of a list of lines (QListWidget): a list item, or a check box where the row has one.
+class RowItem : public SelectableItem {
+public:
+    using SelectableItem::SelectableItem;
+    QListWidget* list() const { return static_cast<QListWidget*>(owner_.data()); }
+    QListWidgetItem* row() const { return isValid() ? list()->item(index_) : nullptr; }
+    // A row shows a box only where it has a check state (every row is "user checkable" by default).
+    bool checkable() const
+    {
+        return row() != nullptr && (row()->flags() & Qt::ItemIsUserCheckable) &&
+               row()->data(Qt::CheckStateRole).isValid();
+    }
+
+    int itemCount() const override { return list()->count(); }
+    QRect itemRect() const override
+    {
+        const QRect r = list()->visualItemRect(list()->item(index_));
+        return r.translated(list()->viewport()->pos());
+    }
+    QString plainText() const override { return row() != nullptr ? row()->text() : QString(); }
+    QAccessible::Role role() const override { return checkable() ? QAccessible::CheckBox : QAccessible::ListItem; }
+    int currentItem() const override { return list()->currentRow(); }
+    bool stillThere(int index, const QString& text) const override { return list()->item(index)->text() == text; }
+    void pick(int index) override { list()->setCurrentRow(index); }
+
     QAccessible::State state() const override
     {
-        QAccessible::State s = ItemAccessible::state();
+        QAccessible::State s = SelectableItem::state();
         if (!isValid()) return s;
-        s.selectable = true;
-        s.focusable = true;
-        s.selected = index_ == list()->itemIndex();
-        s.focused = s.selected && list()->hasFocus();
-        // An item not shown is still there, only not on the screen.
-        if (s.invisible && owner_->isVisible()) {
-            s.invisible = false;
+        if (!list()->viewport()->rect().intersects(itemRect().translated(-list()->viewport()->pos())))
             s.offscreen = true;
+        if (checkable()) {
+            s.checkable = true;
+            s.checked = row()->checkState() == Qt::Checked;
         }
         return s;
     }
     QStringList actionNames() const override
     {
-        if (!isValid() || !owner_->isEnabled()) return {};
-        return {pressAction()};
+        QStringList names = SelectableItem::actionNames();
+        if (!names.isEmpty() && checkable()) names << toggleAction();
+        return names;
     }
-    // Picks the item as the user does; the change runs after the reader's call is answered.
     void doAction(const QString& name) override
     {
-        if (name != pressAction() || !isValid()) return;
-        QPointer<DropDownList> l = list();
+        if (name != toggleAction() || !checkable() || !owner_->isEnabled()) {
+            SelectableItem::doAction(name);
+            return;
+        }
+        QPointer<QListWidget> l = list();
         const int index = index_;
         const QString text = plainText();
         later(l, [l, index, text] {
-            // The list may have been refilled meanwhile: the item counts only where it still is.
-            if (l && index < l->count() && l->itemText(index) == text) l->pickByUser(index);
+            if (!l || index >= l->count() || l->item(index)->text() != text) return;
+            QListWidgetItem* item = l->item(index);
+            item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
         });
+    }
+};
+
+// A list of lines: its rows only (its viewport and scroll bars are its own business), the current
+// row focused while the list has the keyboard and never otherwise.
+class RowListAccessible : public ItemsAccessible {
+public:
+    explicit RowListAccessible(QListWidget* l) : ItemsAccessible(l, QAccessible::List) {}
+    QListWidget* list() const { return static_cast<QListWidget*>(widget()); }
+
+    int itemCount() const override { return list()->count(); }
+    QAccessibleInterface* makeItem(int index) const override { return new RowItem(list(), index); }
+    QWidgetList widgetChildren() const override { return {}; }
+    int focusedItem() const override { return list()->hasFocus() ? list()->currentRow() : -1; }
+};
+
+// Sends the current item's focus notice whenever the keyboard enters the control.
+class FocusFollower : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::FocusIn && o->isWidgetType()) focusEntered(static_cast<QWidget*>(o));
+        return false;
     }
 };
 
@@ -495,6 +594,7 @@ public:
 
     int itemCount() const override { return list()->count(); }
     QAccessibleInterface* makeItem(int index) const override { return new ListItem(list(), index); }
+    int focusedItem() const override { return list()->hasFocus() ? list()->itemIndex() : -1; }
     QString text(QAccessible::Text t) const override
     {
         switch (t) {
@@ -510,7 +610,7 @@ public:
     }
     QAccessible::State state() const override
     {
-        QAccessible::State s = QAccessibleWidget::state();
+        QAccessible::State s = ItemsAccessible::state();
         s.expandable = true;
         s.expanded = list()->view() && list()->view()->isVisible();
         return s;
@@ -716,6 +816,7 @@ QAccessibleInterface* factory(const QString& className, QObject* object)
     if (className == QLatin1String("platform::accessible::Alert")) return new AlertAccessible(static_cast<Alert*>(w));
     if (className == QLatin1String("platform::Panel")) return new PanelAccessible(w);
     if (className == QLatin1String("QTabWidget")) return new HolderAccessible(w);
+    if (className == QLatin1String("QListWidget")) return new RowListAccessible(static_cast<QListWidget*>(w));
     if (className == QLatin1String("platform::QtImage")) return new QAccessibleWidget(w, QAccessible::Graphic);
     // A window of the program's own (not a dialog or a menu, which Qt describes) is a frame.
     if (className == QLatin1String("QWidget") && w->isWindow() && w->windowType() == Qt::Window)
@@ -820,6 +921,31 @@ void selectionChanged(QWidget* w, int child)
         focus.setChild(child);
         QAccessible::updateAccessibility(&focus);
     }
+}
+
+void focusEntered(QWidget* w)
+{
+    if (!QAccessible::isActive()) return;
+    QPointer<QWidget> control = w;
+    QMetaObject::invokeMethod(
+        w,
+        [control] {
+            if (!control || !control->hasFocus() || !QAccessible::isActive()) return;
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(control);
+            QAccessibleInterface* item = iface != nullptr ? iface->focusChild() : nullptr;
+            const int child = item != nullptr && item != iface ? iface->indexOfChild(item) : -1;
+            if (child < 0) return;
+            QAccessibleEvent focus(control, QAccessible::Focus);
+            focus.setChild(child);
+            QAccessible::updateAccessibility(&focus);
+        },
+        Qt::QueuedConnection);
+}
+
+void followFocusIntoItems(QWidget* w)
+{
+    install();
+    w->installEventFilter(new FocusFollower(w));
 }
 
 void itemsChanged(QWidget* w)

@@ -29,6 +29,12 @@ void textChanged(QWidget* w, const QString& before, const QString& now, int chil
 void checkedChanged(QWidget* w, int child = -1);
 // The selected item of a control changed; with the keyboard in the control, the item takes the focus.
 void selectionChanged(QWidget* w, int child);
+// The keyboard entered a control whose current item takes the focus: the item's focus notice goes
+// out after the control's own, which Qt sends after the focus event.
+void focusEntered(QWidget* w);
+// The same for a control of Qt's own (a list of lines): its current item's notice follows the
+// keyboard into it.
+void followFocusIntoItems(QWidget* w);
 // The number of items of a control changed.
 void itemsChanged(QWidget* w);
 
