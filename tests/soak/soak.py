@@ -379,9 +379,11 @@ def run(clock, signals, program, start, end):
         if before is None:
             before = sound_size()
         anchor = group_due if wake is None else wake
-        expected = {t.id for t in running() if t.due <= anchor}
+        due = [t for t in running() if t.due <= anchor]
+        expected = {t.id for t in due}
+        deadline = max([t.late for t in due] + [anchor + 1]) + GRACE
         clock.wait_until(anchor)
-        while clock.now() < anchor + 1 + GRACE and not expected <= signals.ids():
+        while clock.now() < deadline and not expected <= signals.ids():
             time.sleep(0.05)
         judge()
         for _ in range(30):
