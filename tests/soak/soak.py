@@ -405,7 +405,6 @@ def run(clock, signals, program, start, end):
 
     cursor_actions = list(actions)
     while True:
-        now = clock.now()
         next_action = cursor_actions[0][0] if cursor_actions else end
         next_due = min([t.due for t in running()] or [end])
         if min(next_action, next_due) >= end and not cursor_actions:
