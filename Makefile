@@ -15,7 +15,7 @@ ifneq ($(shell command -v ccache 2>/dev/null),)
 CMAKE_ARGS += -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
 endif
 
-.PHONY: all deps configure build run test test-others tsan asan fuzz bench package clean windows wintest
+.PHONY: all deps configure build run test test-others tsan asan fuzz bench package clean windows wintest soak
 
 all: build
 
@@ -99,6 +99,13 @@ windows: deps
 # The Windows test programs under Wine: one private prefix in $(WIN_BUILD), one Wine session.
 wintest: windows
 	./scripts/wintest $(WIN_BUILD) $(JOBS)
+
+# A simulated week of the real program under libfaketime (about five minutes): every time-up rings once,
+# in its second or at the wake-up; prints the week's figures. SOAK_SPEED: simulated seconds per real one.
+SOAK_SPEED ?= 3600
+soak: configure
+	cmake --build $(BUILD) -j $(JOBS) --target Plovenix
+	bash tests/soak/soak.sh $(BUILD)/Plovenix 7 $(SOAK_SPEED)
 
 bench: build
 	@set -e; for b in $(BUILD)/bench/bench_*; do \

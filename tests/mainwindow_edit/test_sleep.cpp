@@ -13,9 +13,11 @@
 
 #include "FakeNotifier.h"
 #include "core/SleepWatch.h"
+#include "files/RestoreFile.h"
 #include "files/Settings.h"
 #include "platform/FileAside.h"
 #include "platform/TextFile.h"
+#include "timer/TimerL.h"
 #include "mainwindow_edit/EditFixture.h"
 
 using timer::Sec;
@@ -235,4 +237,79 @@ TEST_F(LogindTest, ACountdownDueInASleepRingsWithinASecondOfTheResumeAndItsNotic
     EXPECT_LT(since.elapsed(), 1000);
     ASSERT_EQ(notices.shown.size(), 1u);
     EXPECT_EQ(notices.shown[0].notice.body, QStringLiteral("07:32 に終了 (12 分前)"));
+}
+
+// Before the machine sleeps, the timers kept for the next start are on disk: a flat battery in the
+// sleep must not lose the countdowns that run. The file is removed first, so only the write made for
+// the sleep can bring it back.
+TEST_F(LogindTest, BeforeASleepTheRestoreFileOnDiskHoldsTheRunningTimers)
+{
+    w().MM_RestoreTimers->trigger();
+    ASSERT_TRUE(w().MM_RestoreTimers->isChecked());
+    makeTimers(3);
+    startCountdown(0, 600, "Tea");
+    startCountdown(2, 3600, "Bus");  // the tab between them stays new
+    tick();
+    const std::string path = files::RestoreFileName();
+    if (platform::pathKind(path) == platform::PathKind::File) platform::removeFile(path);
+
+    prepareForSleep(true);
+    for (int i = 0; i < 60 && platform::pathKind(path) != platform::PathKind::File; ++i) QTest::qWait(50);
+    const std::optional<files::TRestoredList> kept = files::ReadRestoreFile();
+    ASSERT_TRUE(kept.has_value()) << "no restore file after PrepareForSleep(true)";
+    ASSERT_EQ(kept->Lines.size(), 3u);
+    std::vector<std::pair<std::string, int>> states;
+    for (const std::string& line : kept->Lines) {
+        TTimerRec rec;
+        std::optional<Sec> snooze;
+        timer::DecodeRestoreTimerLine(line, rec, snooze);
+        states.emplace_back(rec.Title, rec.TimerState);
+        if (rec.TimerState == 1) {
+            // Kept with its start and length, so the next start counts on from the clock.
+            EXPECT_EQ(rec.StartTime, record(rec.Title == "Tea" ? 0 : 2).StartTime) << rec.Title;
+            EXPECT_EQ(rec.Duration, rec.Title == "Tea" ? 600 : 3600) << rec.Title;
+        }
+    }
+    EXPECT_EQ(states, (std::vector<std::pair<std::string, int>>{{"Tea", 1}, {"", 0}, {"Bus", 1}}));
+}
+
+// A logind that refuses the inhibitor: the user is told once, with logind's reason, however often
+// the program asks again (every tick while a timer runs, and at each switch of the setting); the
+// setting stays on, and the timers run on.
+TEST_F(LogindTest, ARefusedInhibitorIsToldOnceNotEverySecond)
+{
+    const QString refused = gdbus(
+        {QStringLiteral("--method"), QStringLiteral("org.freedesktop.DBus.Mock.AddMethod"),
+         QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("Inhibit"), QStringLiteral("ssss"),
+         QStringLiteral("h"),
+         QStringLiteral("raise dbus.exceptions.DBusException('Not allowed by policy', "
+                        "name='org.freedesktop.DBus.Error.AccessDenied')")});
+    ASSERT_EQ(refused, QStringLiteral("()"));
+    startCountdown(0, 600, "Tea");
+    boxes.clear();
+    w().MM_KeepAwake->trigger();
+    ASSERT_TRUE(w().MM_KeepAwake->isChecked());
+    for (int i = 0; i < 10; ++i) {
+        nextSecond();
+        QTest::qWait(100);
+    }
+    for (int i = 0; i < 2; ++i) {
+        w().MM_KeepAwake->trigger();
+        tick();
+        w().MM_KeepAwake->trigger();
+        nextSecond();
+        QTest::qWait(200);
+    }
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].kind, platform::BoxKind::Warning);
+    EXPECT_TRUE(boxes.shown()[0].text.startsWith(QStringLiteral("タイマー動作中のスリープ防止ができません: ")))
+        << boxes.shown()[0].text.toStdString();
+    EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("Not allowed by policy")))
+        << boxes.shown()[0].text.toStdString();
+    // It was asked (and refused) more than once: the one box is not for want of asking.
+    const QString calls = gdbus({QStringLiteral("--method"), QStringLiteral("org.freedesktop.DBus.Mock.GetCalls")});
+    EXPECT_GE(calls.count(QLatin1String("'Inhibit'")), 2) << calls.toStdString();
+    EXPECT_FALSE(w().Sleep->Held());
+    EXPECT_TRUE(w().MM_KeepAwake->isChecked());
+    EXPECT_EQ(record(0).TimerState, 1);
 }
