@@ -46,8 +46,11 @@ void SleepWatch::Hold(bool hold, const QString& why)
     if (!hold) {
         // Closing the descriptor lets logind drop the inhibitor.
         fd_ = QDBusUnixFileDescriptor();
+        refused_.invalidate();
         return;
     }
+    // A refusal is not asked again every second.
+    if (refused_.isValid() && refused_.elapsed() < 60000) return;
     if (!fd_.isValid() && !asking_) ask();
 }
 
@@ -57,6 +60,7 @@ void SleepWatch::ask()
     if (!bus.isConnected()) {
         if (!refusalTold_) emit holdRefused(QStringLiteral("no system bus: ") + bus.lastError().message());
         refusalTold_ = true;
+        refused_.start();
         return;
     }
     QDBusMessage call = QDBusMessage::createMethodCall(Service, Path, Manager, QStringLiteral("Inhibit"));
@@ -71,9 +75,11 @@ void SleepWatch::ask()
         if (reply.isError()) {
             if (!refusalTold_) emit holdRefused(reply.error().message());
             refusalTold_ = true;
+            refused_.start();
             return;
         }
         refusalTold_ = false;
+        refused_.invalidate();
         // No longer wanted by the time it came: closed at once.
         if (wanted_) fd_ = reply.value();
     });

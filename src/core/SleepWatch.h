@@ -7,6 +7,7 @@
 // Nothing here waits: the inhibitor is asked for without waiting for the answer, so a logind that
 // never answers holds up nothing (the time-up path least of all).
 #include <QDBusUnixFileDescriptor>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 
@@ -44,6 +45,8 @@ private:
     bool wanted_ = false;
     bool asking_ = false;
     bool refusalTold_ = false;
+    // Since logind last refused: asked again after a minute, or at once when the hold is wanted anew.
+    QElapsedTimer refused_;
     QString why_;
     void ask();
 };

@@ -293,6 +293,9 @@ TEST_F(LogindTest, ARefusedInhibitorIsToldOnceNotEverySecond)
         nextSecond();
         QTest::qWait(100);
     }
+    // Refused once, not asked again every second while the timer runs on.
+    const QString first = gdbus({QStringLiteral("--method"), QStringLiteral("org.freedesktop.DBus.Mock.GetCalls")});
+    EXPECT_EQ(first.count(QLatin1String("'Inhibit'")), 1) << first.toStdString();
     for (int i = 0; i < 2; ++i) {
         w().MM_KeepAwake->trigger();
         tick();
@@ -306,7 +309,7 @@ TEST_F(LogindTest, ARefusedInhibitorIsToldOnceNotEverySecond)
         << boxes.shown()[0].text.toStdString();
     EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("Not allowed by policy")))
         << boxes.shown()[0].text.toStdString();
-    // It was asked (and refused) more than once: the one box is not for want of asking.
+    // Asked again (and refused) when the setting came back on: the one box is not for want of asking.
     const QString calls = gdbus({QStringLiteral("--method"), QStringLiteral("org.freedesktop.DBus.Mock.GetCalls")});
     EXPECT_GE(calls.count(QLatin1String("'Inhibit'")), 2) << calls.toStdString();
     EXPECT_FALSE(w().Sleep->Held());
