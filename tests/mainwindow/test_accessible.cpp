@@ -507,10 +507,10 @@ TEST(Accessible, OneFocusedObjectWhereverTheKeyboardIs)
         QStringList focused;
         collectFocused(iface(&f.window), focused);
         ASSERT_EQ(focused.size(), 1) << c.where << ": " << focused.join(QStringLiteral(", ")).toStdString();
-        if (!c.focused.isNull()) EXPECT_EQ(focused.first(), c.focused) << c.where;
+        if (c.focused.isNull()) continue;
+        EXPECT_EQ(focused.first(), c.focused) << c.where;
         // The control points the reader at its item.
-        QAccessibleInterface* control = iface(w);
-        if (!c.focused.isNull()) EXPECT_EQ(control->focusChild()->text(QAccessible::Name), c.focused) << c.where;
+        EXPECT_EQ(iface(w)->focusChild()->text(QAccessible::Name), c.focused) << c.where;
     }
 }
 

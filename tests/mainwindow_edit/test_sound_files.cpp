@@ -269,7 +269,9 @@ TEST_F(SoundFileTest, TheSoundGroupFollowsTheNoticeGroupInTheSetupMenuAndFadeInI
     EXPECT_EQ(group, (QStringList{"MM_Warn1Min", "N10", "MM_Volume", "MM_FadeIn", "MM_AlarmFileRemove"}));
     EXPECT_TRUE(entries[warn + 1]->isSeparator());
     // Whatever follows comes behind a separator of its own.
-    if (entries.size() > warn + 5) EXPECT_TRUE(entries[warn + 5]->isSeparator());
+    if (entries.size() > warn + 5) {
+        EXPECT_TRUE(entries[warn + 5]->isSeparator());
+    }
     EXPECT_EQ(w().MM_Volume->text(), QStringLiteral("音量"));
     EXPECT_EQ(w().MM_FadeIn->text(), QStringLiteral("徐々に大きく"));
     EXPECT_TRUE(w().MM_Volume100->isChecked()) << "full volume at first";
