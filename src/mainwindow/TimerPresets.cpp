@@ -145,8 +145,8 @@ void TF_Timer::StartPresetNamed(const std::string& name)
     }
     const files::TPresetLine* preset = presets.Find(name);
     if (!preset) {
-        // Gone since the menu was filled.
-        ShowPresetMenus();
+        // Gone since the menu was filled: refilled once the entry that asked has done.
+        QMetaObject::invokeMethod(this, &TF_Timer::ShowPresetMenus, Qt::QueuedConnection);
         return;
     }
     logLine(QStringLiteral("プリセット ") + QString::fromStdString(name));
@@ -181,9 +181,10 @@ void TF_Timer::MM_PresetSaveClick()
     } catch (const std::exception& e) {
         report(QString::fromUtf8(e.what()));
     }
-    ShowPresetMenus();
+    QMetaObject::invokeMethod(this, &TF_Timer::ShowPresetMenus, Qt::QueuedConnection);
 }
 
+// Called by an entry of the list it refills: the refill waits until that entry has done.
 void TF_Timer::RemovePreset(const std::string& name)
 {
     try {
@@ -195,5 +196,5 @@ void TF_Timer::RemovePreset(const std::string& name)
     } catch (const std::exception& e) {
         report(QString::fromUtf8(e.what()));
     }
-    ShowPresetMenus();
+    QMetaObject::invokeMethod(this, &TF_Timer::ShowPresetMenus, Qt::QueuedConnection);
 }
