@@ -86,7 +86,8 @@ void TF_Timer::connectPresets()
     // The file may have changed since (another save, a hand edit): both menus read it as they open.
     connect(set, &QMenu::aboutToShow, this, &TF_Timer::ShowPresetMenus);
     connect(TrayMenu, &QMenu::aboutToShow, this, &TF_Timer::ShowPresetMenus);
-    ShowPresetMenus();
+    // Once the program's windows are made, so that a damaged line is told in the debug log too.
+    QMetaObject::invokeMethod(this, &TF_Timer::ShowPresetMenus, Qt::QueuedConnection);
 }
 
 void TF_Timer::ShowPresetMenus()

@@ -33,11 +33,10 @@ sleep 1
 runs && fail "--preset of an unknown name started the program"
 
 # 2. The timer to keep, selected in the window; kept by the keyboard alone.
-"$P" --add 3m --title 紅茶 --sound 7 --alarm-time 60 >/dev/null 2>"$WORK/err" || fail "--add: $(cat "$WORK/err")"
-LAST_PID=$(pgrep -f "^$P( |\$)")
-[[ $(wc -w <<<"$LAST_PID") == 1 ]] || fail "not one program running: '$LAST_PID'"
-PIDS="${PIDS:-} $LAST_PID"
+start_program main
 MAIN=$(wait_window "$MAIN_TITLE" 20) || fail "no main window"
+for _ in $(seq 50); do runs && break; sleep 0.2; done
+"$P" --add 3m --title 紅茶 --sound 7 --alarm-time 60 >/dev/null 2>"$WORK/err" || fail "--add: $(cat "$WORK/err")"
 xdotool windowactivate --sync "$MAIN" 2>/dev/null
 keys alt+s
 keys Up
