@@ -34,8 +34,8 @@ timer::TTimerRec PresetOf(const timer::TTimerRec& rec);
 std::string PresetProblem(const timer::TTimerRec& rec);
 
 struct TPresetLine {
-    std::string Key;    // "Preset3": where it was read from ("" for a line not yet written)
-    std::string Value;  // the line as it stands in the file
+    std::string Key;                      // "Preset3": where it was read from ("" for a line not yet written)
+    std::string Value;                    // the line as it stands in the file
     std::optional<timer::TTimerRec> Rec;  // decoded; nullopt for a damaged line
     std::string Problem;                  // a damaged line: why it cannot be read
 };

@@ -107,8 +107,9 @@ void TF_Timer::ShowPresetMenus()
     for (const files::TPresetLine* line : presets.Damaged()) {
         if (std::find(PresetLinesTold.begin(), PresetLinesTold.end(), line->Value) != PresetLinesTold.end()) continue;
         PresetLinesTold.push_back(line->Value);
-        const QString text = QStringLiteral("Plovenix.ini [Presets] %1: damaged preset line, not offered and kept in "
-                                            "the file as it is (%2)")
+        const QString text = QStringLiteral(
+                                 "Plovenix.ini [Presets] %1: damaged preset line, not offered and kept in "
+                                 "the file as it is (%2)")
                                  .arg(QString::fromStdString(line->Key), QString::fromStdString(line->Problem));
         qWarning("%s", qPrintable(text));
         logLine(text);
@@ -162,7 +163,8 @@ void TF_Timer::MM_PresetSaveClick()
     TimerList->TimerL.ReadRec(TabControl1->tabIndex(), rec);
     // A time of day never started yet is the one its lists show, as its start button would take it.
     if (rec.Mezamasi && rec.TimerState == 0)
-        rec.SetTime = timer::Sec{Comb_Hour->selectedText().toInt()} * 3600 + timer::Sec{Comb_Min->selectedText().toInt()} * 60;
+        rec.SetTime =
+            timer::Sec{Comb_Hour->selectedText().toInt()} * 3600 + timer::Sec{Comb_Min->selectedText().toInt()} * 60;
     if (rec.Mezamasi) rec.Kurikaesi = SpB_Mezamasi_Kurikaesi->down();
     if (!files::PresetProblem(rec).empty()) {
         mainwindow::warningBox(this, QString::fromUtf8(captions::Text(captions::TText::PresetNoTime, IsEnglish())),

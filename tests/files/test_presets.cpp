@@ -97,8 +97,8 @@ TEST(Presets, EachLineReadsAsAPresetOrIsDamaged)
          countdown("a", 60, 2, 30), "a"},
         {"not a timer line", "garbage", std::nullopt, ""},
         {"empty", "", std::nullopt, ""},
-        {"twelve items", timer::EncodeTimerLine(countdown("b", 60)).substr(
-                             0, timer::EncodeTimerLine(countdown("b", 60)).rfind(',')),
+        {"twelve items",
+         timer::EncodeTimerLine(countdown("b", 60)).substr(0, timer::EncodeTimerLine(countdown("b", 60)).rfind(',')),
          std::nullopt, ""},
         {"a bad number", withItem(countdown("c", 60), 5, "\"1x\""), std::nullopt, ""},
         {"a title over 256 characters", timer::EncodeTimerLine(countdown(longTitle, 60)), std::nullopt, ""},
