@@ -73,6 +73,9 @@ const std::array<TCaption, CaptionCount> CaptionTable = {{
     {"MM_AlarmFileRemove", "音声ファイルを一覧から外す", "Remove sound file from list"},
     {"MM_Days", "曜日...", "Days..."},
     {"MM_KeepAwake", "タイマー動作中はスリープしない", "Keep awake while timers run"},
+    {"MM_Presets", "プリセット", "Presets"},
+    {"MM_PresetSave", "現在のタイマーをプリセットに保存", "Save current timer as preset"},
+    {"MM_PresetDelete", "プリセットを削除", "Delete preset"},
 }};
 
 // Item i of the alarm list is alarm type i. The blanks line the brackets up in a fixed-pitch
@@ -198,6 +201,12 @@ const std::array<THint, HintCount> HintTable = {{
      "Repeats the selected time-of-day timer on the chosen days of the week only"},
     {"MM_KeepAwake", "タイマーが動いている間と鳴っている間、コンピューターをスリープさせません",
      "Keeps the computer from sleeping while a timer runs or rings"},
+    {"MM_Presets", "保存したプリセットから新しいタイマーを作って開始します",
+     "Makes a new timer from a saved preset and starts it"},
+    {"MM_PresetSave", "選択中のタイマー（タイトル、時間、アラーム音、鳴る時間、毎日）をタイトルの名前で保存します。"
+                      "同じ名前のプリセットは置き換えます",
+     "Keeps the selected timer (title, time, sound, alarm length, daily) under its title; a preset of that "
+     "name is replaced"},
 }};
 
 namespace {
@@ -248,6 +257,8 @@ constexpr TPair Texts[] = {
     {"あと1分で終了", "1 minute left"},
     {"スヌーズ中", "Snoozed"},
     {"%1 の時間です", "Time is up: %1"},
+    {"時間が設定されていないタイマーはプリセットに保存できません。", "A timer without a time cannot be kept as a preset."},
+    {"プリセットはこれ以上保存できません。", "No more presets can be kept."},
 };
 static_assert(std::size(Texts) == static_cast<size_t>(TText::Count));
 

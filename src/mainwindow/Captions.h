@@ -34,9 +34,9 @@ struct THint {
     const char* English;
 };
 
-constexpr std::size_t CaptionCount = 63;
+constexpr std::size_t CaptionCount = 66;
 constexpr int AlarmTypeCount = 12;
-constexpr std::size_t HintCount = 50;
+constexpr std::size_t HintCount = 52;
 constexpr std::size_t SpokenNameCount = 43;
 
 // The controls and menu items the language switch sets, in the order it sets them.
@@ -89,6 +89,8 @@ enum class TText {
     OneMinute,  // the notice one minute before the end
     Snoozed,    // the state word of a snoozed timer
     TimeUpAlert,  // what a screen reader says at a time-up, %1 the timer's title
+    PresetNoTime,  // "現在のタイマーをプリセットに保存" on a countdown without a length
+    PresetsFull,   // ... when the most presets there can be are kept
     Count
 };
 

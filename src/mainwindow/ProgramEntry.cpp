@@ -51,6 +51,8 @@ QString StartWith(TF_Timer& window, const cli::Command& command)
                                                                  command.days));
     else if (command.action == cli::Command::Action::New)
         answer += QLatin1Char(' ') + QString::number(commands.AddFromText(command.text));
+    else if (command.action == cli::Command::Action::Preset)
+        answer += QLatin1Char(' ') + QString::number(commands.StartPreset(command.preset));
     if (!commands.refused()) return answer;
     qWarning("plovenix: %s", qPrintable(commands.refused()->message));
     return QStringLiteral("refused ") + commands.refused()->message;

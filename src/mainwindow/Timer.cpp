@@ -88,6 +88,7 @@ TF_Timer::TF_Timer(QWidget* parent) : QWidget(parent)
     connectDaysHandlers();
     connectSleepHandlers();
     connectQuickEntry();
+    connectPresets();
     connectKeyboard();
     FormCreate();
 }

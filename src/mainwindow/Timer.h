@@ -520,6 +520,18 @@ public:
     void connectQuickEntry();
     void ShowQuickEntryCaption();
 
+    // --- presets: "プリセット" (in 設定 and the tray menu), "現在のタイマーをプリセットに保存",
+    // "プリセットを削除"; kept in the settings file (files/Presets.h) ---
+    platform::MenuItem *N13 = nullptr, *MM_Presets = nullptr, *MM_PresetSave = nullptr, *MM_PresetDelete = nullptr;
+    void connectPresets();
+    // Refills the two lists from the settings file; a damaged line is told once, in the debug log.
+    void ShowPresetMenus();
+    // A new running timer from the preset of that name (nothing while the screen lock is on).
+    void StartPresetNamed(const std::string& name);
+    void MM_PresetSaveClick();
+    void RemovePreset(const std::string& name);
+    std::vector<std::string> PresetLinesTold;  // the damaged lines already told
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -22,6 +22,13 @@ inline constexpr const char* BusInterface = "io.github.plovenix.Plovenix";
 inline constexpr const char* ErrorLocked = "io.github.plovenix.Plovenix.Error.Locked";
 inline constexpr const char* ErrorNotStarted = "io.github.plovenix.Plovenix.Error.NotStarted";
 inline constexpr const char* ErrorInvalidArgs = "org.freedesktop.DBus.Error.InvalidArgs";
+inline constexpr const char* ErrorFailed = "org.freedesktop.DBus.Error.Failed";
+
+// The refusal of a preset name that is not among the presets (`damaged`: the lines passed over).
+QString NoPresetText(const QString& name, std::size_t damaged);
+// Why the preset of that name cannot be started, read from the settings file as the program would;
+// nullopt when it can (or when the file cannot be read: the program then says so itself).
+std::optional<QString> PresetRefusal(const QString& name);
 
 // One timer as the list shows it.
 struct TimerEntry {
@@ -68,6 +75,9 @@ public:
     // time-phrase reader, made as AddCountdown or AddAlarm would with the new timer's own sound and
     // alarm time. A text the reader refuses is refused with its one line, and nothing is made.
     quint64 AddFromText(const QString& text);
+    // A new timer from the preset of that name (files/Presets.h), started as the menu's "プリセット" starts
+    // it. An unknown name is refused (InvalidArgs) naming it; nothing is made.
+    quint64 StartPreset(const QString& name);
     // As its mode's start or stop button, on the timer with that identity.
     void StartTimer(quint64 id);
     void StopTimer(quint64 id);
@@ -115,6 +125,7 @@ public slots:
     quint64 AddAlarm(int hour, int minute, bool daily, const QString& title, int sound, int alarmTime);
     quint64 AddAlarmOnDays(int hour, int minute, const QString& days, const QString& title, int sound, int alarmTime);
     quint64 AddFromText(const QString& text);
+    quint64 StartPreset(const QString& name);
     void StartTimer(quint64 id);
     void StopTimer(quint64 id);
     void RemoveTimer(quint64 id);

@@ -118,6 +118,8 @@ QString HelpText()
         "                     a duration (\"紅茶 3分\", \"1時間半\", \"3 min tea\", \"1h30m\",\n"
         "                     \"1:30:00\", \"90s\"), or a time of day (\"会議 14:30\", \"7時半\",\n"
         "                     \"午後3時\", \"7:30pm\"), with 毎日 or \"every day\" to repeat it\n"
+        "  --preset NAME      add a timer from the preset NAME (its title, as the プリセット /\n"
+        "                     Presets menu lists it) and start it; prints its identity\n"
         "  --start-timer ID   start the timer with that identity (as its start button)\n"
         "  --stop-timer ID    stop the timer with that identity (as its stop button)\n"
         "  --remove-timer ID  delete the timer with that identity (the last one stays)\n"
@@ -142,10 +144,11 @@ QString HelpText()
         "  -h, --help         show this help and exit\n"
         "  --version          show the version and exit\n"
         "\n"
-        "Without a running copy, --add, --at and --new start the program with that timer and --show\n"
-        "starts it; the other commands say that none runs.\n"
+        "Without a running copy, --add, --at, --new and --preset start the program with that timer\n"
+        "and --show starts it; the other commands say that none runs.\n"
         "Exit status: 0 done, 1 refused or no running copy, 2 a bad argument (also a timer\n"
-        "identity or a sound number the running copy does not have, or a text --new cannot read).\n");
+        "identity or a sound number the running copy does not have, a text --new cannot read, or\n"
+        "a preset name there is no preset of).\n");
 }
 
 Parsed ParseArguments(const QStringList& arguments)
@@ -170,8 +173,9 @@ Parsed ParseArguments(const QStringList& arguments)
     const QCommandLineOption stopTimer(QStringLiteral("stop-timer"), QString(), QStringLiteral("ID"));
     const QCommandLineOption removeTimer(QStringLiteral("remove-timer"), QString(), QStringLiteral("ID"));
     const QCommandLineOption newTimer(QStringLiteral("new"), QString(), QStringLiteral("TEXT"));
+    const QCommandLineOption preset(QStringLiteral("preset"), QString(), QStringLiteral("NAME"));
     parser.addOptions({help, version, add, at, title, sound, alarmTime, daily, days, stop, show, list, json, quit,
-                       startTimer, stopTimer, removeTimer, newTimer});
+                       startTimer, stopTimer, removeTimer, newTimer, preset});
 
     Parsed out;
     Command& c = out.command;
@@ -206,7 +210,8 @@ Parsed ParseArguments(const QStringList& arguments)
         {&add, Command::Action::Add},   {&at, Command::Action::At},     {&stop, Command::Action::Stop},
         {&show, Command::Action::Show}, {&list, Command::Action::List}, {&quit, Command::Action::Quit},
         {&startTimer, Command::Action::StartTimer}, {&stopTimer, Command::Action::StopTimer},
-        {&removeTimer, Command::Action::RemoveTimer}, {&newTimer, Command::Action::New}};
+        {&removeTimer, Command::Action::RemoveTimer}, {&newTimer, Command::Action::New},
+        {&preset, Command::Action::Preset}};
     QString first;
     for (const auto& [option, action] : commands) {
         if (!parser.isSet(*option)) continue;
@@ -250,6 +255,11 @@ Parsed ParseArguments(const QStringList& arguments)
             c.days = *chosen;
             c.daily = true;
         }
+    }
+    if (c.action == Command::Action::Preset) {
+        // Whether there is such a preset is for the settings file to say, where the program reads it.
+        c.preset = parser.value(preset);
+        if (c.preset.trimmed().isEmpty()) return fail(QStringLiteral("--preset: the name is empty"));
     }
     if (c.action == Command::Action::New) {
         // Read here too, so a phrase that cannot be read is a bad argument whether a copy runs or not.

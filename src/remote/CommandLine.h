@@ -15,7 +15,7 @@ inline constexpr qint64 MaxCountdownSeconds = 99LL * 3600 + 59 * 60 + 59;
 inline constexpr int MaxSoundNumber = 9999;
 
 struct Command {
-    enum class Action { None, Help, Version, Add, At, Stop, Show, List, Quit, StartTimer, StopTimer, RemoveTimer, New };
+    enum class Action { None, Help, Version, Add, At, Stop, Show, List, Quit, StartTimer, StopTimer, RemoveTimer, New, Preset };
     Action action = Action::None;
     qint64 seconds = 0;  // Add: the countdown's length
     int hour = 0;        // At: the time of day
@@ -27,6 +27,7 @@ struct Command {
     int sound = -1;      // the alarm sound (0..11 built in, 12 and up the user's files); -1: the new timer's own
     int alarmTime = 0;   // seconds of the alarm: 10, 30, 60, 300 or 600; 0: the new timer's own
     bool json = false;   // List: JSON in place of tab-separated lines
+    QString preset;      // Preset: the preset's name (its title)
     QString text;        // New: the phrase ("紅茶 3分", "meeting 14:30"), read by the time-phrase reader
 };
 

@@ -151,6 +151,10 @@ int runOnCopy(const Command& c)
             method = QStringLiteral("AddFromText");
             args = {c.text};
             break;
+        case Command::Action::Preset:
+            method = QStringLiteral("StartPreset");
+            args = {c.preset};
+            break;
         default:
             return 0;
     }
@@ -167,12 +171,14 @@ int runOnCopy(const Command& c)
         if (c.action == Command::Action::StopTimer) option = QStringLiteral("--stop-timer");
         if (c.action == Command::Action::RemoveTimer) option = QStringLiteral("--remove-timer");
         if (c.action == Command::Action::New) option = QStringLiteral("--new");
+        if (c.action == Command::Action::Preset) option = QStringLiteral("--preset");
         if (c.sound >= 0 && reply.errorMessage().startsWith(QLatin1String("sound ")))
             option = QStringLiteral("--sound");
         return failWith(option.isEmpty() ? reply.errorMessage() : option + QStringLiteral(": ") + reply.errorMessage(),
                         2);
     }
-    if (c.action == Command::Action::Add || c.action == Command::Action::At || c.action == Command::Action::New) {
+    if (c.action == Command::Action::Add || c.action == Command::Action::At || c.action == Command::Action::New ||
+        c.action == Command::Action::Preset) {
         if (reply.arguments().isEmpty()) return failWith(QStringLiteral("the running copy sent no timer identity"));
         PrintTimerId(reply.arguments().constFirst().toULongLong());
     }
@@ -238,8 +244,12 @@ Outcome HandleCommandLine(int argc, char** argv)
     if (StartedForCommand()) return {std::nullopt, c};
     if (!copyRuns()) {
         if (c.action != Command::Action::Add && c.action != Command::Action::At && c.action != Command::Action::New &&
-            c.action != Command::Action::Show)
+            c.action != Command::Action::Preset && c.action != Command::Action::Show)
             return {failWith(QStringLiteral("Plovenix is not running")), std::nullopt};
+        // An unknown preset is a bad argument here too, before any program is started for it.
+        if (c.action == Command::Action::Preset)
+            if (const std::optional<QString> why = PresetRefusal(c.preset))
+                return {failWith(QStringLiteral("--preset: ") + *why, 2), std::nullopt};
         // The program is started as a process of its own; this one returns once it has the command.
         if (const std::optional<int> code = StartProgramFor(c, argc, argv)) return {*code, std::nullopt};
     }

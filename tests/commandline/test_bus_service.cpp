@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QXmlStreamReader>
 
+#include "files/Presets.h"
 #include "remote/BusService.h"
 #include "mainwindow_shell/ShellFixture.h"
 
@@ -108,7 +109,7 @@ TEST_F(BusTest, OffersWhatTheInterfaceFileSays)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
     const QStringList offered = members(reply.arguments().constFirst().toString());
     const QStringList documented = members(QString::fromUtf8(file.readAll()));
-    EXPECT_EQ(offered.size(), 14);
+    EXPECT_EQ(offered.size(), 15);
     EXPECT_EQ(offered, documented) << "offered:\n"
                                    << offered.join(QLatin1Char('\n')).toStdString() << "\ndocumented:\n"
                                    << documented.join(QLatin1Char('\n')).toStdString();
@@ -142,6 +143,25 @@ TEST_F(BusTest, CallsChangeTheTimersAndRefusalsNameTheReason)
     EXPECT_EQ(window->Core->Record(said)->Duration, 180);
     EXPECT_EQ(window->Core->Record(said)->TimerState, 1);
     ASSERT_EQ(call(QStringLiteral("RemoveTimer"), {QVariant::fromValue(said)}).type(), QDBusMessage::ReplyMessage);
+    // A preset by name; an unknown name is named in the refusal.
+    {
+        files::TPresets presets;
+        timer::TTimerRec soup;
+        soup.Title = "soup";
+        soup.Duration = 600;
+        ASSERT_TRUE(presets.Save(soup));
+        files::SavePresets(presets);
+    }
+    reply = call(QStringLiteral("StartPreset"), {QStringLiteral("soup")});
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    const qulonglong fromPreset = reply.arguments().constFirst().toULongLong();
+    EXPECT_EQ(window->Core->Record(fromPreset)->Duration, 600);
+    EXPECT_EQ(window->Core->Record(fromPreset)->TimerState, 1);
+    ASSERT_EQ(call(QStringLiteral("RemoveTimer"), {QVariant::fromValue(fromPreset)}).type(), QDBusMessage::ReplyMessage);
+    reply = call(QStringLiteral("StartPreset"), {QStringLiteral("stew")});
+    EXPECT_EQ(reply.errorName(), QLatin1String(plovenix::ErrorInvalidArgs));
+    EXPECT_EQ(reply.errorMessage(), QStringLiteral("no preset named \"stew\""));
+
     reply = call(QStringLiteral("AddFromText"), {QStringLiteral("会議 25:00")});
     EXPECT_EQ(reply.errorName(), QLatin1String(plovenix::ErrorInvalidArgs));
     EXPECT_TRUE(reply.errorMessage().contains(QStringLiteral("\"25:00\""))) << reply.errorMessage().toStdString();
@@ -153,11 +173,13 @@ TEST_F(BusTest, CallsChangeTheTimersAndRefusalsNameTheReason)
     click("SpB_FormLock");
     const auto before = window->TimerList->TimerL.Lines;
     for (const char* method :
-         {"AddCountdown", "AddAlarm", "AddFromText", "StartTimer", "StopTimer", "RemoveTimer", "StopAlarm", "Quit"}) {
+         {"AddCountdown", "AddAlarm", "AddFromText", "StartPreset", "StartTimer", "StopTimer", "RemoveTimer",
+          "StopAlarm", "Quit"}) {
         QVariantList args;
         if (std::string(method) == "AddCountdown") args = {60, QString(), -1, 0};
         if (std::string(method) == "AddAlarm") args = {7, 0, true, QString(), -1, 0};
         if (std::string(method) == "AddFromText") args = {QStringLiteral("tea 3 min")};
+        if (std::string(method) == "StartPreset") args = {QStringLiteral("soup")};
         if (std::string(method).ends_with("Timer")) args = {QVariant::fromValue(tea)};
         reply = call(QString::fromLatin1(method), args);
         EXPECT_EQ(reply.type(), QDBusMessage::ErrorMessage) << method;

@@ -110,6 +110,11 @@ TEST(CommandLine, CommandsWithTheirValues)
     p = ParseArguments(args({"--new=standup 9:15am every day"}));
     ASSERT_TRUE(p.error.isEmpty()) << p.error.toStdString();
     EXPECT_EQ(p.command.text, QStringLiteral("standup 9:15am every day"));
+    // A preset by name: whether there is one is for the settings file to say.
+    p = ParseArguments(args({"--preset", "紅茶 & R&D"}));
+    ASSERT_TRUE(p.error.isEmpty()) << p.error.toStdString();
+    EXPECT_EQ(p.command.action, Command::Action::Preset);
+    EXPECT_EQ(p.command.preset, QStringLiteral("紅茶 & R&D"));
     p = ParseArguments(args({"--add", "5m", "--sound", "13"}));
     ASSERT_TRUE(p.error.isEmpty()) << p.error.toStdString();
     EXPECT_EQ(p.command.sound, 13);
@@ -188,6 +193,10 @@ TEST(CommandLine, BadArgumentsNameTheArgument)
         {{"--new", longTitle + " 3 min"}, {"--new", "title"}},
         {{"--new", "3 min", "--title", "x"}, {"--title"}},
         {{"--new", "3 min", "--add", "5m"}, {"--new", "--add"}},
+        {{"--preset", ""}, {"--preset", "empty"}},
+        {{"--preset"}, {"--preset"}},
+        {{"--preset", "tea", "--title", "x"}, {"--title"}},
+        {{"--preset", "tea", "--new", "3 min"}, {"--new", "--preset"}},
     };
     for (const auto& c : cases) {
         QStringList list;

@@ -7,7 +7,9 @@
 #include <QTest>
 #include <functional>
 
+#include "files/Presets.h"
 #include "files/RestoreFile.h"
+#include "files/Settings.h"
 #include "remote/BusService.h"
 #include "mainwindow_shell/ShellFixture.h"
 #include "platform/TextFile.h"
@@ -319,6 +321,77 @@ TEST_F(TimerCommandsTest, AddFromTextMakesWhatThePhraseSays)
     EXPECT_TRUE(cmd->refused()->message.contains(QStringLiteral("5分"))) << cmd->refused()->message.toStdString();
     click("SpB_FormLock");
     EXPECT_EQ(cmd->AddFromText(QStringLiteral("紅茶 3分")), 0u);
+    EXPECT_EQ(cmd->refused()->name, QLatin1String(plovenix::ErrorLocked));
+    EXPECT_EQ(lines(), before);
+}
+
+// A preset by name is made as its menu makes it: the preset's title, time, sound, alarm length and days,
+// started from now; an unknown name, or the screen lock, makes nothing. The file is read at each call.
+TEST_F(TimerCommandsTest, StartPresetMakesWhatThePresetKeeps)
+{
+    timer::TTimerRec pasta;
+    pasta.Title = "パスタ";
+    pasta.Duration = 540;
+    pasta.TimerState = 2;
+    pasta.AlarmType = 4;
+    pasta.AlarmTime = 10;
+    timer::TTimerRec wake;
+    wake.Title = "wake";
+    wake.Mezamasi = true;
+    wake.Kurikaesi = true;
+    wake.Days = 0x1F;  // Monday to Friday; 2026-12-16 is a Wednesday
+    wake.SetTime = 7 * 3600 + 33 * 60;
+    wake.AlarmType = 0;
+    wake.AlarmTime = 600;
+    files::TPresets presets;
+    ASSERT_TRUE(presets.Save(pasta));
+    ASSERT_TRUE(presets.Save(wake));
+    files::SavePresets(presets);
+    {
+        files::TIniFile ini(files::SettingsFileName());
+        ini.WriteString("Presets", "Preset3", "\"damaged");
+        ini.UpdateFile();
+    }
+
+    // 07:31:11 now.
+    const quint64 id = cmd->StartPreset(QStringLiteral("パスタ"));
+    ASSERT_FALSE(cmd->refused().has_value()) << cmd->refused()->message.toStdString();
+    timer::TTimerRec rec = *w().Core->Record(id);
+    EXPECT_FALSE(rec.Mezamasi);
+    EXPECT_EQ(rec.TimerState, 1);
+    EXPECT_EQ(rec.Duration, 540);
+    EXPECT_EQ(rec.StartTime, w().TimerList->TickNow);
+    EXPECT_EQ(rec.Title, "パスタ");
+    EXPECT_EQ(rec.AlarmType, 4);
+    EXPECT_EQ(rec.AlarmTime, 10);
+    EXPECT_EQ(w().TimerList->TimerL.IndexOf(id), 0);
+    EXPECT_EQ(logged(QStringLiteral("D-Bus StartPreset パスタ")), 1);
+
+    const quint64 alarm = cmd->StartPreset(QStringLiteral("wake"));
+    ASSERT_FALSE(cmd->refused().has_value());
+    rec = *w().Core->Record(alarm);
+    EXPECT_TRUE(rec.Mezamasi);
+    EXPECT_TRUE(rec.Kurikaesi);
+    EXPECT_EQ(rec.Days, 0x1F);
+    EXPECT_EQ(rec.TimerState, 1);
+    EXPECT_EQ(rec.Duration, 109);  // at its next occurrence: today, in 1:49
+    EXPECT_EQ(rec.AlarmType, 0);
+    EXPECT_EQ(rec.AlarmTime, 600);
+
+    const auto before = lines();
+    for (const char* name : {"pasta", "", "\"damaged", "パスタ "}) {
+        EXPECT_EQ(cmd->StartPreset(QString::fromUtf8(name)), 0u) << name;
+        ASSERT_TRUE(cmd->refused().has_value()) << name;
+        EXPECT_EQ(cmd->refused()->name, QLatin1String(plovenix::ErrorInvalidArgs)) << name;
+        EXPECT_TRUE(cmd->refused()->message.contains(QStringLiteral("no preset named"))) << name;
+        EXPECT_TRUE(cmd->refused()->message.contains(QStringLiteral("1 damaged preset line"))) << name;
+        EXPECT_FALSE(cmd->refused()->message.contains(QLatin1Char('\n'))) << name;
+        EXPECT_EQ(lines(), before) << name;
+    }
+    EXPECT_EQ(plovenix::PresetRefusal(QStringLiteral("パスタ")), std::nullopt);
+    EXPECT_TRUE(plovenix::PresetRefusal(QStringLiteral("pasta")).has_value());
+    click("SpB_FormLock");
+    EXPECT_EQ(cmd->StartPreset(QStringLiteral("パスタ")), 0u);
     EXPECT_EQ(cmd->refused()->name, QLatin1String(plovenix::ErrorLocked));
     EXPECT_EQ(lines(), before);
 }

@@ -43,14 +43,16 @@ TEST_F(ShellTest, MenuBarHasItsEntriesSeparatorsShortcutsAndRadioGroups)
                                                   "MM_Hdd_NoSleep", "N4", "MM_FormMove", "N6", "MM_Language",
                                                   "N8", "MM_AutoStart", "MM_RestoreTimers", "N9", "MM_Snooze",
                                                   "MM_Warn1Min", "N10", "MM_Volume", "MM_FadeIn", "MM_AlarmFileRemove",
-                                                  "N11", "MM_Days", "N12", "MM_KeepAwake"}));
+                                                  "N11", "MM_Days", "N12", "MM_KeepAwake", "N13", "MM_Presets",
+                                                  "MM_PresetSave", "MM_PresetDelete"}));
     EXPECT_EQ(menuOf(w(), "MM_Help"), QStringList({"MM_Help_Form", "MM_About", "MM_Debug"}));
     EXPECT_EQ(menuOf(w(), "MM_Debug"), QStringList({"MM_DebugWindow", "MM_ViewTimerList", "MM_Alarm"}));
     EXPECT_EQ(menuOf(w(), "MM_Jihou").size(), 9);
     EXPECT_EQ(menuOf(w(), "MM_Language"), QStringList({"MM_Language0", "MM_Language1"}));
     EXPECT_EQ(menuOf(w(), "MM_Volume"), QStringList({"MM_Volume25", "MM_Volume50", "MM_Volume75", "MM_Volume100"}));
 
-    for (platform::MenuItem* separator : {w().N1, w().N2, w().N3, w().N4, w().N5, w().N6, w().N8, w().N9, w().N10, w().N11, w().N12})
+    for (platform::MenuItem* separator : {w().N1, w().N2, w().N3, w().N4, w().N5, w().N6, w().N8, w().N9, w().N10, w().N11, w().N12,
+                                          w().N13})
         EXPECT_TRUE(separator->isSeparator()) << separator->objectName().toStdString();
     EXPECT_FALSE(w().N7->isSeparator());
     EXPECT_TRUE(w().N7->text().isEmpty());
