@@ -58,6 +58,22 @@ QString StartWith(TF_Timer& window, const cli::Command& command)
     return QStringLiteral("refused ") + commands.refused()->message;
 }
 
+namespace {
+
+// Qt reads options of its own from the arguments, in one dash or in two ("--title 紅茶" would name
+// the window): it is given the program's name and the toolkit options written with one dash only.
+std::vector<char*> ToolkitArguments(int argc, char** argv)
+{
+    std::vector<char*> kept{argv[0]};
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    for (int i : cli::ToolkitOptionIndexes(arguments)) kept.push_back(argv[i + 1]);
+    kept.push_back(nullptr);
+    return kept;
+}
+
+}  // namespace
+
 int RunPlovenix(int& argc, char** argv, const EntryHooks& hooks)
 {
     // Before anything may ask for the session bus: without one, none is launched.
@@ -66,9 +82,11 @@ int RunPlovenix(int& argc, char** argv, const EntryHooks& hooks)
     // copy starts with.
     const cli::Outcome commandLine = cli::HandleCommandLine(argc, argv);
     if (commandLine.exitCode) return *commandLine.exitCode;
+    std::vector<char*> toolkitArgv = ToolkitArguments(argc, argv);
+    int toolkitArgc = int(toolkitArgv.size()) - 1;
     // On a Wayland desktop, XWayland keeps the forced display and Ctrl+Alt working.
-    platform::choosePreferredQtPlatform(argc, argv);
-    platform::Application app(argc, argv);
+    platform::choosePreferredQtPlatform(toolkitArgc, toolkitArgv.data());
+    platform::Application app(toolkitArgc, toolkitArgv.data());
     // Held until the process ends; the kernel drops the lock then, however the process ends.
     platform::SingleInstance guard;
     // Started for a command: the starter's lock is taken over; a copy that runs all the same gets the

@@ -5,6 +5,7 @@
 
 #include <QCommandLineParser>
 #include <QRegularExpression>
+#include <algorithm>
 #include <array>
 
 #include "phrase/TimePhrase.h"
@@ -72,7 +73,7 @@ std::optional<std::pair<int, int>> ParseTimeOfDay(const QString& text)
     return std::pair{hour, minute};
 }
 
-QStringList StripToolkitOptions(const QStringList& arguments)
+std::vector<int> ToolkitOptionIndexes(const QStringList& arguments)
 {
     // The options every Qt program takes (with and without a value), in one or two dashes.
     static const QStringList withValue{
@@ -84,20 +85,29 @@ QStringList StripToolkitOptions(const QStringList& arguments)
     static const QStringList withoutValue{QStringLiteral("reverse"), QStringLiteral("nograb"),
                                           QStringLiteral("dograb"), QStringLiteral("sync"),
                                           QStringLiteral("widgetcount")};
-    QStringList kept;
+    std::vector<int> indexes;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
         // Only the one-dash spellings: "--title" is the program's own option.
-        if (a.startsWith(QLatin1Char('-')) && !a.startsWith(QStringLiteral("--"))) {
-            const QString name = a.mid(1).section(QLatin1Char('='), 0, 0);
-            if (withoutValue.contains(name)) continue;
-            if (withValue.contains(name)) {
-                if (!a.contains(QLatin1Char('='))) ++i;  // its value follows
-                continue;
-            }
+        if (!a.startsWith(QLatin1Char('-')) || a.startsWith(QStringLiteral("--"))) continue;
+        const QString name = a.mid(1).section(QLatin1Char('='), 0, 0);
+        if (withoutValue.contains(name)) {
+            indexes.push_back(i);
+        } else if (withValue.contains(name)) {
+            indexes.push_back(i);
+            // Its value follows.
+            if (!a.contains(QLatin1Char('=')) && i + 1 < arguments.size()) indexes.push_back(++i);
         }
-        kept << a;
     }
+    return indexes;
+}
+
+QStringList StripToolkitOptions(const QStringList& arguments)
+{
+    const std::vector<int> toolkit = ToolkitOptionIndexes(arguments);
+    QStringList kept;
+    for (int i = 0; i < arguments.size(); ++i)
+        if (std::find(toolkit.begin(), toolkit.end(), i) == toolkit.end()) kept << arguments[i];
     return kept;
 }
 

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace plovenix::cli {
 
@@ -49,6 +50,8 @@ Parsed ParseArguments(const QStringList& arguments);
 // The toolkit's own options ("-platform xcb", "-style fusion", "-reverse", ...) are for the window
 // toolkit, not for the program: they are left out of what ParseArguments sees.
 QStringList StripToolkitOptions(const QStringList& arguments);
+// Where those options (and their values) stand in `arguments`.
+std::vector<int> ToolkitOptionIndexes(const QStringList& arguments);
 
 // A timer's identity as --add and --at print it: the number and a line end, at once.
 void PrintTimerId(quint64 id);

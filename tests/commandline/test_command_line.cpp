@@ -218,4 +218,9 @@ TEST(CommandLine, ToolkitOptionsAreLeftToTheToolkit)
     // The program's own --title is kept; the toolkit's -title goes with its value.
     EXPECT_EQ(StripToolkitOptions(args({"-title", "x", "--title", "Tea"})), args({"--title", "Tea"}));
     EXPECT_TRUE(StripToolkitOptions(args({"-platform", "offscreen"})).isEmpty());
+    // What the toolkit is given: the one-dash options and their values, nothing of the program's.
+    using plovenix::cli::ToolkitOptionIndexes;
+    EXPECT_EQ(ToolkitOptionIndexes(args({"--add", "3m", "--title", "紅茶", "-display", ":1", "-reverse"})),
+              (std::vector<int>{4, 5, 6}));
+    EXPECT_EQ(ToolkitOptionIndexes(args({"--title=x", "--name", "y", "-title"})), (std::vector<int>{3}));
 }

@@ -61,13 +61,15 @@ grep -qx '[0-9]\+' <<<"$out" || fail "--add without a session bus printed '$out'
 adopt_programs
 PROGRAM_PID=$(programs)
 [[ -n "$PROGRAM_PID" ]] || fail "no program runs after --add without a session bus"
-# The window's caption is the selected timer's title: the new timer is selected and running.
-wait_window Solo 20 >/dev/null || fail "no window of the timer Solo without a session bus"
+# The window keeps the program's own caption: "--title Solo" is the timer's title, not the toolkit's.
+MAIN_TITLE='Plovenix    Ver.1.21 (test)     2013.06.10'
+wait_window "$MAIN_TITLE" 20 >/dev/null || fail "no main window after --add without a session bus"
+[[ -z "$(windows_titled Solo)" ]] || fail "the toolkit took --title Solo as the window's caption"
 sleep 2
 [[ -z "$(daemons_for_display)" ]] || fail "a D-Bus daemon was started for the display: $(daemons_for_display)"
 quit_program_pid() {
     local main box
-    main=$(wait_window Solo 10) || fail "no main window to end"
+    main=$(wait_window "$MAIN_TITLE" 10) || fail "no main window to end"
     xdotool windowfocus --sync "$main" 2>/dev/null
     xdotool key --clearmodifiers ctrl+q
     box=$(wait_window '警告' 10) || fail "Ctrl+Q asked nothing"
