@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <algorithm>
+#include <functional>
 #include <set>
 
 #include "platform/qt/controls/TabControl.h"
@@ -373,5 +374,56 @@ TEST_F(TabControlTest, RowsBeyondTheLimitScrollAndTheSelectedTabComesIntoSight)
         EXPECT_EQ(tabs.shownRows(), allRows);
         EXPECT_TRUE(up->isHidden());
         EXPECT_EQ(tabs.firstShownRow(), 0);
+    }
+}
+
+// The control keeps its layout between calls. After every kind of change, where each tab is drawn
+// is where a control made afresh with the same tabs and settings draws it.
+TEST_F(TabControlTest, TheKeptLayoutFollowsEveryChange)
+{
+    tabs.setTabs(captions(9));
+    tabs.setTabIndex(3);
+    const struct {
+        const char* what;
+        std::function<void()> act;
+    } cases[] = {
+        {"digits of every caption", [&] {
+             QStringList t = tabs.tabs();
+             for (QString& s : t) s.replace(QLatin1Char('0'), QLatin1Char('1'));
+             tabs.setTabs(t);
+         }},
+        {"a longer caption", [&] {
+             QStringList t = tabs.tabs();
+             t[1] = QStringLiteral("[長い題名のタイマー] 動作 00:00:21");
+             tabs.setTabs(t);
+         }},
+        {"a shorter caption by itself", [&] { tabs.setTabText(1, QStringLiteral("x")); }},
+        {"selection", [&] { tabs.setTabIndex(7); }},
+        {"insert", [&] { tabs.insertTab(0, QStringLiteral("[T] 新規 00:00:00")); }},
+        {"delete", [&] { tabs.deleteTab(2); }},
+        {"narrower", [&] { tabs.resize(250, 300); }},
+        {"tab height", [&] { tabs.setTabHeight(24); }},
+        {"tab width", [&] { tabs.setTabWidth(70); }},
+        {"captions' width again", [&] { tabs.setTabWidth(0); }},
+        {"buttons", [&] { tabs.setTabStyle(TabControl::Style::Buttons); }},
+        {"larger font", [&] {
+             QFont f = tabs.font();
+             f.setPixelSize(20);
+             tabs.setFont(f);
+         }},
+    };
+    for (const auto& c : cases) {
+        (void)tabs.tabRect(0);  // the layout before the change is kept
+        c.act();
+        TabControl fresh;
+        fresh.setFont(tabs.font());
+        fresh.resize(tabs.size());
+        fresh.setTabHeight(tabs.tabHeight());
+        fresh.setTabWidth(tabs.tabWidth());
+        fresh.setTabStyle(tabs.tabStyle());
+        fresh.setTabs(tabs.tabs());
+        fresh.setTabIndex(tabs.tabIndex());
+        EXPECT_EQ(tabs.rowCount(), fresh.rowCount()) << c.what;
+        for (int i = 0; i < tabs.count(); ++i) EXPECT_EQ(tabs.tabRect(i), fresh.tabRect(i)) << c.what << ", tab " << i;
     }
 }

@@ -58,6 +58,7 @@ TabControl::TabControl(QWidget* parent) : QWidget(parent)
 
 void TabControl::tabsChanged()
 {
+    ++captionsSeen_;
     if (hot_ >= count()) hot_ = -1;
     bringSelectedIntoSight();
     placeArrows();
@@ -237,7 +238,9 @@ bool TabControl::sameWidths(const QStringList& texts) const
 {
     if (tabWidth_ > 0) return true;  // every tab has the set width
     for (int i = 0; i < count(); ++i)
-        if (texts[i] != tabs_[i] && naturalWidth(texts[i]) != naturalWidth(tabs_[i])) return false;
+        if (texts[i] != tabs_[i] && !captions_.sameWidth(texts[i], tabs_[i]) &&
+            naturalWidth(texts[i]) != naturalWidth(tabs_[i]))
+            return false;
     return true;
 }
 
@@ -250,7 +253,14 @@ int TabControl::rowPitch() const { return style_ == Style::Buttons ? tabHeight_ 
 
 int TabControl::topMargin() const { return style_ == Style::Buttons ? 0 : SelectedGrow; }
 
-TabControl::Layout TabControl::layoutFor(int width) const
+const TabControl::Layout& TabControl::layoutFor(int width) const
+{
+    const LayoutKey key{width, index_, firstRow_, tabHeight_, tabWidth_, maxRows_, style_, captionsSeen_};
+    if (!layout_ || layout_->first != key) layout_.emplace(key, computeLayout(width));
+    return layout_->second;
+}
+
+TabControl::Layout TabControl::computeLayout(int width) const
 {
     Layout layout;
     const int n = count();
@@ -573,6 +583,7 @@ void TabControl::keyPressEvent(QKeyEvent* event)
 void TabControl::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::FontChange) {
+        ++captionsSeen_;
         captions_.setFont(font());
         tabsChanged();
     }

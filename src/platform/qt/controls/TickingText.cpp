@@ -4,6 +4,7 @@
 #include <QGlyphRun>
 #include <QPainter>
 #include <QTextLayout>
+#include <algorithm>
 
 namespace platform {
 
@@ -58,6 +59,7 @@ void TickingText::ensureFont()
         glyph_[i] = glyphs[i];
         advance_[i] = (i + 1 < 11 ? positions[i + 1].x() : advance) - positions[i].x();
     }
+    digitsEven_ = std::all_of(advance_, advance_ + 10, [&](qreal a) { return a == advance_[0]; });
 }
 
 TickingText::Pieces TickingText::split(QStringView text)
@@ -99,6 +101,16 @@ qreal TickingText::width(const QString& text)
     qreal w = 0;
     for (const Piece& p : split(text)) w += p.digits ? digitsWidth(p.text) : laidOut(p.text).advance;
     return w;
+}
+
+bool TickingText::sameWidth(const QString& a, const QString& b)
+{
+    ensureFont();
+    if (!glyphsUsable_ || !digitsEven_ || a.size() != b.size()) return false;
+    const auto digit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i] != b[i] && !(digit(a[i]) && digit(b[i]))) return false;
+    return true;
 }
 
 qreal TickingText::lineHeight()
