@@ -1,14 +1,17 @@
 // Where the instructions of a second at rest go: the real program under callgrind on a private X
-// server with 50 daily alarms running, one second shown and one second hidden in the tray, each
-// counted on its own (the instrumentation is switched on only for that second), and the
-// functions that cost most in each, by their own instructions and with what they call.
+// server with 50 daily alarms running, shown and then hidden in the tray, each state counted on
+// its own (the instrumentation is switched on only for a span of whole seconds: a second's paint
+// follows its tick a moment later, so a single second would cut one of them off), given per
+// second, and the functions that cost most, by their own instructions and with what they call.
 //
 // Counts of instructions, unlike CPU time, do not depend on what else the machine is doing.
 //
 //     bench_rest_profile                     the program built beside this benchmark
 //     PLOVENIX_BENCH_PROGRAM=/path/Plovenix  another build of it
 //     PLOVENIX_BENCH_TOP=25                  entries per list (default 15)
+//     PLOVENIX_BENCH_SECONDS=10              seconds counted per state (default 4)
 //     PLOVENIX_BENCH_KEEP=/folder            keep the callgrind files there
+//     PLOVENIX_BENCH_SHOT=/path/shot.png     a screenshot of the shown second's screen
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -25,13 +28,15 @@ namespace {
 
 bool have(const char* tool) { return !desk::capture({"sh", "-c", std::string("command -v ") + tool}, {"PATH=/usr/bin:/bin"}).empty(); }
 
-// One second with the instrumentation on, dumped under `label`.
-void countOneSecond(pid_t pid, const std::string& label, const std::vector<std::string>& env)
+int Seconds = 4;
+
+// Seconds with the instrumentation on, dumped under `label`.
+void countSeconds(pid_t pid, const std::string& label, const std::vector<std::string>& env)
 {
     const std::string p = std::to_string(pid);
     desk::capture({"callgrind_control", "--zero", p}, env);
     desk::capture({"callgrind_control", "--instr=on", p}, env);
-    std::this_thread::sleep_for(1s);
+    std::this_thread::sleep_for(std::chrono::seconds(Seconds));
     desk::capture({"callgrind_control", "--instr=off", p}, env);
     desk::capture({"callgrind_control", "--dump=" + label, p}, env);
 }
@@ -61,7 +66,11 @@ void report(const std::string& file, const char* title, int top, bool inclusive)
     int shown = 0;
     while (std::getline(in, line) && shown < top) {
         if (line.find("PROGRAM TOTALS") != std::string::npos) {
-            if (!inclusive) std::printf("%s\n", line.c_str());
+            std::string digits;
+            for (char c : line.substr(0, line.find(' ', line.find_first_not_of(' ')))) if (c >= '0' && c <= '9') digits += c;
+            if (!inclusive && !digits.empty())
+                std::printf("%.0f instructions per second (%s over %d s)\n", std::stod(digits) / Seconds,
+                            line.substr(0, line.find("PROGRAM")).c_str(), Seconds);
             continue;
         }
         if (line.find("file:function") != std::string::npos) {
@@ -75,7 +84,17 @@ void report(const std::string& file, const char* title, int top, bool inclusive)
             const auto start = line.find_first_not_of(' ', line.find(')') + 1);
             if (start != std::string::npos && colon > start) shortLine = line.substr(0, start) + line.substr(colon + 1);
         }
-        if (shortLine.size() > 180) shortLine = shortLine.substr(0, 177) + "...";
+        const auto replaceAll = [&shortLine](const std::string& from, const std::string& to) {
+            for (auto at = shortLine.find(from); at != std::string::npos; at = shortLine.find(from, at + to.size()))
+                shortLine.replace(at, from.size(), to);
+        };
+        replaceAll("std::__cxx11::basic_string<char, std::char_traits<char>, std::allocator<char> >", "std::string");
+        // "[/usr/lib/x86_64-linux-gnu/libQt6Gui.so.6.4.2]": the object's own name is enough.
+        if (const auto open = shortLine.rfind(" ["); open != std::string::npos && shortLine.back() == ']') {
+            const std::string object = shortLine.substr(open + 2, shortLine.size() - open - 3);
+            shortLine = shortLine.substr(0, open) + " [" + object.substr(object.rfind('/') + 1) + "]";
+        }
+        if (shortLine.size() > 160) shortLine = shortLine.substr(0, 157) + "...";
         std::printf("%s\n", shortLine.c_str());
         ++shown;
     }
@@ -89,6 +108,7 @@ int main()
     const std::string program = override ? override : PLOVENIX_PROGRAM;
     const int top = std::getenv("PLOVENIX_BENCH_TOP") ? std::atoi(std::getenv("PLOVENIX_BENCH_TOP")) : 15;
     const char* keep = std::getenv("PLOVENIX_BENCH_KEEP");
+    if (const char* s = std::getenv("PLOVENIX_BENCH_SECONDS"); s && std::atoi(s) > 0) Seconds = std::atoi(s);
     if (!have("valgrind") || !have("callgrind_control") || !have("callgrind_annotate")) {
         std::puts("bench_rest_profile: skipped, no valgrind (scripts/install-deps)");
         return 0;
@@ -125,17 +145,18 @@ int main()
     const int grown = rest::loadAlarms(watch, win, env, 60s);
     if (grown <= 0) std::puts("warning: the 50 alarms do not seem loaded (the window did not grow)");
     std::this_thread::sleep_for(5s);  // the load's own work, and the first seconds after it
-    countOneSecond(pid, "shown", env);
+    countSeconds(pid, "shown", env);
+    if (const char* shot = std::getenv("PLOVENIX_BENCH_SHOT")) desk::capture({"import", "-window", "root", shot}, env);
     const bool hidden = rest::hide(watch, win, hideAt, grown, env, 60s);
     if (hidden) {
         std::this_thread::sleep_for(5s);
-        countOneSecond(pid, "hidden", env);
+        countSeconds(pid, "hidden", env);
     } else {
         std::puts("warning: could not hide the window (no locate_controls or the click missed)");
     }
     desk::stop(pid);
 
-    std::printf("Instructions of one second at rest under callgrind, 50 daily alarms running (%s)\n", program.c_str());
+    std::printf("Instructions of a second at rest under callgrind, 50 daily alarms running (%s)\n", program.c_str());
     for (const char* label : {"shown", "hidden"}) {
         if (std::string(label) == "hidden" && !hidden) continue;
         const std::string file = dumpOf(out, label);
@@ -143,7 +164,7 @@ int main()
             std::printf("-- %s: no dump\n", label);
             continue;
         }
-        std::printf("== %s second\n", label);
+        std::printf("== %s\n", label);
         report(file, "own instructions (Ir), most first", top, false);
         report(file, "with what they call (inclusive Ir), most first", top, true);
     }
