@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QPaintEvent>
+#include <QScreen>
 #include <QTest>
 #include <QWheelEvent>
 #include <algorithm>
@@ -426,4 +427,50 @@ TEST_F(TabControlTest, TheKeptLayoutFollowsEveryChange)
         EXPECT_EQ(tabs.rowCount(), fresh.rowCount()) << c.what;
         for (int i = 0; i < tabs.count(); ++i) EXPECT_EQ(tabs.tabRect(i), fresh.tabRect(i)) << c.what << ", tab " << i;
     }
+}
+
+// A second that changes only the last digits of the captions draws only those digits again, and
+// what is on the screen then is what a paint of the whole control shows.
+TEST_F(TabControlTest, OnlyTheChangedDigitsAreDrawnAgain)
+{
+    QStringList texts = captions(7);
+    tabs.setTabs(texts);
+    tabs.setTabIndex(4);
+    tabs.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tabs));
+    QTest::qWait(50);
+    struct PaintWatch : QObject {
+        QRegion painted;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
+            return false;
+        }
+    } watch;
+    tabs.installEventFilter(&watch);
+    const auto onScreen = [&] { return tabs.screen()->grabWindow(tabs.winId()).toImage(); };
+
+    // The last digit of the selected tab and of two others; the fourth caption goes 09 -> 10.
+    for (int i : {1, 3, 4})
+        texts[i].back() = texts[i].back() == QLatin1Char('9') ? QLatin1Char('0') : QChar(texts[i].back().unicode() + 1);
+    texts[6] = QStringLiteral("[T] 新規 00:00:10");
+    ASSERT_NE(texts[6], tabs.tabText(6));
+    tabs.setTabs(texts);
+    QTest::qWait(50);
+    if (tabs.tabRect(1).width() > 0 && watch.painted.isEmpty()) GTEST_SKIP() << "no paint reached the control";
+    for (int i : {1, 3, 4, 6}) {
+        const QRect tab = tabs.tabRect(i);
+        const QRect drawn = (watch.painted & tab).boundingRect();
+        EXPECT_FALSE(drawn.isEmpty()) << "tab " << i;
+        EXPECT_LT(drawn.width(), tab.width() / 2) << "tab " << i;
+    }
+    EXPECT_TRUE((watch.painted & tabs.tabRect(0)).isEmpty());
+    const QImage partly = onScreen();
+
+    tabs.repaint();
+    QTest::qWait(50);
+    const QImage whole = onScreen();
+    ASSERT_EQ(partly.size(), whole.size());
+    ASSERT_FALSE(whole.isNull());
+    EXPECT_TRUE(partly == whole);
 }

@@ -123,6 +123,11 @@ private:
     Layout finishLayout(Layout& layout, const QVector<QVector<int>>& rows, const QVector<int>& widths, int avail,
                         int margin, int gap) const;
     int naturalWidth(const QString& text) const;
+    // Where the caption of the tab at `tab` (its place in the layout) is centred.
+    QRect textRectOf(QRect tab, int index) const;
+    // What must be drawn again when the caption of tab index becomes `now` without changing the
+    // layout: the span of the characters that changed, or the whole tab.
+    QRect changedPart(const Layout& layout, int index, const QString& now) const;
     // The dotted mark of the focus around the caption text drawn at origin (its top left) in tab.
     void drawFocusMark(QPainter& p, const QRect& tab, QPointF origin, const QString& text, const QColor& color) const;
     // Draws a tab's shape or button bevel for opt, from a kept picture of that look.
