@@ -489,7 +489,9 @@ void TabControl::paintEvent(QPaintEvent* event)
         if (textWidth <= textRect.width()) {
             origin = QPointF(textRect.left() + (textRect.width() - textWidth) / 2,
                              textRect.top() + (textRect.height() - captions_.lineHeight()) / 2);
-            captions_.draw(p, origin, tabs_[i]);
+            // Only the part of the tab this paint covers: after a second, a digit or two.
+            const QRect area = (event->region() & r).boundingRect();
+            captions_.draw(p, origin, tabs_[i], area.left(), area.left() + area.width());
         } else {
             shownText = fontMetrics().elidedText(tabs_[i], Qt::ElideRight, textRect.width());
             p.drawText(textRect, Qt::AlignCenter | Qt::TextSingleLine, shownText);
