@@ -93,11 +93,11 @@ int main()
     std::printf("Start-up and memory against a minimal Japanese Qt 6 tray program, private X server%s\n",
                 x.hasTray() ? " with a tray host" : "");
     std::printf("%-34s %10s %10s %8s   %s\n", "", "baseline", "Plovenix", "ratio", "goal");
-    std::printf("%-34s %10.1f %10.1f %8.3f   <= 1.15 %s\n", "exec -> main window mapped (ms)", bm, pm, pm / bm,
-                pm / bm <= 1.15 ? "met" : "NOT MET");
+    std::printf("%-34s %10.1f %10.1f %8.3f   <= 1.10 %s\n", "exec -> main window mapped (ms)", bm, pm, pm / bm,
+                pm / bm <= 1.10 ? "met" : "NOT MET");
     if (bk > 0 && pk > 0)
-        std::printf("%-34s %10.1f %10.1f %8.3f   <= 1.15 %s\n", "resident memory at 10 s (MB)", bk / 1024.0,
-                    pk / 1024.0, double(pk) / double(bk), double(pk) / double(bk) <= 1.15 ? "met" : "NOT MET");
+        std::printf("%-34s %10.1f %10.1f %8.3f   <= 1.10 %s\n", "resident memory at 10 s (MB)", bk / 1024.0,
+                    pk / 1024.0, double(pk) / double(bk), double(pk) / double(bk) <= 1.10 ? "met" : "NOT MET");
     else
         std::puts("resident memory: a program ended early");
     return 0;

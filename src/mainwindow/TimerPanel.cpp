@@ -15,6 +15,7 @@
 #include "platform/qt/controls/TabControl.h"
 
 #include <QSignalBlocker>
+#include <iterator>
 
 using platform::colors::Blue;
 using timer::TTimerRec;
@@ -54,11 +55,26 @@ const QColor StateEnded(255, 181, 255);
 QString TF_Timer::LengthText(timer::Sec s)
 {
     // A length is not a time of day: 100 hours stay 100 hours, not 04 of the fifth day.
+    // Written digit by digit: it is made for every running timer's tab every second.
     if (s < 0) s = 0;
-    return QStringLiteral("%1:%2:%3")
-        .arg(s / 3600, 2, 10, QLatin1Char('0'))
-        .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
-        .arg(s % 60, 2, 10, QLatin1Char('0'));
+    char16_t text[32];
+    char16_t* end = text + std::size(text);
+    char16_t* p = end;
+    const auto two = [&p](timer::Sec v) {
+        *--p = char16_t(u'0' + v % 10);
+        *--p = char16_t(u'0' + v / 10);
+    };
+    two(s % 60);
+    *--p = u':';
+    two(s / 60 % 60);
+    *--p = u':';
+    timer::Sec hours = s / 3600;
+    do {
+        *--p = char16_t(u'0' + hours % 10);
+        hours /= 10;
+    } while (hours > 0);
+    if (end - p < 8) *--p = u'0';  // at least two digits of hours
+    return QString(reinterpret_cast<const QChar*>(p), end - p);
 }
 
 QString TF_Timer::StateWord(const TTimerRec& rec, bool english)

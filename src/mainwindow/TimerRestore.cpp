@@ -66,9 +66,9 @@ void TF_Timer::RestoreTimersAtStart()
         setProperty("restoreHooked", true);
         connect(MM_RestoreTimers, &QAction::triggered, this, &TF_Timer::MM_RestoreTimersClick);
         // SaveRestoreFile only compares the list's change count and the tab with those of the
-        // last write, so asking after every command and every tick costs nothing.
+        // last write, so asking after every command costs nothing. The tick asks once a second
+        // itself, after the second is processed (secondProcessed).
         const auto check = [this] { SaveRestoreFile(); };
-        connect(Timer1, &platform::WindowTimer::timer, this, check);
         for (auto* b : findChildren<platform::SpeedButton*>()) connect(b, &platform::SpeedButton::clicked, this, check);
         for (auto* l : findChildren<platform::DropDownList*>())
             connect(l, &platform::DropDownList::change, this, check);

@@ -1,5 +1,6 @@
 #include "platform/SoundFile.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sndfile.h>
 #include <sys/stat.h>
@@ -10,6 +11,8 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <string>
+#include <type_traits>
 #include <vector>
 
 namespace platform {
@@ -188,6 +191,46 @@ std::string minutesText(double s)
     return std::to_string(total / 60) + " min " + std::to_string(total % 60) + " s";
 }
 
+// libsndfile, loaded at the first file read rather than with the program: it brings the codecs of
+// FLAC, Vorbis, Opus and MP3 along, which a window that may never play a file of the user's need
+// not wait for at start, nor keep in memory.
+struct SndFileLibrary {
+    decltype(&::sf_open_virtual) open_virtual = nullptr;
+    decltype(&::sf_strerror) strerror = nullptr;
+    decltype(&::sf_close) close = nullptr;
+    decltype(&::sf_command) command = nullptr;
+    decltype(&::sf_readf_float) readf_float = nullptr;
+    decltype(&::sf_error) error = nullptr;
+    std::string problem;  // why it could not be loaded; empty when it was
+
+    SndFileLibrary()
+    {
+        void* lib = ::dlopen(PLOVENIX_SNDFILE_SONAME, RTLD_NOW | RTLD_LOCAL);
+        if (lib == nullptr) {
+            const char* why = ::dlerror();
+            problem = std::string("the sound file library could not be loaded: ") + (why ? why : PLOVENIX_SNDFILE_SONAME);
+            return;
+        }
+        const auto find = [&](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(::dlsym(lib, name));
+            if (fn == nullptr && problem.empty()) problem = std::string("the sound file library lacks ") + name;
+        };
+        find(open_virtual, "sf_open_virtual");
+        find(strerror, "sf_strerror");
+        find(close, "sf_close");
+        find(command, "sf_command");
+        find(readf_float, "sf_readf_float");
+        find(error, "sf_error");
+        // Kept loaded for the rest of the run.
+    }
+};
+
+const SndFileLibrary& sndfile()
+{
+    static const SndFileLibrary library;
+    return library;
+}
+
 // Decodes what the source holds; fills everything of r but the stamp.
 void decodeSource(Source& source, int rate, const std::atomic<bool>* cancel, DecodedSound& r)
 {
@@ -196,20 +239,26 @@ void decodeSource(Source& source, int rate, const std::atomic<bool>* cancel, Dec
         r.detail = std::to_string(source.size / (1024 * 1024)) + " MB";
         return;
     }
+    const SndFileLibrary& lib = sndfile();
+    if (!lib.problem.empty()) {
+        r.problem = SoundFileProblem::NotSound;
+        r.detail = lib.problem;
+        return;
+    }
     SF_VIRTUAL_IO io{sourceLength, sourceSeek, sourceRead, sourceWrite, sourceTell};
     SF_INFO info{};
     SNDFILE* sf = nullptr;
     {
         const std::lock_guard lock(openLock());
-        sf = sf_open_virtual(&io, SFM_READ, &info, &source);
+        sf = lib.open_virtual(&io, SFM_READ, &info, &source);
         if (sf == nullptr) {
             r.problem = SoundFileProblem::NotSound;
-            r.detail = sf_strerror(nullptr);
+            r.detail = lib.strerror(nullptr);
             return;
         }
     }
     const auto fail = [&](SoundFileProblem p, std::string detail) {
-        sf_close(sf);
+        lib.close(sf);
         r.problem = p;
         r.detail = std::move(detail);
         r.clip.reset();
@@ -221,7 +270,7 @@ void decodeSource(Source& source, int rate, const std::atomic<bool>* cancel, Dec
     if (info.frames > 0 && info.frames<SF_COUNT_MAX&& static_cast<double>(info.frames)> maxFrames + 1)
         return fail(SoundFileProblem::TooLong, minutesText(static_cast<double>(info.frames) / info.samplerate));
 
-    sf_command(sf, SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);
+    lib.command(sf, SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);
     // Mixed to mono and brought to the output's rate block by block, straight into the clip: the
     // whole file is never held a second time, as floats or at its own rate.
     auto clip = std::make_shared<SampleClip>();
@@ -236,7 +285,7 @@ void decodeSource(Source& source, int rate, const std::atomic<bool>* cancel, Dec
     for (;;) {
         if (cancel != nullptr && cancel->load(std::memory_order_relaxed))
             return fail(SoundFileProblem::Cancelled, "given up");
-        const sf_count_t n = sf_readf_float(sf, block.data(), kBlock);
+        const sf_count_t n = lib.readf_float(sf, block.data(), kBlock);
         if (n <= 0) break;
         const float scale = 1.0f / static_cast<float>(info.channels);
         for (sf_count_t i = 0; i < n; ++i) {
@@ -251,8 +300,8 @@ void decodeSource(Source& source, int rate, const std::atomic<bool>* cancel, Dec
             return fail(SoundFileProblem::TooLong, "more than " + minutesText(kSoundFileMaxSeconds));
     }
     // Read from this file's own handle: other threads' files do not touch it.
-    if (sf_error(sf) != SF_ERR_NO_ERROR && frames == 0) return fail(SoundFileProblem::NotSound, sf_strerror(sf));
-    sf_close(sf);
+    if (lib.error(sf) != SF_ERR_NO_ERROR && frames == 0) return fail(SoundFileProblem::NotSound, lib.strerror(sf));
+    lib.close(sf);
     if (frames == 0) {
         r.problem = SoundFileProblem::NotSound;
         r.detail = "no sound in the file";

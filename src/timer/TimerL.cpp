@@ -307,10 +307,44 @@ const std::string& TTimerL::Line(int index) const
     return Lines[static_cast<std::size_t>(index)];
 }
 
+void TTimerL::keepDecoded(int index, const std::string& before, const TTimerRec& rec)
+{
+    if (static_cast<std::size_t>(index) >= decoded_.size()) return;
+    Decoded& d = decoded_[static_cast<std::size_t>(index)];
+    // Every other item decoded from the line before to what rec holds, and the new line is that
+    // record encoded: decoding it gives rec again.
+    const bool countersOnly = d.valid && d.line == before && d.rec.Title == rec.Title &&
+                              d.rec.Mezamasi == rec.Mezamasi && d.rec.Kurikaesi == rec.Kurikaesi &&
+                              d.rec.SetTime == rec.SetTime && d.rec.StartTime == rec.StartTime &&
+                              d.rec.Duration == rec.Duration && d.rec.TimerState == rec.TimerState &&
+                              d.rec.AlarmStart == rec.AlarmStart && d.rec.AlarmTime == rec.AlarmTime &&
+                              d.rec.AlarmType == rec.AlarmType && d.rec.AlarmState == rec.AlarmState &&
+                              d.rec.Days == rec.Days;
+    const auto inRange = [](Sec v, const Range& r) { return v >= r.lo && v <= r.hi; };
+    if (countersOnly && inRange(rec.Remaining, RemainingRange) && inRange(rec.AlarmRemaining, AlarmRemainingRange)) {
+        d.rec.Remaining = rec.Remaining;
+        d.rec.AlarmRemaining = rec.AlarmRemaining;
+        d.line = Lines[static_cast<std::size_t>(index)];
+    } else {
+        d.valid = false;
+    }
+}
+
 void TTimerL::ReadRec(int index, TTimerRec& rec) const
 {
+    const std::string& line = Line(index);
+    if (decoded_.size() < Lines.size()) decoded_.resize(Lines.size());
+    Decoded& d = decoded_[static_cast<std::size_t>(index)];
+    if (d.valid && d.line == line) {
+        rec = d.rec;
+        return;
+    }
+    d.valid = false;
     ClearRec(rec);
-    DecodeTimerLine(Line(index), rec);
+    DecodeTimerLine(line, rec);  // a line that cannot be decoded throws each time it is read
+    d.rec = rec;
+    d.line = line;
+    d.valid = true;
 }
 
 void TTimerL::WriteRec(int index, const TTimerRec& rec)
@@ -319,14 +353,18 @@ void TTimerL::WriteRec(int index, const TTimerRec& rec)
     std::string& line = Lines[static_cast<std::size_t>(index)];
     std::string encoded = EncodeTimerLine(rec);
     if (encoded == line) return;
+    std::string before = std::move(line);
     line = std::move(encoded);
+    keepDecoded(index, before, rec);
     ++changes_;
 }
 
 void TTimerL::WriteCountdown(int index, const TTimerRec& rec)
 {
     checkIndex(index, Count());
+    std::string before = std::move(Lines[static_cast<std::size_t>(index)]);
     Lines[static_cast<std::size_t>(index)] = EncodeTimerLine(rec);
+    keepDecoded(index, before, rec);
 }
 
 int TTimerL::AddRec(const TTimerRec& rec)

@@ -116,8 +116,20 @@ private:
     void checkIndex(int index, int limit) const;
     // One identity per line, in step with Lines.
     void syncIds() const;
+    // The record last decoded from each line, with the line it came from: the display, the tray
+    // tip and the tick read every record several times a second, and decoding a line costs far
+    // more than comparing it. A line that no longer matches is decoded again.
+    struct Decoded {
+        std::string line;
+        TTimerRec rec;
+        bool valid = false;
+    };
+    // After line index was rewritten from rec: kept decoded when rec differs from the line's last
+    // decoded record only in the two counters, each within what a line may hold.
+    void keepDecoded(int index, const std::string& before, const TTimerRec& rec);
     std::uint64_t changes_ = 0;
     mutable std::vector<TimerId> ids_;
+    mutable std::vector<Decoded> decoded_;
 };
 
 }  // namespace timer

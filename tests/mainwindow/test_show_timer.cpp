@@ -358,3 +358,18 @@ TEST_F(MainWindowTest, RepeatingAlarmThatWentOffShowsAsStartedInTheSettings)
         EXPECT_TRUE(w().SpB_TimerStop->down());
     }
 }
+
+// A length as the tabs, the panel and the status bar show it: at least two digits of hours, as
+// many as it takes beyond 99, never below zero.
+TEST(LengthText, HoursMinutesSeconds)
+{
+    const struct {
+        timer::Sec s;
+        const char* text;
+    } cases[] = {
+        {0, "00:00:00"},      {59, "00:00:59"},     {60, "00:01:00"},        {3599, "00:59:59"},
+        {3600, "01:00:00"},   {86399, "23:59:59"},  {359999, "99:59:59"},    {360000, "100:00:00"},
+        {-1, "00:00:00"},     {-86400, "00:00:00"}, {timer::MaxSpan, "87649415:59:59"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TF_Timer::LengthText(c.s), QString::fromLatin1(c.text)) << c.s;
+}

@@ -2,6 +2,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QToolTip>
+#include <fstream>
 
 #include "MainWindowFixture.h"
 #include "mainwindow/Captions.h"
@@ -237,4 +238,13 @@ TEST_F(MainWindowTest, EveryTextHasItsGlyphs)
     EXPECT_GT(checked, 500);
     EXPECT_EQ(resolvedFamily(FontFace::Proportional), QStringLiteral("IPAPGothic"));
     EXPECT_EQ(resolvedFamily(FontFace::Fixed), QStringLiteral("IPAGothic"));
+}
+
+// The sound file library and its codecs are loaded by the first file read, not with the window.
+TEST_F(MainWindowTest, TheSoundFileLibraryWaitsForTheFirstFile)
+{
+    std::ifstream maps("/proc/self/maps");
+    ASSERT_TRUE(maps.good());
+    std::string line;
+    while (std::getline(maps, line)) EXPECT_EQ(line.find("libsndfile"), std::string::npos) << line;
 }

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <QPaintEvent>
+#include <QScreen>
 #include <QTest>
 #include <QWheelEvent>
 #include <algorithm>
+#include <functional>
 #include <set>
 
 #include "platform/qt/controls/TabControl.h"
@@ -374,4 +376,101 @@ TEST_F(TabControlTest, RowsBeyondTheLimitScrollAndTheSelectedTabComesIntoSight)
         EXPECT_TRUE(up->isHidden());
         EXPECT_EQ(tabs.firstShownRow(), 0);
     }
+}
+
+// The control keeps its layout between calls. After every kind of change, where each tab is drawn
+// is where a control made afresh with the same tabs and settings draws it.
+TEST_F(TabControlTest, TheKeptLayoutFollowsEveryChange)
+{
+    tabs.setTabs(captions(9));
+    tabs.setTabIndex(3);
+    const struct {
+        const char* what;
+        std::function<void()> act;
+    } cases[] = {
+        {"digits of every caption", [&] {
+             QStringList t = tabs.tabs();
+             for (QString& s : t) s.replace(QLatin1Char('0'), QLatin1Char('1'));
+             tabs.setTabs(t);
+         }},
+        {"a longer caption", [&] {
+             QStringList t = tabs.tabs();
+             t[1] = QStringLiteral("[長い題名のタイマー] 動作 00:00:21");
+             tabs.setTabs(t);
+         }},
+        {"a shorter caption by itself", [&] { tabs.setTabText(1, QStringLiteral("x")); }},
+        {"selection", [&] { tabs.setTabIndex(7); }},
+        {"insert", [&] { tabs.insertTab(0, QStringLiteral("[T] 新規 00:00:00")); }},
+        {"delete", [&] { tabs.deleteTab(2); }},
+        {"narrower", [&] { tabs.resize(250, 300); }},
+        {"tab height", [&] { tabs.setTabHeight(24); }},
+        {"tab width", [&] { tabs.setTabWidth(70); }},
+        {"captions' width again", [&] { tabs.setTabWidth(0); }},
+        {"buttons", [&] { tabs.setTabStyle(TabControl::Style::Buttons); }},
+        {"larger font", [&] {
+             QFont f = tabs.font();
+             f.setPixelSize(20);
+             tabs.setFont(f);
+         }},
+    };
+    for (const auto& c : cases) {
+        (void)tabs.tabRect(0);  // the layout before the change is kept
+        c.act();
+        TabControl fresh;
+        fresh.setFont(tabs.font());
+        fresh.resize(tabs.size());
+        fresh.setTabHeight(tabs.tabHeight());
+        fresh.setTabWidth(tabs.tabWidth());
+        fresh.setTabStyle(tabs.tabStyle());
+        fresh.setTabs(tabs.tabs());
+        fresh.setTabIndex(tabs.tabIndex());
+        EXPECT_EQ(tabs.rowCount(), fresh.rowCount()) << c.what;
+        for (int i = 0; i < tabs.count(); ++i) EXPECT_EQ(tabs.tabRect(i), fresh.tabRect(i)) << c.what << ", tab " << i;
+    }
+}
+
+// A second that changes only the last digits of the captions draws only those digits again, and
+// what is on the screen then is what a paint of the whole control shows.
+TEST_F(TabControlTest, OnlyTheChangedDigitsAreDrawnAgain)
+{
+    QStringList texts = captions(7);
+    tabs.setTabs(texts);
+    tabs.setTabIndex(4);
+    tabs.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tabs));
+    QTest::qWait(50);
+    struct PaintWatch : QObject {
+        QRegion painted;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
+            return false;
+        }
+    } watch;
+    tabs.installEventFilter(&watch);
+    const auto onScreen = [&] { return tabs.screen()->grabWindow(tabs.winId()).toImage(); };
+
+    // The last digit of the selected tab and of two others; the fourth caption goes 09 -> 10.
+    for (int i : {1, 3, 4})
+        texts[i].back() = texts[i].back() == QLatin1Char('9') ? QLatin1Char('0') : QChar(texts[i].back().unicode() + 1);
+    texts[6] = QStringLiteral("[T] 新規 00:00:10");
+    ASSERT_NE(texts[6], tabs.tabText(6));
+    tabs.setTabs(texts);
+    QTest::qWait(50);
+    if (tabs.tabRect(1).width() > 0 && watch.painted.isEmpty()) GTEST_SKIP() << "no paint reached the control";
+    for (int i : {1, 3, 4, 6}) {
+        const QRect tab = tabs.tabRect(i);
+        const QRect drawn = (watch.painted & tab).boundingRect();
+        EXPECT_FALSE(drawn.isEmpty()) << "tab " << i;
+        EXPECT_LT(drawn.width(), tab.width() / 2) << "tab " << i;
+    }
+    EXPECT_TRUE((watch.painted & tabs.tabRect(0)).isEmpty());
+    const QImage partly = onScreen();
+
+    tabs.repaint();
+    QTest::qWait(50);
+    const QImage whole = onScreen();
+    ASSERT_EQ(partly.size(), whole.size());
+    ASSERT_FALSE(whole.isNull());
+    EXPECT_TRUE(partly == whole);
 }

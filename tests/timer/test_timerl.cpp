@@ -282,6 +282,71 @@ TEST(TimerList, EveryChangeOfTheLinesIsCounted)
     }
 }
 
+// A record read from the list is what its line decodes to now, whatever changed the line since
+// the last read: the list keeps what it decoded, and must never hand out a record of a line that
+// is no longer there, nor accept a line that would not decode.
+TEST(TimerList, ReadsFollowEveryChangeOfTheLines)
+{
+    TTimerL list;
+    TTimerRec alarm = tea();
+    alarm.Mezamasi = alarm.Kurikaesi = true;
+    alarm.SetTime = 7 * 3600;
+    alarm.Days = DaysOfItem("mon-fri");
+    list.AddRec(tea());
+    list.AddRec(alarm);
+    // Written by hand: blanks, a doubled quote, unquoted numbers, a 15th item that is skipped.
+    list.Lines.push_back(R"( "Tea ""for two""" , "0",0,"0","3580027200","300","100","1","0","30","0","2","0","","x")");
+    const auto counted = [&](int index, Sec remaining, Sec alarmRemaining) {
+        TTimerRec r;
+        list.ReadRec(index, r);
+        r.Remaining = remaining;
+        r.AlarmRemaining = alarmRemaining;
+        return r;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> act;
+    } cases[] = {
+        {"countdown write", [&] { list.WriteCountdown(0, counted(0, 99, 0)); }},
+        {"countdown write of a hand-written line", [&] { list.WriteCountdown(2, counted(2, 98, 5)); }},
+        {"countdown write of an alarm with days", [&] { list.WriteCountdown(1, counted(1, 3599, 0)); }},
+        {"countdown write that changes more than the counters",
+         [&] {
+             TTimerRec r = counted(0, 97, 0);
+             r.TimerState = 2;
+             list.WriteCountdown(0, r);
+         }},
+        {"write of a new title", [&] { TTimerRec r = counted(1, 3598, 0); r.Title = "Wake"; list.WriteRec(1, r); }},
+        {"write of the counters", [&] { list.WriteRec(1, counted(1, 3597, 1)); }},
+        {"line changed in place", [&] { list.Lines[0][1] = 'X'; }},
+        {"move", [&] { list.Move(0, 2); }},
+        {"insert", [&] { list.InsertRec(1, initialised()); }},
+        {"delete", [&] { list.Delete(0); }},
+        {"lines replaced", [&] { list.SetLines({EncodeTimerLine(alarm), EncodeTimerLine(tea())}); }},
+    };
+    for (const auto& c : cases) {
+        TTimerRec scratch;
+        for (int i = 0; i < list.Count(); ++i) list.ReadRec(i, scratch);  // every line read before the change
+        c.act();
+        for (int i = 0; i < list.Count(); ++i) {
+            TTimerRec fresh, read;
+            DecodeTimerLine(list.Lines[static_cast<std::size_t>(i)], fresh);
+            list.ReadRec(i, read);
+            EXPECT_EQ(read, fresh) << c.what << ", line " << i;
+        }
+    }
+
+    // Counters a line may not hold: the line is written, and reading it fails as decoding it does,
+    // every time.
+    list.WriteCountdown(0, counted(0, -1, 0));
+    TTimerRec r;
+    EXPECT_THROW(list.ReadRec(0, r), platform::EConvertError);
+    EXPECT_THROW(list.ReadRec(0, r), platform::EConvertError);
+    list.Lines[1] = R"("x","0","0","0","0","0","0","9","0","30","0","2","0")";  // a state beyond 4
+    EXPECT_THROW(list.ReadRec(1, r), platform::EConvertError);
+    EXPECT_THROW(list.ReadRec(1, r), platform::EConvertError);
+}
+
 // Identities follow their timers through every change of the list, and none comes back.
 TEST(TimerIdentity, FollowsItsTimerAndIsNeverReused)
 {

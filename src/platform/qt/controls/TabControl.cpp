@@ -58,6 +58,7 @@ TabControl::TabControl(QWidget* parent) : QWidget(parent)
 
 void TabControl::tabsChanged()
 {
+    ++captionsSeen_;
     if (hot_ >= count()) hot_ = -1;
     bringSelectedIntoSight();
     placeArrows();
@@ -127,6 +128,38 @@ void TabControl::placeArrows()
     rowsDown_->setEnabled(layout.first + layout.shown < layout.rows);
 }
 
+QRect TabControl::textRectOf(QRect tab, int index) const
+{
+    const bool selected = index == index_;
+    if (style_ == Style::Tabs && selected) tab.adjust(-SelectedGrow, -SelectedGrow, SelectedGrow, 1);
+    QRect textRect = tab.adjusted(2, 0, -2, 0);
+    if (style_ == Style::Buttons && selected) textRect.translate(1, 1);
+    return textRect;
+}
+
+QRect TabControl::changedPart(const Layout& layout, int index, const QString& now) const
+{
+    const QRect whole = layout.rects[index].adjusted(-SelectedGrow, -SelectedGrow, SelectedGrow, 1);
+    const QString& was = tabs_[index];
+    // Most seconds change a digit or two of a caption: only the place of those is drawn again,
+    // which costs a few glyphs instead of the whole tab. That needs the caption drawn in full
+    // (not elided) at the same place before and after, which equal widths give.
+    if (layout.rects[index].isEmpty() || !captions_.sameWidth(was, now)) return whole;
+    const QRect textRect = textRectOf(layout.rects[index], index);
+    const qreal textWidth = captions_.width(now);
+    if (textWidth > textRect.width()) return whole;
+    qsizetype first = 0, last = now.size();
+    while (first < now.size() && was[first] == now[first]) ++first;
+    while (last > first && was[last - 1] == now[last - 1]) --last;
+    const qreal left = textRect.left() + (textRect.width() - textWidth) / 2;
+    const qreal from = left + captions_.width(now.left(first));
+    const qreal to = left + captions_.width(now.left(last));
+    // Room for a glyph's edge that reaches past its advance, and for the smoothing of its outline.
+    const int spill = 2 + qCeil(captions_.lineHeight() / 4);
+    const QRect part(qFloor(from) - spill, whole.top(), qCeil(to) - qFloor(from) + 2 * spill, whole.height());
+    return part.intersected(whole);
+}
+
 void TabControl::setTabs(const QStringList& texts)
 {
     if (texts.size() == tabs_.size() && sameWidths(texts)) {
@@ -136,7 +169,7 @@ void TabControl::setTabs(const QStringList& texts)
         QRegion dirty;
         const QStringList before = tabs_;
         for (int i = 0; i < count(); ++i)
-            if (texts[i] != tabs_[i]) dirty += layout.rects[i].adjusted(-SelectedGrow, -SelectedGrow, SelectedGrow, 1);
+            if (texts[i] != tabs_[i]) dirty += changedPart(layout, i, texts[i]);
         tabs_ = texts;
         if (!dirty.isEmpty()) update(dirty);
         for (int i = 0; i < count(); ++i)
@@ -237,7 +270,9 @@ bool TabControl::sameWidths(const QStringList& texts) const
 {
     if (tabWidth_ > 0) return true;  // every tab has the set width
     for (int i = 0; i < count(); ++i)
-        if (texts[i] != tabs_[i] && naturalWidth(texts[i]) != naturalWidth(tabs_[i])) return false;
+        if (texts[i] != tabs_[i] && !captions_.sameWidth(texts[i], tabs_[i]) &&
+            naturalWidth(texts[i]) != naturalWidth(tabs_[i]))
+            return false;
     return true;
 }
 
@@ -250,7 +285,14 @@ int TabControl::rowPitch() const { return style_ == Style::Buttons ? tabHeight_ 
 
 int TabControl::topMargin() const { return style_ == Style::Buttons ? 0 : SelectedGrow; }
 
-TabControl::Layout TabControl::layoutFor(int width) const
+const TabControl::Layout& TabControl::layoutFor(int width) const
+{
+    const LayoutKey key{width, index_, firstRow_, tabHeight_, tabWidth_, maxRows_, style_, captionsSeen_};
+    if (!layout_ || layout_->first != key) layout_.emplace(key, computeLayout(width));
+    return layout_->second;
+}
+
+TabControl::Layout TabControl::computeLayout(int width) const
 {
     Layout layout;
     const int n = count();
@@ -401,6 +443,17 @@ void TabControl::paintEvent(QPaintEvent* event)
         style()->drawPrimitive(QStyle::PE_FrameTabWidget, &frame, &p, this);
     }
 
+    // The style shades a tab from the button colour to the window colour: the caption reads on both.
+    // Worked out once a paint, not once a tab.
+    const auto readable = [&](QColor c) {
+        return isEnabled() ? colors::readableOnBoth(c, palette().color(QPalette::Button),
+                                                    palette().color(QPalette::Window), colors::neededContrast(font()))
+                           : c;
+    };
+    const QColor plainColor =
+        readable(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    const QColor hotColor = hotTrack_ && hot_ >= 0 && isEnabled() ? readable(palette().color(QPalette::Highlight))
+                                                                  : plainColor;
     auto drawTab = [&](int i) {
         QRect r = layout.rects[i];
         if (r.isEmpty()) return;  // its row is scrolled out of sight
@@ -427,22 +480,18 @@ void TabControl::paintEvent(QPaintEvent* event)
             if (hotTrack_ && i == hot_) opt.state |= QStyle::State_MouseOver;
             drawShape(p, QStyle::CE_PushButtonBevel, opt);
         }
-        QColor color = palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText);
-        if (hotTrack_ && i == hot_ && isEnabled()) color = palette().color(QPalette::Highlight);
-        // The style shades a tab from the button colour to the window colour: the caption reads on both.
-        if (isEnabled())
-            color = colors::readableOnBoth(color, palette().color(QPalette::Button), palette().color(QPalette::Window),
-                                           colors::neededContrast(font()));
+        const QColor color = hotTrack_ && i == hot_ && isEnabled() ? hotColor : plainColor;
         p.setPen(color);
-        QRect textRect = r.adjusted(2, 0, -2, 0);
-        if (style_ == Style::Buttons && selected) textRect.translate(1, 1);
+        const QRect textRect = textRectOf(layout.rects[i], i);
         const qreal textWidth = captions_.width(tabs_[i]);
         QString shownText = tabs_[i];
         QPointF origin;
         if (textWidth <= textRect.width()) {
             origin = QPointF(textRect.left() + (textRect.width() - textWidth) / 2,
                              textRect.top() + (textRect.height() - captions_.lineHeight()) / 2);
-            captions_.draw(p, origin, tabs_[i]);
+            // Only the part of the tab this paint covers: after a second, a digit or two.
+            const QRect area = (event->region() & r).boundingRect();
+            captions_.draw(p, origin, tabs_[i], area.left(), area.left() + area.width());
         } else {
             shownText = fontMetrics().elidedText(tabs_[i], Qt::ElideRight, textRect.width());
             p.drawText(textRect, Qt::AlignCenter | Qt::TextSingleLine, shownText);
@@ -567,6 +616,7 @@ void TabControl::keyPressEvent(QKeyEvent* event)
 void TabControl::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::FontChange) {
+        ++captionsSeen_;
         captions_.setFont(font());
         tabsChanged();
     }

@@ -14,6 +14,8 @@
 #include <QStyle>
 #include <QVector>
 #include <QWidget>
+#include <optional>
+#include <utility>
 
 #include "platform/qt/controls/TickingText.h"
 
@@ -114,10 +116,18 @@ private:
         QVector<QRect> rects;  // one per tab; empty for a tab whose row is out of sight
         QVector<int> rowOf;    // the row of each tab
     };
-    Layout layoutFor(int width) const;
+    // The layout at width, kept for the next call while nothing it depends on changed: the paint,
+    // the hit tests and every second's new captions all ask for it.
+    const Layout& layoutFor(int width) const;
+    Layout computeLayout(int width) const;
     Layout finishLayout(Layout& layout, const QVector<QVector<int>>& rows, const QVector<int>& widths, int avail,
                         int margin, int gap) const;
     int naturalWidth(const QString& text) const;
+    // Where the caption of the tab at `tab` (its place in the layout) is centred.
+    QRect textRectOf(QRect tab, int index) const;
+    // What must be drawn again when the caption of tab index becomes `now` without changing the
+    // layout: the span of the characters that changed, or the whole tab.
+    QRect changedPart(const Layout& layout, int index, const QString& now) const;
     // The dotted mark of the focus around the caption text drawn at origin (its top left) in tab.
     void drawFocusMark(QPainter& p, const QRect& tab, QPointF origin, const QString& text, const QColor& color) const;
     // Draws a tab's shape or button bevel for opt, from a kept picture of that look.
@@ -149,6 +159,16 @@ private:
         }
     };
     mutable QHash<ShapeKey, QPixmap> shapes_;
+    // What the kept layout was made for. The captions' widths are in captionsSeen_, which every
+    // change of a caption's width or of the font moves on.
+    struct LayoutKey {
+        int width, index, firstRow, tabHeight, tabWidth, maxRows;
+        Style style;
+        quint64 captions;
+        friend bool operator==(const LayoutKey&, const LayoutKey&) = default;
+    };
+    mutable std::optional<std::pair<LayoutKey, Layout>> layout_;
+    quint64 captionsSeen_ = 0;
     int index_ = -1;
     int tabHeight_ = 18;
     int tabWidth_ = 0;

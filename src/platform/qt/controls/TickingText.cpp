@@ -4,6 +4,7 @@
 #include <QGlyphRun>
 #include <QPainter>
 #include <QTextLayout>
+#include <algorithm>
 
 namespace platform {
 
@@ -58,6 +59,7 @@ void TickingText::ensureFont()
         glyph_[i] = glyphs[i];
         advance_[i] = (i + 1 < 11 ? positions[i + 1].x() : advance) - positions[i].x();
     }
+    digitsEven_ = std::all_of(advance_, advance_ + 10, [&](qreal a) { return a == advance_[0]; });
 }
 
 TickingText::Pieces TickingText::split(QStringView text)
@@ -101,13 +103,23 @@ qreal TickingText::width(const QString& text)
     return w;
 }
 
+bool TickingText::sameWidth(const QString& a, const QString& b)
+{
+    ensureFont();
+    if (!glyphsUsable_ || !digitsEven_ || a.size() != b.size()) return false;
+    const auto digit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i] != b[i] && !(digit(a[i]) && digit(b[i]))) return false;
+    return true;
+}
+
 qreal TickingText::lineHeight()
 {
     ensureFont();
     return height_;
 }
 
-void TickingText::draw(QPainter& painter, QPointF topLeft, const QString& text)
+void TickingText::draw(QPainter& painter, QPointF topLeft, const QString& text, qreal fromX, qreal toX)
 {
     ensureFont();
     if (!glyphsUsable_) {
@@ -117,27 +129,35 @@ void TickingText::draw(QPainter& painter, QPointF topLeft, const QString& text)
         painter.restore();
         return;
     }
+    // A glyph's ink may reach a little past its advance on either side.
+    const qreal reach = height_ / 2;
+    const auto near = [&](qreal left, qreal right) { return right + reach >= fromX && left - reach <= toX; };
     qreal x = topLeft.x();
     for (const Piece& p : split(text)) {
         if (!p.digits) {
             const LaidOut& laid = laidOut(p.text);
-            for (const QGlyphRun& run : laid.runs) painter.drawGlyphRun(QPointF(x, topLeft.y()), run);
+            if (near(x, x + laid.advance))
+                for (const QGlyphRun& run : laid.runs) painter.drawGlyphRun(QPointF(x, topLeft.y()), run);
             x += laid.advance;
             continue;
         }
-        QList<quint32> glyphs;
-        QList<QPointF> positions;
+        QVarLengthArray<quint32, 16> glyphs;
+        QVarLengthArray<QPointF, 16> positions;
         qreal at = 0;
         for (QChar c : p.text) {
-            glyphs.append(glyph_[slot(c)]);
-            positions.append(QPointF(at, baseline_));
-            at += advance_[slot(c)];
+            const qreal advance = advance_[slot(c)];
+            if (near(x + at, x + at + advance)) {
+                glyphs.append(glyph_[slot(c)]);
+                positions.append(QPointF(at, baseline_));
+            }
+            at += advance;
         }
-        QGlyphRun run;
-        run.setRawFont(raw_);
-        run.setGlyphIndexes(glyphs);
-        run.setPositions(positions);
-        painter.drawGlyphRun(QPointF(x, topLeft.y()), run);
+        if (!glyphs.isEmpty()) {
+            QGlyphRun run;
+            run.setRawFont(raw_);
+            run.setRawData(glyphs.constData(), positions.constData(), static_cast<int>(glyphs.size()));
+            painter.drawGlyphRun(QPointF(x, topLeft.y()), run);
+        }
         x += at;
     }
 }

@@ -26,8 +26,13 @@ public:
 
     // The advance of text in the font, as far as the pen moves when it is drawn.
     qreal width(const QString& text);
-    // Draws text with the top of its line at topLeft, in the painter's pen colour.
-    void draw(QPainter& painter, QPointF topLeft, const QString& text);
+    // Whether a and b are as wide for certain without measuring either: they differ only in
+    // digits, and every digit of the font is as wide as the others (as is usual).
+    bool sameWidth(const QString& a, const QString& b);
+    // Draws text with the top of its line at topLeft, in the painter's pen colour. Only the glyphs
+    // near the span from fromX to toX are drawn: a paint clipped to a few changed digits need not
+    // send the others to the paint engine only to have them clipped away.
+    void draw(QPainter& painter, QPointF topLeft, const QString& text, qreal fromX = -1e9, qreal toX = 1e9);
     // The height of a line of the font.
     qreal lineHeight();
 
@@ -52,6 +57,7 @@ private:
     QFont font_;
     bool ready_ = false;
     bool glyphsUsable_ = false;  // the font has a glyph for every digit and the colon
+    bool digitsEven_ = false;    // and every digit advances the pen as far
     QRawFont raw_;
     quint32 glyph_[11] = {};  // '0'..'9', ':'
     qreal advance_[11] = {};
