@@ -58,6 +58,16 @@ protected:
     TabControl tabs;
 };
 
+// The region a widget was asked to paint, added up over its paint events.
+struct PaintWatch : QObject {
+    QRegion painted;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
+        return false;
+    }
+};
+
 }  // namespace
 
 TEST_F(TabControlTest, TabsWrapIntoAsManyRowsAsTheWidthNeeds)
@@ -219,14 +229,7 @@ TEST_F(TabControlTest, ACaptionOfTheSameWidthRepaintsOnlyItsTab)
 
     int announced = 0;
     QObject::connect(&tabs, &TabControl::layoutChanged, [&] { ++announced; });
-    struct PaintWatch : QObject {
-        QRegion painted;
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            if (e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
-            return false;
-        }
-    } watch;
+    PaintWatch watch;
     tabs.installEventFilter(&watch);
 
     // The same glyphs in another order: the same width, another caption.
@@ -439,14 +442,7 @@ TEST_F(TabControlTest, OnlyTheChangedDigitsAreDrawnAgain)
     tabs.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&tabs));
     QTest::qWait(50);
-    struct PaintWatch : QObject {
-        QRegion painted;
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            if (e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
-            return false;
-        }
-    } watch;
+    PaintWatch watch;
     tabs.installEventFilter(&watch);
     const auto onScreen = [&] { return tabs.screen()->grabWindow(tabs.winId()).toImage(); };
 
