@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "mainwindow_edit/EditFixture.h"
 #include "platform/qt/desktop/Notifier.h"
 
 class FakeNotifier : public platform::Notifier {
@@ -31,4 +32,20 @@ public:
 
 private:
     int last_ = 0;
+};
+
+// A window test whose window sends its desktop notices to a FakeNotifier.
+class NoticesTest : public EditTest {
+public:
+    void SetUp() override
+    {
+        TF_Timer::NotifierForNextWindow = &notices;
+        EditTest::SetUp();
+    }
+    void TearDown() override
+    {
+        EditTest::TearDown();
+        TF_Timer::NotifierForNextWindow = nullptr;
+    }
+    FakeNotifier notices;
 };

@@ -22,18 +22,8 @@
 using timer::Sec;
 using timer::TTimerRec;
 
-class NotifyTest : public EditTest {
+class NotifyTest : public NoticesTest {
 public:
-    void SetUp() override
-    {
-        TF_Timer::NotifierForNextWindow = &notices;
-        EditTest::SetUp();
-    }
-    void TearDown() override
-    {
-        EditTest::TearDown();
-        TF_Timer::NotifierForNextWindow = nullptr;
-    }
     // A fresh window on the same program folder, as the next start of the program.
     void restart(const std::function<void()>& whileClosed = {})
     {
@@ -55,8 +45,6 @@ public:
     }
     std::size_t toneSteps() const { return tones.steps().size(); }
     QString tab(int i) const { return window->TabControl1->tabText(i); }
-
-    FakeNotifier notices;
 };
 
 TEST_F(NotifyTest, EachTimeUpGivesOneNoticeWithTitleWhatEndedAndBothButtons)

@@ -25,25 +25,14 @@ using timer::TTimerRec;
 
 namespace {
 
-class SleepTest : public EditTest {
+class SleepTest : public NoticesTest {
 public:
-    void SetUp() override
-    {
-        TF_Timer::NotifierForNextWindow = &notices;
-        EditTest::SetUp();
-    }
-    void TearDown() override
-    {
-        EditTest::TearDown();
-        TF_Timer::NotifierForNextWindow = nullptr;
-    }
     void startCountdown(int index, Sec seconds, const std::string& title)
     {
         TTimerRec rec = runningCountdown(w().TimerList->TickNow, seconds);
         rec.Title = title;
         setRecord(index, rec);
     }
-    FakeNotifier notices;
 };
 
 }  // namespace
