@@ -37,6 +37,11 @@ platform::Notice TF_Timer::lateTimeUpNotice(const timer::TTimerRec& rec, timer::
 void TF_Timer::FollowKeepAwake()
 {
     if (!Sleep) return;
+    // Off, nothing to look at: the timers are read only while the setting asks for the hold.
+    if (!MM_KeepAwake->isChecked()) {
+        Sleep->Hold(false, {});
+        return;
+    }
     const timer::TTimerL& list = TimerList->TimerL;
     QString why;
     bool busy = false;
@@ -52,7 +57,7 @@ void TF_Timer::FollowKeepAwake()
             why = rec.Title.empty() ? QStringLiteral("Plovenix timer") : QString::fromStdString(rec.Title);
         }
     }
-    Sleep->Hold(MM_KeepAwake->isChecked() && busy, why);
+    Sleep->Hold(busy, why);
 }
 
 void TF_Timer::MM_KeepAwakeClick()
