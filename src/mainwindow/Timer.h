@@ -586,6 +586,7 @@ private:
     platform::Label* newLabel(QWidget* parent, const char* name, const QString& caption, QPoint pos);
     platform::Panel* newPanel(QWidget* parent, const char* name, QRect geometry);
     platform::MenuItem* newMenuItem(QMenu* menu, const char* name, const QString& caption);
+    platform::MenuItem* newSubMenuItem(QMenu* menu, const char* name, const QString& caption);
 };
 
 // The main window; nullptr before it is created and after it is destroyed.

@@ -24,6 +24,18 @@ MenuItem* TF_Timer::newMenuItem(QMenu* menu, const char* name, const QString& ca
     return item;
 }
 
+// An entry that opens a submenu of its own ("<name>_Menu").
+MenuItem* TF_Timer::newSubMenuItem(QMenu* menu, const char* name, const QString& caption)
+{
+    auto* sub = new QMenu(this);
+    sub->setObjectName(QString::fromLatin1(name) + QLatin1String("_Menu"));
+    auto* item = new MenuItem(caption, this);
+    item->setObjectName(QString::fromLatin1(name));
+    item->setMenu(sub);
+    menu->addAction(item);
+    return item;
+}
+
 namespace {
 
 // A top-level entry of the menu bar and the menu it opens.
@@ -35,18 +47,6 @@ MenuItem* topEntry(QWidget* owner, QMenuBar* bar, const char* name, const QStrin
     item->setObjectName(QString::fromLatin1(name));
     item->setMenu(menu);
     bar->addAction(item);
-    return item;
-}
-
-// The submenu of an entry that opens one.
-MenuItem* subEntry(QWidget* owner, QMenu* parentMenu, const char* name, const QString& caption)
-{
-    auto* menu = new QMenu(owner);
-    menu->setObjectName(QString::fromLatin1(name) + QLatin1String("_Menu"));
-    auto* item = new MenuItem(caption, owner);
-    item->setObjectName(QString::fromLatin1(name));
-    item->setMenu(menu);
-    parentMenu->addAction(item);
     return item;
 }
 
@@ -83,7 +83,7 @@ void TF_Timer::createMenu()
     MM_TabButton->setCheckable(true);
     MM_TabWidth = newMenuItem(set, "MM_TabWidth", QStringLiteral("タブの幅を固定"));
     N3 = newMenuItem(set, "N3", QStringLiteral("-"));
-    MM_Jihou = subEntry(this, set, "MM_Jihou", QStringLiteral("時報"));
+    MM_Jihou = newSubMenuItem(set, "MM_Jihou", QStringLiteral("時報"));
     {
         QMenu* jihou = MM_Jihou->menu<QMenu*>();
         auto* group = new QActionGroup(this);
@@ -112,7 +112,7 @@ void TF_Timer::createMenu()
     MM_FormMove = newMenuItem(set, "MM_FormMove", QStringLiteral("画面を左上へ移動"));
     MM_FormMove->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
     N6 = newMenuItem(set, "N6", QStringLiteral("-"));
-    MM_Language = subEntry(this, set, "MM_Language", QStringLiteral("Language"));
+    MM_Language = newSubMenuItem(set, "MM_Language", QStringLiteral("Language"));
     {
         QMenu* language = MM_Language->menu<QMenu*>();
         auto* group = new QActionGroup(this);
@@ -139,7 +139,7 @@ void TF_Timer::createMenu()
     MM_Warn1Min->setCheckable(true);
     // The sound of the alarms: volume, fade-in, and the user's sound files.
     N10 = newMenuItem(set, "N10", QStringLiteral("-"));
-    MM_Volume = subEntry(this, set, "MM_Volume", QStringLiteral("音量"));
+    MM_Volume = newSubMenuItem(set, "MM_Volume", QStringLiteral("音量"));
     {
         QMenu* volume = MM_Volume->menu<QMenu*>();
         auto* group = new QActionGroup(this);
@@ -162,7 +162,7 @@ void TF_Timer::createMenu()
     }
     MM_FadeIn = newMenuItem(set, "MM_FadeIn", QStringLiteral("徐々に大きく"));
     MM_FadeIn->setCheckable(true);
-    MM_AlarmFileRemove = subEntry(this, set, "MM_AlarmFileRemove", QStringLiteral("音声ファイルを一覧から外す"));
+    MM_AlarmFileRemove = newSubMenuItem(set, "MM_AlarmFileRemove", QStringLiteral("音声ファイルを一覧から外す"));
     // The days of the week of the selected alarm.
     N11 = newMenuItem(set, "N11", QStringLiteral("-"));
     MM_Days = newMenuItem(set, "MM_Days", QStringLiteral("曜日..."));
@@ -179,7 +179,7 @@ void TF_Timer::createMenu()
     MM_About = newMenuItem(help, "MM_About", QStringLiteral("バージョン情報"));
 
     // The hidden debug menu lives under "ヘルプ"; a double click on Label_Mezamasi_nokori shows it.
-    MM_Debug = subEntry(this, help, "MM_Debug", QStringLiteral("Debug"));
+    MM_Debug = newSubMenuItem(help, "MM_Debug", QStringLiteral("Debug"));
     QMenu* debug = MM_Debug->menu<QMenu*>();
     MM_DebugWindow = newMenuItem(debug, "MM_DebugWindow", QStringLiteral("Debug Window"));
     MM_ViewTimerList = newMenuItem(debug, "MM_ViewTimerList", QStringLiteral("TimerList表示"));

@@ -58,21 +58,11 @@ void TF_Timer::connectPresets()
     // After every group of "設定", behind one separator.
     QMenu* set = MM_Set->menu<QMenu*>();
     N13 = newMenuItem(set, "N13", QStringLiteral("-"));
-    MM_Presets = new platform::MenuItem(QStringLiteral("プリセット"), this);
-    MM_Presets->setObjectName(QStringLiteral("MM_Presets"));
-    auto* list = new QMenu(this);
-    list->setObjectName(QStringLiteral("MM_Presets_Menu"));
-    list->setToolTipsVisible(true);
-    MM_Presets->setMenu(list);
-    set->addAction(MM_Presets);
+    MM_Presets = newSubMenuItem(set, "MM_Presets", QStringLiteral("プリセット"));
+    MM_Presets->menu<QMenu*>()->setToolTipsVisible(true);
     MM_PresetSave = newMenuItem(set, "MM_PresetSave", QStringLiteral("現在のタイマーをプリセットに保存"));
-    MM_PresetDelete = new platform::MenuItem(QStringLiteral("プリセットを削除"), this);
-    MM_PresetDelete->setObjectName(QStringLiteral("MM_PresetDelete"));
-    auto* remove = new QMenu(this);
-    remove->setObjectName(QStringLiteral("MM_PresetDelete_Menu"));
-    remove->setToolTipsVisible(true);
-    MM_PresetDelete->setMenu(remove);
-    set->addAction(MM_PresetDelete);
+    MM_PresetDelete = newSubMenuItem(set, "MM_PresetDelete", QStringLiteral("プリセットを削除"));
+    MM_PresetDelete->menu<QMenu*>()->setToolTipsVisible(true);
     connect(MM_PresetSave, &QAction::triggered, this, &TF_Timer::MM_PresetSaveClick);
     for (platform::MenuItem* item : {MM_Presets, MM_PresetSave})
         if (const char* hint = captions::HintOf(item->objectName().toStdString()))
