@@ -10,11 +10,11 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-# The shared libraries the program links (Qt, ALSA, ICU, libblkid) come from dpkg-shlibdeps;
-# Qt's X11 platform plugin and libsndfile (at the first sound file) are loaded at run time, so no
-# library names them.
+# The shared libraries the program links (Qt, ICU) come from dpkg-shlibdeps; Qt's X11 platform
+# plugin, ALSA (at the first sound), libsndfile (at the first sound file) and libblkid (at the first
+# superblock read) are loaded at run time, so no library names them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libsndfile1")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libasound2, libsndfile1, libblkid1")
 # The fixed-pitch Japanese font the screens are laid out for.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-ipafont-gothic")
 set(CPACK_STRIP_FILES ON)

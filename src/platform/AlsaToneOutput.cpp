@@ -1,6 +1,7 @@
 #include "platform/AlsaToneOutput.h"
 
 #include <alsa/asoundlib.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <csignal>
@@ -30,10 +31,54 @@ constexpr auto kStallLimit = 500ms;  // a device this far behind a step's end is
 
 void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
 
+// ALSA is loaded at the first sound, by the player's thread, not with the program: most of the day
+// nothing rings, and the library with its configuration is a good part of the memory of an idle copy.
+#define PLOVENIX_ALSA_FUNCTIONS(X)                                                                           \
+    X(lib_error_set_handler) X(strerror) X(pcm_open) X(pcm_close) X(pcm_drop) X(pcm_prepare) X(pcm_recover)   \
+    X(pcm_state) X(pcm_avail) X(pcm_wait) X(pcm_writei) X(pcm_hw_params_sizeof) X(pcm_hw_params_any)         \
+    X(pcm_hw_params_set_access) X(pcm_hw_params_set_format) X(pcm_hw_params_set_channels_near)               \
+    X(pcm_hw_params_set_rate_resample) X(pcm_hw_params_set_rate_near) X(pcm_hw_params_set_buffer_time_near)  \
+    X(pcm_hw_params_set_period_time_near) X(pcm_hw_params) X(pcm_hw_params_get_buffer_size)                  \
+    X(pcm_hw_params_get_period_size) X(pcm_sw_params_sizeof) X(pcm_sw_params_current)                        \
+    X(pcm_sw_params_set_start_threshold) X(pcm_sw_params_set_avail_min) X(pcm_sw_params)
+
+struct AlsaLibrary {
+#define PLOVENIX_ALSA_MEMBER(name) decltype(&::snd_##name) name = nullptr;
+    PLOVENIX_ALSA_FUNCTIONS(PLOVENIX_ALSA_MEMBER)
+#undef PLOVENIX_ALSA_MEMBER
+    std::string problem;  // why it cannot be used; empty when it can
+
+    AlsaLibrary()
+    {
+        void* lib = ::dlopen(PLOVENIX_ALSA_SONAME, RTLD_NOW | RTLD_LOCAL);
+        if (lib == nullptr) {
+            const char* why = ::dlerror();
+            problem = std::string("the sound library could not be loaded: ") + (why ? why : PLOVENIX_ALSA_SONAME);
+            return;
+        }
+#define PLOVENIX_ALSA_FIND(name)                                                                   \
+    name = reinterpret_cast<decltype(name)>(::dlsym(lib, "snd_" #name));                           \
+    if (name == nullptr && problem.empty()) problem = "the sound library lacks snd_" #name;
+        PLOVENIX_ALSA_FUNCTIONS(PLOVENIX_ALSA_FIND)
+#undef PLOVENIX_ALSA_FIND
+        // ALSA's own messages would go to stderr at every failed open; the user is told by us.
+        if (problem.empty()) lib_error_set_handler(&quietAlsa);
+        // Kept loaded for the rest of the run.
+    }
+};
+#undef PLOVENIX_ALSA_FUNCTIONS
+
+const AlsaLibrary& alsaLibrary()
+{
+    static const AlsaLibrary library;
+    return library;
+}
+
 }  // namespace
 
 struct AlsaToneOutput::Impl {
     std::string device;
+    const AlsaLibrary* a = nullptr;  // set by the first open()
     snd_pcm_t* pcm = nullptr;
     unsigned rate = kRate;
     unsigned channels = 1;
@@ -76,17 +121,23 @@ bool AlsaToneOutput::Impl::open()
     if (pcm) return true;
     if (failedAt && Clock::now() - *failedAt < kRetryAfter) return false;
 
-    static std::once_flag quiet;
-    std::call_once(quiet, [] { snd_lib_error_set_handler(&quietAlsa); });
-
-    if (const int err = snd_pcm_open(&pcm, device.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK); err < 0) {
+    if (a == nullptr) {
+        const AlsaLibrary& lib = alsaLibrary();
+        if (!lib.problem.empty()) {
+            failedAt = Clock::now();
+            lastError = lib.problem;
+            return false;
+        }
+        a = &lib;
+    }
+    if (const int err = a->pcm_open(&pcm, device.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK); err < 0) {
         pcm = nullptr;
         failedAt = Clock::now();
-        lastError = "cannot open sound device \"" + device + "\" (" + snd_strerror(err) + ")";
+        lastError = "cannot open sound device \"" + device + "\" (" + a->strerror(err) + ")";
         return false;
     }
     if (!configure()) {
-        snd_pcm_close(pcm);
+        a->pcm_close(pcm);
         pcm = nullptr;
         failedAt = Clock::now();
         lastError = "sound device \"" + device + "\" does not take 16-bit sound";
@@ -99,37 +150,37 @@ bool AlsaToneOutput::Impl::open()
 
 bool AlsaToneOutput::Impl::configure()
 {
-    snd_pcm_hw_params_t* hw = nullptr;
-    snd_pcm_hw_params_alloca(&hw);
-    if (snd_pcm_hw_params_any(pcm, hw) < 0) return false;
-    if (snd_pcm_hw_params_set_access(pcm, hw, SND_PCM_ACCESS_RW_INTERLEAVED) < 0) return false;
-    if (snd_pcm_hw_params_set_format(pcm, hw, SND_PCM_FORMAT_S16) < 0) return false;
+    std::vector<unsigned char> hwSpace(a->pcm_hw_params_sizeof(), 0);
+    auto* hw = reinterpret_cast<snd_pcm_hw_params_t*>(hwSpace.data());
+    if (a->pcm_hw_params_any(pcm, hw) < 0) return false;
+    if (a->pcm_hw_params_set_access(pcm, hw, SND_PCM_ACCESS_RW_INTERLEAVED) < 0) return false;
+    if (a->pcm_hw_params_set_format(pcm, hw, SND_PCM_FORMAT_S16) < 0) return false;
     channels = 1;
-    if (snd_pcm_hw_params_set_channels_near(pcm, hw, &channels) < 0 || channels == 0) return false;
-    snd_pcm_hw_params_set_rate_resample(pcm, hw, 1);
+    if (a->pcm_hw_params_set_channels_near(pcm, hw, &channels) < 0 || channels == 0) return false;
+    a->pcm_hw_params_set_rate_resample(pcm, hw, 1);
     rate = kRate;
-    if (snd_pcm_hw_params_set_rate_near(pcm, hw, &rate, nullptr) < 0 || rate < 8000) return false;
+    if (a->pcm_hw_params_set_rate_near(pcm, hw, &rate, nullptr) < 0 || rate < 8000) return false;
     unsigned bufferUs = kBufferUs;
     unsigned periodUs = kPeriodUs;
-    snd_pcm_hw_params_set_buffer_time_near(pcm, hw, &bufferUs, nullptr);
-    snd_pcm_hw_params_set_period_time_near(pcm, hw, &periodUs, nullptr);
-    if (snd_pcm_hw_params(pcm, hw) < 0) return false;
+    a->pcm_hw_params_set_buffer_time_near(pcm, hw, &bufferUs, nullptr);
+    a->pcm_hw_params_set_period_time_near(pcm, hw, &periodUs, nullptr);
+    if (a->pcm_hw_params(pcm, hw) < 0) return false;
 
     snd_pcm_uframes_t buffer = 0;
     snd_pcm_uframes_t period = 0;
-    if (snd_pcm_hw_params_get_buffer_size(hw, &buffer) < 0 || buffer == 0) return false;
-    if (snd_pcm_hw_params_get_period_size(hw, &period, nullptr) < 0 || period == 0) return false;
+    if (a->pcm_hw_params_get_buffer_size(hw, &buffer) < 0 || buffer == 0) return false;
+    if (a->pcm_hw_params_get_period_size(hw, &period, nullptr) < 0 || period == 0) return false;
     bufferFrames = static_cast<snd_pcm_sframes_t>(buffer);
     leadFrames = bufferFrames / 2;
 
-    snd_pcm_sw_params_t* sw = nullptr;
-    snd_pcm_sw_params_alloca(&sw);
-    if (snd_pcm_sw_params_current(pcm, sw) < 0) return false;
+    std::vector<unsigned char> swSpace(a->pcm_sw_params_sizeof(), 0);
+    auto* sw = reinterpret_cast<snd_pcm_sw_params_t*>(swSpace.data());
+    if (a->pcm_sw_params_current(pcm, sw) < 0) return false;
     // Start as soon as a period is queued: the lead is written at once, so the device never waits for a
     // full buffer before it sounds.
-    snd_pcm_sw_params_set_start_threshold(pcm, sw, period);
-    snd_pcm_sw_params_set_avail_min(pcm, sw, period);
-    return snd_pcm_sw_params(pcm, sw) >= 0;
+    a->pcm_sw_params_set_start_threshold(pcm, sw, period);
+    a->pcm_sw_params_set_avail_min(pcm, sw, period);
+    return a->pcm_sw_params(pcm, sw) >= 0;
 }
 
 void AlsaToneOutput::Impl::close(bool playOut)
@@ -138,20 +189,20 @@ void AlsaToneOutput::Impl::close(bool playOut)
     if (playOut && paced.value_or(false)) {
         // Let the queued end of the last step sound instead of cutting it off.
         const auto limit = Clock::now() + std::chrono::microseconds(kBufferUs) + 200ms;
-        while (Clock::now() < limit && snd_pcm_state(pcm) == SND_PCM_STATE_RUNNING) {
+        while (Clock::now() < limit && a->pcm_state(pcm) == SND_PCM_STATE_RUNNING) {
             const snd_pcm_sframes_t q = queued();
             if (q <= 0) break;
             std::this_thread::sleep_for(std::chrono::microseconds(1000000LL * q / rate + 500));
         }
     }
-    snd_pcm_drop(pcm);
-    snd_pcm_close(pcm);
+    a->pcm_drop(pcm);
+    a->pcm_close(pcm);
     pcm = nullptr;
 }
 
 snd_pcm_sframes_t AlsaToneOutput::Impl::queued()
 {
-    const snd_pcm_sframes_t avail = snd_pcm_avail(pcm);
+    const snd_pcm_sframes_t avail = a->pcm_avail(pcm);
     if (avail < 0) return avail;
     return bufferFrames - avail;
 }
@@ -199,11 +250,11 @@ snd_pcm_uframes_t AlsaToneOutput::Impl::fillSamples(const std::int16_t* data, st
 // underrun (the player was idle), or after an error.
 bool AlsaToneOutput::Impl::ensureStream(Clock::time_point deadline)
 {
-    if (snd_pcm_state(pcm) == SND_PCM_STATE_RUNNING) {
+    if (a->pcm_state(pcm) == SND_PCM_STATE_RUNNING) {
         if (!paced.value_or(false) || queued() > 0) return true;
-        snd_pcm_drop(pcm);  // ran dry while the player was idle: start over from an empty buffer
+        a->pcm_drop(pcm);  // ran dry while the player was idle: start over from an empty buffer
     }
-    if (snd_pcm_state(pcm) != SND_PCM_STATE_PREPARED && snd_pcm_prepare(pcm) < 0) return false;
+    if (a->pcm_state(pcm) != SND_PCM_STATE_PREPARED && a->pcm_prepare(pcm) < 0) return false;
     // The lead of silence puts the step's sound that far behind the caller, so that the caller's hold
     // and the sound end together and the next step is queued before the device runs dry.
     const std::vector<std::int16_t> lead(static_cast<std::size_t>(leadFrames) * channels, 0);
@@ -213,14 +264,14 @@ bool AlsaToneOutput::Impl::ensureStream(Clock::time_point deadline)
 bool AlsaToneOutput::Impl::write(const std::int16_t* data, snd_pcm_uframes_t frames, Clock::time_point deadline)
 {
     while (frames > 0) {
-        const snd_pcm_sframes_t n = snd_pcm_writei(pcm, data, frames);
+        const snd_pcm_sframes_t n = a->pcm_writei(pcm, data, frames);
         if (n == -EAGAIN || n == 0) {
             if (Clock::now() > deadline + kStallLimit) return false;
-            snd_pcm_wait(pcm, 10);
+            a->pcm_wait(pcm, 10);
             continue;
         }
         if (n < 0) {
-            if (snd_pcm_recover(pcm, static_cast<int>(n), 1) < 0 || Clock::now() > deadline + kStallLimit) {
+            if (a->pcm_recover(pcm, static_cast<int>(n), 1) < 0 || Clock::now() > deadline + kStallLimit) {
                 return false;
             }
             continue;  // an underrun: the stream restarts with the frames still to come
@@ -238,7 +289,7 @@ bool AlsaToneOutput::Impl::waitForLead(Clock::time_point deadline)
 {
     for (;;) {
         const snd_pcm_sframes_t q = queued();
-        if (q < 0) return snd_pcm_recover(pcm, static_cast<int>(q), 1) >= 0;
+        if (q < 0) return a->pcm_recover(pcm, static_cast<int>(q), 1) >= 0;
         if (q <= leadFrames) return true;
         if (Clock::now() > deadline + kStallLimit) return false;
         const long long us = 1000000LL * (q - leadFrames) / rate;

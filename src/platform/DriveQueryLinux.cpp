@@ -1,6 +1,7 @@
 // The drive queries on Linux: drives are the mounted file systems of the mount table.
 #include <blkid/blkid.h>
 #include <dirent.h>
+#include <dlfcn.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/sysmacros.h>
@@ -128,6 +129,43 @@ struct Identity {
     std::string type;
 };
 
+namespace {
+
+// libblkid reads a superblock only where udev keeps no links, so it is loaded then, not at start.
+struct BlkidLibrary {
+    decltype(&::blkid_new_probe_from_filename) new_probe_from_filename = nullptr;
+    decltype(&::blkid_probe_enable_superblocks) probe_enable_superblocks = nullptr;
+    decltype(&::blkid_probe_set_superblocks_flags) probe_set_superblocks_flags = nullptr;
+    decltype(&::blkid_do_safeprobe) do_safeprobe = nullptr;
+    decltype(&::blkid_probe_lookup_value) probe_lookup_value = nullptr;
+    decltype(&::blkid_free_probe) free_probe = nullptr;
+    bool usable = false;
+
+    BlkidLibrary()
+    {
+        void* lib = ::dlopen(PLOVENIX_BLKID_SONAME, RTLD_NOW | RTLD_LOCAL);
+        if (lib == nullptr) return;  // no label then, as for a device this user cannot read
+        const auto find = [lib](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(::dlsym(lib, name));
+            return fn != nullptr;
+        };
+        usable = find(new_probe_from_filename, "blkid_new_probe_from_filename") &&
+                 find(probe_enable_superblocks, "blkid_probe_enable_superblocks") &&
+                 find(probe_set_superblocks_flags, "blkid_probe_set_superblocks_flags") &&
+                 find(do_safeprobe, "blkid_do_safeprobe") && find(probe_lookup_value, "blkid_probe_lookup_value") &&
+                 find(free_probe, "blkid_free_probe");
+        // Kept loaded for the rest of the run.
+    }
+};
+
+const BlkidLibrary& blkid()
+{
+    static const BlkidLibrary library;
+    return library;
+}
+
+}  // namespace
+
 // Label and UUID from udev's links where udev runs, else read from the superblock.
 Identity identify(const std::string& devicePath)
 {
@@ -138,15 +176,17 @@ Identity identify(const std::string& devicePath)
         findUdevName("/dev/disk/by-label", st.st_rdev, id.label);
         return id;
     }
-    const blkid_probe pr = ::blkid_new_probe_from_filename(devicePath.c_str());
+    const BlkidLibrary& lib = blkid();
+    if (!lib.usable) return id;
+    const blkid_probe pr = lib.new_probe_from_filename(devicePath.c_str());
     if (!pr) return id;  // not readable by this user: no label, serial 0
-    ::blkid_probe_enable_superblocks(pr, 1);
-    ::blkid_probe_set_superblocks_flags(pr, BLKID_SUBLKS_LABEL | BLKID_SUBLKS_UUID | BLKID_SUBLKS_TYPE);
-    if (::blkid_do_safeprobe(pr) == 0) {
-        const auto value = [pr](const char* name) {
+    lib.probe_enable_superblocks(pr, 1);
+    lib.probe_set_superblocks_flags(pr, BLKID_SUBLKS_LABEL | BLKID_SUBLKS_UUID | BLKID_SUBLKS_TYPE);
+    if (lib.do_safeprobe(pr) == 0) {
+        const auto value = [&lib, pr](const char* name) {
             const char* data = nullptr;
             std::size_t len = 0;
-            if (::blkid_probe_lookup_value(pr, name, &data, &len) == 0 && data)
+            if (lib.probe_lookup_value(pr, name, &data, &len) == 0 && data)
                 return std::string(data);  // zero-terminated; len counts the terminator
             return std::string();
         };
@@ -154,7 +194,7 @@ Identity identify(const std::string& devicePath)
         id.uuid = value("UUID");
         id.type = value("TYPE");
     }
-    ::blkid_free_probe(pr);
+    lib.free_probe(pr);
     return id;
 }
 

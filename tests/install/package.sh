@@ -23,7 +23,7 @@ field() { dpkg-deb -f "$DEB" "$1"; }
 [[ $(field Architecture) == $(dpkg --print-architecture) ]] || fail "architecture $(field Architecture)"
 depends=$(field Depends)
 # The libraries the program links, found by dpkg-shlibdeps, the X11 platform plugin Qt loads and
-# the sound-file library the program loads itself.
+# the libraries the program loads itself when first needed (sound, sound files, superblocks).
 for dep in libqt6widgets6 libqt6gui6 libqt6core6 libasound2 'libicu[0-9]' libblkid1 libc6 qt6-qpa-plugins libsndfile1; do
     grep -Eq "(^|, )$dep" <<<"$depends" || fail "Depends lacks $dep: $depends"
 done

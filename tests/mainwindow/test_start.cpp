@@ -1,5 +1,6 @@
 // The main window right after start: one new timer, the designed controls and their names.
 #include <QLineEdit>
+#include <QFontInfo>
 #include <QMenuBar>
 #include <QToolTip>
 #include <fstream>
@@ -236,6 +237,22 @@ TEST_F(MainWindowTest, EveryTextHasItsGlyphs)
         }
     }
     EXPECT_GT(checked, 500);
+    EXPECT_EQ(resolvedFamily(FontFace::Proportional), QStringLiteral("IPAPGothic"));
+    EXPECT_EQ(resolvedFamily(FontFace::Fixed), QStringLiteral("IPAGothic"));
+}
+
+// The window is drawn in the proportional IPA face and its digits in the fixed-pitch one, whatever
+// the locale: in a Japanese one the faces go by their Japanese names (this test also runs there).
+TEST_F(MainWindowTest, TheWindowIsDrawnInBothIpaFaces)
+{
+    const auto drawnIn = [](const QFont& f) { return QFontInfo(f).family(); };
+    const QString proportional = drawnIn(QFont(QStringLiteral("IPAPGothic")));
+    const QString fixed = drawnIn(QFont(QStringLiteral("IPAGothic")));
+    ASSERT_NE(proportional, fixed) << "the IPA fonts are not installed";
+    EXPECT_EQ(drawnIn(w().font()), proportional);
+    EXPECT_EQ(drawnIn(w().Label_Title->font()), proportional);
+    EXPECT_EQ(drawnIn(w().Comb_Alam->font()), fixed);
+    EXPECT_EQ(drawnIn(w().St_Mezamasi->font()), fixed);
     EXPECT_EQ(resolvedFamily(FontFace::Proportional), QStringLiteral("IPAPGothic"));
     EXPECT_EQ(resolvedFamily(FontFace::Fixed), QStringLiteral("IPAGothic"));
 }

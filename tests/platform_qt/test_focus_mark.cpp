@@ -198,7 +198,9 @@ TEST_P(FocusMark, OnTheSelectedTabKeepsClearOfTheCaption)
             QRectF(QRectF(tabs->tabRect(1)).topLeft() * k, QSizeF(tabs->tabRect(1).size()) * k).toAlignedRect();
         for (int y = 0; y < mark.height(); ++y)
             for (int x = 0; x < mark.width(); ++x)
-                if (mark.pixelIndex(x, y)) ASSERT_TRUE(selected.contains(x, y)) << x << "," << y;
+                if (mark.pixelIndex(x, y)) {
+                    ASSERT_TRUE(selected.contains(x, y)) << x << "," << y;
+                }
         delete tabs;
         delete other;
     }

@@ -9,16 +9,25 @@ namespace platform {
 
 namespace {
 
+// Whether the face is installed, asked by its English name. In a Japanese locale the database lists
+// the IPA faces by their Japanese names ("IPA Pゴシック"), and knows the English ones only once it
+// has been filled: before that, hasFamily() answers false for an installed face.
+bool installed(const QString& family)
+{
+    static const bool filled = !QFontDatabase::families().isEmpty();
+    return filled && QFontDatabase::hasFamily(family);
+}
+
 // Looked up once: the font database is slow to query and does not change while we run.
 const QString& familyFor(FontFace face)
 {
     static const QString proportional = [] {
-        return QFontDatabase::hasFamily(QStringLiteral("IPAPGothic"))
+        return installed(QStringLiteral("IPAPGothic"))
                    ? QStringLiteral("IPAPGothic")
                    : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
     }();
     static const QString fixed = [] {
-        return QFontDatabase::hasFamily(QStringLiteral("IPAGothic"))
+        return installed(QStringLiteral("IPAGothic"))
                    ? QStringLiteral("IPAGothic")
                    : QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
     }();
@@ -35,6 +44,13 @@ QFont uiFont(FontFace face, int pixelSize, bool bold)
     f.setPixelSize(pixelSize);
     f.setBold(bold);
     return f;
+}
+
+void useProportionalFaceForApplication()
+{
+    QFont f = QGuiApplication::font();
+    f.setFamilies({familyFor(FontFace::Proportional)});
+    QGuiApplication::setFont(f);
 }
 
 QFont fittingFont(const QFont& font, const QString& text, QSize box)

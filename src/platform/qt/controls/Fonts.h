@@ -28,6 +28,11 @@ inline QFont fixedFont(int pixelSize, bool bold = false) { return uiFont(FontFac
 // size smaller, as far as needed (not below 8 pixels), so no caption is cut at a control's edge.
 QFont fittingFont(const QFont& font, const QString& text, QSize box);
 
+// Makes the proportional face the application's, at the desktop's size. Every text not given a font
+// of its own (boxes, the other windows) is then in the face the windows use, and no other face is
+// loaded: an edit box lays out its empty text in the application's font before it takes its own.
+void useProportionalFaceForApplication();
+
 // The family actually used for face after fallback (for diagnostics and tests).
 QString resolvedFamily(FontFace face);
 
