@@ -75,6 +75,14 @@ start_program main
 MAIN=$(wait_window "$MAIN_TITLE" 20) || fail "no main window"
 sleep 1
 
+# Waiting, the program has loaded no sound library and no font but the two IPA faces it draws in.
+MAPS=$(awk 'NF >= 6 {print $6}' "/proc/$LAST_PID/maps" | sort -u)
+for lib in libasound libsndfile libblkid; do
+    grep -q "/$lib" <<<"$MAPS" && fail "$lib is loaded before it is needed"
+done
+FONTS=$(grep -Ei '\.(ttf|ttc|otf|pfb)$' <<<"$MAPS" | xargs -rn1 basename | sort | tr '\n' ' ')
+[[ "$FONTS" == "ipag.ttf ipagp.ttf " ]] || fail "fonts loaded at start: $FONTS (expected ipag.ttf ipagp.ttf)"
+
 # 1. The alarm list: the popup opens on the timer's sound (type 2); ten steps down is the file.
 xdotool mousemove --window "$MAIN" "$ALARM_X" "$ALARM_Y" click 1
 sleep 0.5
@@ -89,6 +97,7 @@ read -r HZ PEAK <<<"$(analyse 0)"
 ((HZ >= 980 && HZ <= 1020)) || fail "the alarm sounded at $HZ Hz, not the file's 1000 Hz"
 ((PEAK >= 15000)) || fail "the file's tone peaked at only $PEAK"
 grep -q '音を鳴らせません' "$WORK/program-main.log" && fail "a no-sound notice for a file that plays"
+grep -q '/libasound' "/proc/$LAST_PID/maps" || fail "the sound played without the sound library loaded"
 
 xdotool mousemove --window "$MAIN" "$STOP_X" "$STOP_Y" click 1
 sleep 1.5
