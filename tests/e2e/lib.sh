@@ -57,6 +57,19 @@ start_xvfb() {
 
 end_session() {
     for pid in ${PIDS:-}; do kill "$pid" 2>/dev/null; done
+    # What has not ended 5 s after TERM (a screen reader on a loaded machine can take its time) is
+    # named and killed, so that the script ends rather than its time limit.
+    local pid alive _
+    for _ in $(seq 50); do
+        alive=
+        for pid in ${PIDS:-}; do kill -0 "$pid" 2>/dev/null && alive="$alive $pid"; done
+        [[ -z $alive ]] && break
+        sleep 0.1
+    done
+    for pid in $alive; do
+        echo "still running 5 s after TERM, killed: $(ps -o args= -p "$pid" 2>/dev/null)"
+        kill -9 "$pid" 2>/dev/null
+    done
     for pid in ${PIDS:-}; do wait "$pid" 2>/dev/null; done
     kill "$XVFB_PID" 2>/dev/null
     wait "$XVFB_PID" 2>/dev/null
