@@ -13,16 +13,12 @@
 #
 #     accessibility.sh <Plovenix>
 set -uo pipefail
-if [[ -z ${PLOVENIX_PRIVATE_BUS:-} ]]; then
-    command -v dbus-run-session >/dev/null 2>&1 || { echo "skipped: dbus-run-session not found"; exit 77; }
-    PLOVENIX_PRIVATE_BUS=1 exec dbus-run-session -- bash "$0" "$@"
-fi
 source "$(dirname "$0")/lib.sh"
+on_private_session_bus "$@"
 require Xvfb xdotool openbox
 require_accessibility
 PROGRAM=$1
 start_session "$PROGRAM"
-MAIN_TITLE='Plovenix    Ver.1.21 (test)     2013.06.10'
 record_sound
 start_openbox
 start_program main

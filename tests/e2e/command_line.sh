@@ -13,18 +13,14 @@
 #
 #     command_line.sh <Plovenix> <locate_controls>
 set -uo pipefail
-if [[ -z ${PLOVENIX_PRIVATE_BUS:-} ]]; then
-    command -v dbus-run-session >/dev/null 2>&1 || { echo "skipped: dbus-run-session not found"; exit 77; }
-    PLOVENIX_PRIVATE_BUS=1 exec dbus-run-session -- bash "$0" "$@"
-fi
 source "$(dirname "$0")/lib.sh"
+on_private_session_bus "$@"
 require Xvfb xdotool dbus-monitor import convert
 PROGRAM=$1
 LOCATE=$2
 start_session "$PROGRAM"
 P="$WORK/program/Plovenix"
 
-MAIN_TITLE='Plovenix    Ver.1.21 (test)     2013.06.10'
 WAV="$WORK/alarm.wav"
 cat >"$WORK/asound.conf" <<EOF
 pcm.!default {

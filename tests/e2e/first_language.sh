@@ -5,11 +5,8 @@
 #
 #     first_language.sh <Plovenix>
 set -uo pipefail
-if [[ -z ${PLOVENIX_PRIVATE_BUS:-} ]]; then
-    command -v dbus-run-session >/dev/null 2>&1 || { echo "skipped: dbus-run-session not found"; exit 77; }
-    PLOVENIX_PRIVATE_BUS=1 exec dbus-run-session -- bash "$0" "$@"
-fi
 source "$(dirname "$0")/lib.sh"
+on_private_session_bus "$@"
 require Xvfb xdotool
 start_session "$1"
 P="$WORK/program/Plovenix"

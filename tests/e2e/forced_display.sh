@@ -13,7 +13,6 @@ PROGRAM=$1
 LOCATE=$2
 start_session "$PROGRAM"
 
-MAIN_TITLE='Plovenix    Ver.1.21 (test)     2013.06.10'
 COUNTDOWN=10  # seconds of the "+10" button of the seconds row
 
 WAV="$WORK/alarm.wav"

@@ -12,7 +12,6 @@ PROGRAM=$1
 LOCATE=$2
 start_session "$PROGRAM"
 
-MAIN_TITLE='Plovenix    Ver.1.21 (test)     2013.06.10'
 COUNTDOWN=10  # the "+10" button of the seconds row
 
 # No sound card is needed: ALSA's default device swallows the samples.

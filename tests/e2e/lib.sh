@@ -7,6 +7,17 @@ require() {
     done
 }
 
+# The main window's caption in the build the tests run.
+MAIN_TITLE='Plovenix    Ver.1.21 (test)     2013.06.10'
+
+# Runs the calling script again on a session bus of its own (skipped without dbus-run-session), so
+# that the program's bus name and the accessibility bus of one test never meet another's.
+on_private_session_bus() {
+    [[ -n ${PLOVENIX_PRIVATE_BUS:-} ]] && return 0
+    command -v dbus-run-session >/dev/null 2>&1 || { echo "skipped: dbus-run-session not found"; exit 77; }
+    PLOVENIX_PRIVATE_BUS=1 exec dbus-run-session -- bash "$0" "$@"
+}
+
 # Starts Xvfb on a free display and exports DISPLAY; sets WORK to a private folder holding a
 # copy of the program (its settings go next to it) and the runtime folder of the lock.
 start_session() {

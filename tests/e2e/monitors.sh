@@ -13,7 +13,6 @@ set -uo pipefail
 source "$(dirname "$0")/lib.sh"
 require Xvfb xdotool xprop xwininfo openbox xrandr
 PROGRAM=$1
-MAIN_TITLE='Plovenix    Ver.1.21 (test)     2013.06.10'
 cat_asound() {
     cat >"$WORK/asound.conf" <<ASOUND
 pcm.!default { type null }

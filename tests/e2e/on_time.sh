@@ -12,12 +12,9 @@
 #
 #     on_time.sh <Plovenix> <locate_controls>
 set -uo pipefail
-if [[ -z ${PLOVENIX_PRIVATE_BUS:-} ]]; then
-    command -v dbus-run-session >/dev/null 2>&1 || { echo "skipped: dbus-run-session not found"; exit 77; }
-    PLOVENIX_PRIVATE_BUS=1 exec dbus-run-session -- bash "$0" "$@"
-fi
 HERE=$(dirname "$0")
 source "$HERE/lib.sh"
+on_private_session_bus "$@"
 require Xvfb xdotool
 FAKETIME_LIB=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n1)
 [[ -n "$FAKETIME_LIB" ]] || { echo "skipped: libfaketime not found"; exit 77; }
@@ -25,7 +22,6 @@ PROGRAM=$1
 LOCATE=$2
 start_session "$PROGRAM"
 P="$WORK/program/Plovenix"
-MAIN_TITLE='Plovenix    Ver.1.21 (test)     2013.06.10'
 record_sound
 
 locate_controls "$LOCATE" SpeedButton9

@@ -13,7 +13,6 @@ PROGRAM=$1
 LOCATE=$2
 start_session "$PROGRAM"
 
-MAIN_TITLE='Plovenix    Ver.1.21 (test)     2013.06.10'
 RESTORE="$WORK/program/TimerRestore.dat"
 export ALSA_CONFIG_PATH="$WORK/asound.conf"
 printf 'pcm.!default { type null }\n' >"$ALSA_CONFIG_PATH"

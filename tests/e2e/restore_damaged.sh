@@ -12,7 +12,6 @@ require Xvfb xdotool
 PROGRAM=$1
 start_session "$PROGRAM"
 
-MAIN_TITLE='Plovenix    Ver.1.21 (test)     2013.06.10'
 RESTORE="$WORK/program/TimerRestore.dat"
 export ALSA_CONFIG_PATH="$WORK/asound.conf"
 printf 'pcm.!default { type null }\n' >"$ALSA_CONFIG_PATH"

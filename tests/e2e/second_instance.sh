@@ -7,8 +7,6 @@ source "$(dirname "$0")/lib.sh"
 require Xvfb xdotool
 start_session "$1"
 
-MAIN_TITLE='Plovenix    Ver.1.21 (test)     2013.06.10'
-
 start_program first
 FIRST=$LAST_PID
 main=$(wait_window "$MAIN_TITLE" 20) || fail "the first copy showed no main window"

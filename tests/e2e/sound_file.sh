@@ -13,7 +13,6 @@ PROGRAM=$1
 LOCATE=$2
 start_session "$PROGRAM"
 
-MAIN_TITLE='Plovenix    Ver.1.21 (test)     2013.06.10'
 COUNTDOWN=5  # the "+5" button of the seconds row
 
 SOUNDS="$WORK/アラーム音"

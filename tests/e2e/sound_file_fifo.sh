@@ -11,15 +11,11 @@
 #
 #     sound_file_fifo.sh <Plovenix>
 set -uo pipefail
-if [[ -z ${PLOVENIX_PRIVATE_BUS:-} ]]; then
-    command -v dbus-run-session >/dev/null 2>&1 || { echo "skipped: dbus-run-session not found"; exit 77; }
-    PLOVENIX_PRIVATE_BUS=1 exec dbus-run-session -- bash "$0" "$@"
-fi
 source "$(dirname "$0")/lib.sh"
+on_private_session_bus "$@"
 require Xvfb xdotool sox timeout
 start_session "$1"
 P="$WORK/program/Plovenix"
-MAIN_TITLE='Plovenix    Ver.1.21 (test)     2013.06.10'
 record_sound
 
 PIPE1="$WORK/pipe1.wav"

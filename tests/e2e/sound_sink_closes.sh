@@ -11,7 +11,6 @@ PROGRAM=$1
 LOCATE=$2
 start_session "$PROGRAM"
 
-MAIN_TITLE='Plovenix    Ver.1.21 (test)     2013.06.10'
 cat >"$WORK/asound.conf" <<ASOUND
 pcm.!default {
     type file

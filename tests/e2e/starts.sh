@@ -8,11 +8,8 @@
 #
 #     starts.sh <Plovenix>
 set -uo pipefail
-if [[ -z ${PLOVENIX_PRIVATE_BUS:-} ]]; then
-    command -v dbus-run-session >/dev/null 2>&1 || { echo "skipped: dbus-run-session not found"; exit 77; }
-    PLOVENIX_PRIVATE_BUS=1 exec dbus-run-session -- bash "$0" "$@"
-fi
 source "$(dirname "$0")/lib.sh"
+on_private_session_bus "$@"
 require Xvfb xdotool timeout
 start_session "$1"
 P="$WORK/program/Plovenix"
@@ -62,7 +59,6 @@ adopt_programs
 PROGRAM_PID=$(programs)
 [[ -n "$PROGRAM_PID" ]] || fail "no program runs after --add without a session bus"
 # The window keeps the program's own caption: "--title Solo" is the timer's title, not the toolkit's.
-MAIN_TITLE='Plovenix    Ver.1.21 (test)     2013.06.10'
 wait_window "$MAIN_TITLE" 20 >/dev/null || fail "no main window after --add without a session bus"
 [[ -z "$(windows_titled Solo)" ]] || fail "the toolkit took --title Solo as the window's caption"
 sleep 2

@@ -13,7 +13,6 @@ PROGRAM=$1
 SINK_PROGRAM=$3
 start_session "$PROGRAM"
 
-MAIN_TITLE='Plovenix    Ver.1.21 (test)     2013.06.10'
 cat >"$WORK/asound.conf" <<ASOUND
 pcm.!default { type null }
 ASOUND

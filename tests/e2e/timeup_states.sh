@@ -14,18 +14,14 @@
 #
 #     timeup_states.sh <Plovenix> <locate_controls> <key_sink> [window manager...]
 set -uo pipefail
-if [[ -z ${PLOVENIX_PRIVATE_BUS:-} ]]; then
-    command -v dbus-run-session >/dev/null 2>&1 || { echo "skipped: dbus-run-session not found"; exit 77; }
-    PLOVENIX_PRIVATE_BUS=1 exec dbus-run-session -- bash "$0" "$@"
-fi
 source "$(dirname "$0")/lib.sh"
+on_private_session_bus "$@"
 require Xvfb xdotool xprop xwininfo dbus-send
 PROGRAM=$1
 LOCATE=$2
 SINK_PROGRAM=$3
 shift 3
 
-MAIN_TITLE='Plovenix    Ver.1.21 (test)     2013.06.10'
 # Where the main window is left, and the key sink over part of it.
 MAIN_X=300 MAIN_Y=150
 

@@ -11,7 +11,6 @@ require Xvfb xdotool trayer xprop xwininfo
 LOCATE=$2
 start_session "$1"
 
-MAIN_TITLE='Plovenix    Ver.1.21 (test)     2013.06.10'
 
 # Where the controls are, from a window made on this very X server (same fonts, same menu height).
 locate_controls "$LOCATE" SpeedButton10 SpeedButton8 SpB_Stop SpB_Min Image_AnalogClock SpB_Min2

@@ -21,7 +21,6 @@ if command -v xrandr >/dev/null; then
         MONITORS=$(xrandr --listmonitors | head -n1 | awk '{print $2}')
 fi
 
-MAIN_TITLE='Plovenix    Ver.1.21 (test)     2013.06.10'
 cat >"$WORK/asound.conf" <<ASOUND
 pcm.!default { type null }
 ASOUND

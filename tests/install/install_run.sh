@@ -14,8 +14,6 @@ source "$2"
 require Xvfb xdotool
 start_session "$BUILD/Plovenix"
 
-MAIN_TITLE='Plovenix    Ver.1.21 (test)     2013.06.10'
-
 PREFIX="$WORK/prefix"
 cmake --install "$BUILD" --prefix "$PREFIX" >"$WORK/install.log" 2>&1 || { cat "$WORK/install.log"; fail "cmake --install failed"; }
 chmod -R a-w "$PREFIX"

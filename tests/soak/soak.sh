@@ -8,12 +8,9 @@
 #
 #     soak.sh <Plovenix> <days: 1 or 7> [simulated seconds per real second]
 set -uo pipefail
-if [[ -z ${PLOVENIX_PRIVATE_BUS:-} ]]; then
-    command -v dbus-run-session >/dev/null 2>&1 || { echo "skipped: dbus-run-session not found"; exit 77; }
-    PLOVENIX_PRIVATE_BUS=1 exec dbus-run-session -- bash "$0" "$@"
-fi
 HERE=$(cd "$(dirname "$0")" && pwd)
 source "$HERE/../e2e/lib.sh"
+on_private_session_bus "$@"
 require Xvfb xdotool dbus-daemon dbus-monitor gdbus
 FAKETIME_LIB=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n1)
 [[ -n "$FAKETIME_LIB" ]] || { echo "skipped: libfaketime not found"; exit 77; }
