@@ -1,7 +1,6 @@
 #include "platform/AlsaToneOutput.h"
 
 #include <alsa/asoundlib.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <csignal>
@@ -12,6 +11,8 @@
 #include <optional>
 #include <thread>
 #include <vector>
+
+#include "platform/LoadedLibrary.h"
 
 namespace platform {
 
@@ -42,28 +43,18 @@ void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
     X(pcm_hw_params_get_period_size) X(pcm_sw_params_sizeof) X(pcm_sw_params_current)                        \
     X(pcm_sw_params_set_start_threshold) X(pcm_sw_params_set_avail_min) X(pcm_sw_params)
 
-struct AlsaLibrary {
+struct AlsaLibrary : LoadedLibrary {
 #define PLOVENIX_ALSA_MEMBER(name) decltype(&::snd_##name) name = nullptr;
     PLOVENIX_ALSA_FUNCTIONS(PLOVENIX_ALSA_MEMBER)
 #undef PLOVENIX_ALSA_MEMBER
-    std::string problem;  // why it cannot be used; empty when it can
 
-    AlsaLibrary()
+    AlsaLibrary() : LoadedLibrary(PLOVENIX_ALSA_SONAME, "the sound library")
     {
-        void* lib = ::dlopen(PLOVENIX_ALSA_SONAME, RTLD_NOW | RTLD_LOCAL);
-        if (lib == nullptr) {
-            const char* why = ::dlerror();
-            problem = std::string("the sound library could not be loaded: ") + (why ? why : PLOVENIX_ALSA_SONAME);
-            return;
-        }
-#define PLOVENIX_ALSA_FIND(name)                                                                   \
-    name = reinterpret_cast<decltype(name)>(::dlsym(lib, "snd_" #name));                           \
-    if (name == nullptr && problem.empty()) problem = "the sound library lacks snd_" #name;
+#define PLOVENIX_ALSA_FIND(name) find(name, "snd_" #name);
         PLOVENIX_ALSA_FUNCTIONS(PLOVENIX_ALSA_FIND)
 #undef PLOVENIX_ALSA_FIND
         // ALSA's own messages would go to stderr at every failed open; the user is told by us.
-        if (problem.empty()) lib_error_set_handler(&quietAlsa);
-        // Kept loaded for the rest of the run.
+        if (usable()) lib_error_set_handler(&quietAlsa);
     }
 };
 #undef PLOVENIX_ALSA_FUNCTIONS
@@ -123,9 +114,9 @@ bool AlsaToneOutput::Impl::open()
 
     if (a == nullptr) {
         const AlsaLibrary& lib = alsaLibrary();
-        if (!lib.problem.empty()) {
+        if (!lib.usable()) {
             failedAt = Clock::now();
-            lastError = lib.problem;
+            lastError = lib.problem();
             return false;
         }
         a = &lib;

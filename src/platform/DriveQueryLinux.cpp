@@ -1,7 +1,6 @@
 // The drive queries on Linux: drives are the mounted file systems of the mount table.
 #include <blkid/blkid.h>
 #include <dirent.h>
-#include <dlfcn.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/sysmacros.h>
@@ -15,6 +14,7 @@
 #include <sstream>
 
 #include "platform/DriveQuery.h"
+#include "platform/LoadedLibrary.h"
 #include "platform/MountTable.h"
 
 namespace platform {
@@ -132,29 +132,23 @@ struct Identity {
 namespace {
 
 // libblkid reads a superblock only where udev keeps no links, so it is loaded then, not at start.
-struct BlkidLibrary {
+struct BlkidLibrary : LoadedLibrary {
     decltype(&::blkid_new_probe_from_filename) new_probe_from_filename = nullptr;
     decltype(&::blkid_probe_enable_superblocks) probe_enable_superblocks = nullptr;
     decltype(&::blkid_probe_set_superblocks_flags) probe_set_superblocks_flags = nullptr;
     decltype(&::blkid_do_safeprobe) do_safeprobe = nullptr;
     decltype(&::blkid_probe_lookup_value) probe_lookup_value = nullptr;
     decltype(&::blkid_free_probe) free_probe = nullptr;
-    bool usable = false;
 
-    BlkidLibrary()
+    // Without it no label is read, as for a device this user cannot read.
+    BlkidLibrary() : LoadedLibrary(PLOVENIX_BLKID_SONAME, "the block device library")
     {
-        void* lib = ::dlopen(PLOVENIX_BLKID_SONAME, RTLD_NOW | RTLD_LOCAL);
-        if (lib == nullptr) return;  // no label then, as for a device this user cannot read
-        const auto find = [lib](auto& fn, const char* name) {
-            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(::dlsym(lib, name));
-            return fn != nullptr;
-        };
-        usable = find(new_probe_from_filename, "blkid_new_probe_from_filename") &&
-                 find(probe_enable_superblocks, "blkid_probe_enable_superblocks") &&
-                 find(probe_set_superblocks_flags, "blkid_probe_set_superblocks_flags") &&
-                 find(do_safeprobe, "blkid_do_safeprobe") && find(probe_lookup_value, "blkid_probe_lookup_value") &&
-                 find(free_probe, "blkid_free_probe");
-        // Kept loaded for the rest of the run.
+        find(new_probe_from_filename, "blkid_new_probe_from_filename");
+        find(probe_enable_superblocks, "blkid_probe_enable_superblocks");
+        find(probe_set_superblocks_flags, "blkid_probe_set_superblocks_flags");
+        find(do_safeprobe, "blkid_do_safeprobe");
+        find(probe_lookup_value, "blkid_probe_lookup_value");
+        find(free_probe, "blkid_free_probe");
     }
 };
 
@@ -177,7 +171,7 @@ Identity identify(const std::string& devicePath)
         return id;
     }
     const BlkidLibrary& lib = blkid();
-    if (!lib.usable) return id;
+    if (!lib.usable()) return id;
     const blkid_probe pr = lib.new_probe_from_filename(devicePath.c_str());
     if (!pr) return id;  // not readable by this user: no label, serial 0
     lib.probe_enable_superblocks(pr, 1);

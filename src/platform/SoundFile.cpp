@@ -1,6 +1,5 @@
 #include "platform/SoundFile.h"
 
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <sndfile.h>
 #include <sys/stat.h>
@@ -14,6 +13,8 @@
 #include <string>
 #include <type_traits>
 #include <vector>
+
+#include "platform/LoadedLibrary.h"
 
 namespace platform {
 
@@ -194,34 +195,22 @@ std::string minutesText(double s)
 // libsndfile, loaded at the first file read rather than with the program: it brings the codecs of
 // FLAC, Vorbis, Opus and MP3 along, which a window that may never play a file of the user's need
 // not wait for at start, nor keep in memory.
-struct SndFileLibrary {
+struct SndFileLibrary : LoadedLibrary {
     decltype(&::sf_open_virtual) open_virtual = nullptr;
     decltype(&::sf_strerror) strerror = nullptr;
     decltype(&::sf_close) close = nullptr;
     decltype(&::sf_command) command = nullptr;
     decltype(&::sf_readf_float) readf_float = nullptr;
     decltype(&::sf_error) error = nullptr;
-    std::string problem;  // why it could not be loaded; empty when it was
 
-    SndFileLibrary()
+    SndFileLibrary() : LoadedLibrary(PLOVENIX_SNDFILE_SONAME, "the sound file library")
     {
-        void* lib = ::dlopen(PLOVENIX_SNDFILE_SONAME, RTLD_NOW | RTLD_LOCAL);
-        if (lib == nullptr) {
-            const char* why = ::dlerror();
-            problem = std::string("the sound file library could not be loaded: ") + (why ? why : PLOVENIX_SNDFILE_SONAME);
-            return;
-        }
-        const auto find = [&](auto& fn, const char* name) {
-            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(::dlsym(lib, name));
-            if (fn == nullptr && problem.empty()) problem = std::string("the sound file library lacks ") + name;
-        };
         find(open_virtual, "sf_open_virtual");
         find(strerror, "sf_strerror");
         find(close, "sf_close");
         find(command, "sf_command");
         find(readf_float, "sf_readf_float");
         find(error, "sf_error");
-        // Kept loaded for the rest of the run.
     }
 };
 
@@ -240,9 +229,9 @@ void decodeSource(Source& source, int rate, const std::atomic<bool>* cancel, Dec
         return;
     }
     const SndFileLibrary& lib = sndfile();
-    if (!lib.problem.empty()) {
+    if (!lib.usable()) {
         r.problem = SoundFileProblem::NotSound;
-        r.detail = lib.problem;
+        r.detail = lib.problem();
         return;
     }
     SF_VIRTUAL_IO io{sourceLength, sourceSeek, sourceRead, sourceWrite, sourceTell};
