@@ -5,15 +5,22 @@
 #include <unicode/smpdtfmt.h>
 #include <unicode/unistr.h>
 #include <unicode/ures.h>
+#include <unicode/uvernum.h>
+
+#include <link.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <mutex>
 
+#include "platform/AnswerCache.h"
 #include "platform/CivilDate.h"
 #include "platform/LocaleDateText.h"
+#include "platform/UserFolders.h"
 
 namespace platform {
 
@@ -100,21 +107,51 @@ std::unique_ptr<icu::SimpleDateFormat> makeFormat(DateStyle style, const icu::Lo
 }
 
 // Whether this system's calendar data knows an era after the last one of the table: then
-// the table is out of date and the formatter writes the date. Asked once, from the small
+// the table is out of date and the formatter writes the date. Asked from the small
 // supplemental data only.
+bool askCalendarData()
+{
+    UErrorCode status = U_ZERO_ERROR;
+    UResourceBundle* res = ures_openDirect(nullptr, "supplementalData", &status);
+    for (const char* key : {"calendarData", "japanese", "eras"}) {
+        UResourceBundle* next = ures_getByKey(res, key, nullptr, &status);
+        ures_close(res);
+        res = next;
+    }
+    const bool known = U_SUCCESS(status) && ures_getSize(res) > LastModernEraIndex + 1;
+    ures_close(res);
+    return known;
+}
+
+// The calendar data comes with ICU's data library: its file (device, inode, size, time of
+// change) tells one copy of the data from another. Empty where the data may
+// come from elsewhere ($ICU_DATA) or the library is not found.
+std::string calendarDataIdentity()
+{
+    if (const char* folder = std::getenv("ICU_DATA"); folder != nullptr && *folder != '\0') return {};
+    std::string path;
+    ::dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* found) {
+            if (info->dlpi_name == nullptr || std::strstr(info->dlpi_name, "/libicudata.so") == nullptr) return 0;
+            *static_cast<std::string*>(found) = info->dlpi_name;
+            return 1;
+        },
+        &path);
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0) return {};
+    return path + " " + std::to_string(st.st_dev) + " " + std::to_string(st.st_ino) + " " +
+           std::to_string(st.st_size) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
+           std::to_string(st.st_mtim.tv_nsec) + " ICU " U_ICU_VERSION;
+}
+
+// Asked once per process, and once per copy of the data: opening the data for this one answer
+// would keep a megabyte of ICU in memory all day.
 bool calendarKnowsLaterEra()
 {
     static const bool later = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        UResourceBundle* res = ures_openDirect(nullptr, "supplementalData", &status);
-        for (const char* key : {"calendarData", "japanese", "eras"}) {
-            UResourceBundle* next = ures_getByKey(res, key, nullptr, &status);
-            ures_close(res);
-            res = next;
-        }
-        const bool known = U_SUCCESS(status) && ures_getSize(res) > LastModernEraIndex + 1;
-        ures_close(res);
-        return known;
+        const std::string folder = userCacheFolder();
+        return cachedAnswer(folder.empty() ? folder : folder + "plovenix/calendar-eras", calendarDataIdentity(),
+                            askCalendarData);
     }();
     return later;
 }

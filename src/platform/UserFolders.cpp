@@ -25,18 +25,11 @@ bool isFolder(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-}  // namespace
-
-bool folderWritable(const std::string& folder)
+// $name when it is an absolute path, else the home folder ($HOME, else the password database)
+// followed by inHome.
+std::string xdgFolder(const char* name, const char* inHome)
 {
-    // access() answers for the real user and knows about read-only mounts (EROFS), which the
-    // permission bits alone do not show to root.
-    return isFolder(folder) && ::access(folder.c_str(), W_OK | X_OK) == 0;
-}
-
-std::string userConfigFolder()
-{
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    const char* xdg = std::getenv(name);
     // XDG base directories: a relative path is to be ignored.
     if (xdg != nullptr && xdg[0] == '/') return withSlash(xdg);
     std::string home;
@@ -47,8 +40,21 @@ std::string userConfigFolder()
         home = pw->pw_dir;
     }
     if (home.empty()) return {};
-    return withSlash(home) + ".config/";
+    return withSlash(home) + inHome;
 }
+
+}  // namespace
+
+bool folderWritable(const std::string& folder)
+{
+    // access() answers for the real user and knows about read-only mounts (EROFS), which the
+    // permission bits alone do not show to root.
+    return isFolder(folder) && ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+std::string userConfigFolder() { return xdgFolder("XDG_CONFIG_HOME", ".config/"); }
+
+std::string userCacheFolder() { return xdgFolder("XDG_CACHE_HOME", ".cache/"); }
 
 bool makeFolders(const std::string& folder)
 {

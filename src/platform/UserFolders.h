@@ -13,6 +13,10 @@ bool folderWritable(const std::string& folder);
 // path, else the home folder ($HOME, else the password database) followed by ".config/".
 // Empty when no home folder can be found.
 std::string userConfigFolder();
+// The user's folder for files that can be made again, ending in "/": $XDG_CACHE_HOME when it
+// is an absolute path, else the home folder followed by ".cache/" (on Windows the local
+// application data folder). Empty when no home folder can be found.
+std::string userCacheFolder();
 
 // Creates folder and any missing parents, new ones readable by the user only. True when
 // folder is a folder afterwards.

@@ -105,31 +105,43 @@ TEST(ProgramFolders, OverrideGivesBothFolders)
     EXPECT_EQ(files::TFileNameEx::HelpFolder(), dir.path());
 }
 
-TEST(UserFolders, ConfigFolderFollowsTheBaseDirectoryRules)
+TEST(UserFolders, ConfigAndCacheFoldersFollowTheBaseDirectoryRules)
 {
+    const struct {
+        const char* variable;
+        const char* inHome;
+        std::string (*folder)();
+    } kinds[] = {
+        {"XDG_CONFIG_HOME", ".config/", platform::userConfigFolder},
+        {"XDG_CACHE_HOME", ".cache/", platform::userCacheFolder},
+    };
     const struct {
         const char* xdg;
         const char* home;
-        const char* expected;
+        const char* expected;  // "~/" stands for the home folder
     } cases[] = {
         {"/srv/conf", "/home/u", "/srv/conf/"},
         {"/srv/conf/", "/home/u", "/srv/conf/"},
-        {"relative/conf", "/home/u", "/home/u/.config/"},  // a relative path is ignored
-        {"", "/home/u/", "/home/u/.config/"},
-        {nullptr, "/home/u", "/home/u/.config/"},
+        {"relative/conf", "/home/u", "~/"},  // a relative path is ignored
+        {"", "/home/u/", "~/"},
+        {nullptr, "/home/u", "~/"},
     };
-    for (const auto& c : cases) {
-        EnvVar xdg("XDG_CONFIG_HOME", c.xdg);
-        EnvVar home("HOME", c.home);
-        EXPECT_EQ(platform::userConfigFolder(), c.expected) << (c.xdg ? c.xdg : "-");
+    for (const auto& kind : kinds) {
+        for (const auto& c : cases) {
+            EnvVar xdg(kind.variable, c.xdg);
+            EnvVar home("HOME", c.home);
+            const std::string expected =
+                std::string_view(c.expected) == "~/" ? std::string("/home/u/") + kind.inHome : c.expected;
+            EXPECT_EQ(kind.folder(), expected) << kind.variable << "=" << (c.xdg ? c.xdg : "-");
+        }
+        // No HOME: the password database's home.
+        EnvVar xdg(kind.variable, nullptr);
+        EnvVar home("HOME", nullptr);
+        const std::string fromPasswd = kind.folder();
+        ASSERT_FALSE(fromPasswd.empty());
+        EXPECT_EQ(fromPasswd.front(), '/');
+        EXPECT_TRUE(fromPasswd.ends_with(std::string("/") + kind.inHome)) << fromPasswd;
     }
-    // No HOME: the password database's home.
-    EnvVar xdg("XDG_CONFIG_HOME", nullptr);
-    EnvVar home("HOME", nullptr);
-    const std::string fromPasswd = platform::userConfigFolder();
-    ASSERT_FALSE(fromPasswd.empty());
-    EXPECT_EQ(fromPasswd.front(), '/');
-    EXPECT_TRUE(fromPasswd.ends_with("/.config/")) << fromPasswd;
 }
 
 TEST(UserFolders, MakeFoldersCreatesParentsForTheUserOnly)

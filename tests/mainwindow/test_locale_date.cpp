@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -177,4 +178,22 @@ TEST(StatusDate, JapaneseErasMatchTheCalendarData)
         const std::string shown = text.substr(0, firstBlank) + " " + text.substr(text.rfind("  ") + 2);
         EXPECT_EQ(shown, formatterEraAndWeekday(d.year, d.month, d.day)) << d.year << "-" << d.month << "-" << d.day;
     }
+}
+
+// Whether the calendar data knows an era later than the table's is asked once per copy of the
+// data and kept in the user's cache folder, so a later start leaves ICU's data unread.
+TEST(StatusDate, TheCalendarDataAnswerIsKeptForTheNextStart)
+{
+    const LocalDateTime t{2026, 12, 16, 7, 31, 11, 0};
+    EXPECT_EQ(StatusDateTimeText(t, "ja_JP"), "令08  2026/12/16  07:31:11  水");
+    const char* cache = ::getenv("XDG_CACHE_HOME");
+    ASSERT_NE(cache, nullptr) << "the tests run with a cache folder of their own";
+    std::ifstream in(std::string(cache) + "/plovenix/calendar-eras");
+    std::string identity, answer, more;
+    ASSERT_TRUE(std::getline(in, identity));
+    ASSERT_TRUE(std::getline(in, answer));
+    // This system's data ends with the table's last era, and the data is told by its library's file.
+    EXPECT_EQ(answer, "no");
+    EXPECT_NE(identity.find("/libicudata.so"), std::string::npos) << identity;
+    EXPECT_FALSE(std::getline(in, more));
 }

@@ -35,22 +35,31 @@ bool folderWritable(const std::string& folder)
     return true;
 }
 
-std::string userConfigFolder()
+namespace {
+
+// A known folder of the user's, else the environment variable that names it; ending in '\\'.
+std::string knownFolder(REFKNOWNFOLDERID id, const wchar_t* variable)
 {
     PWSTR path = nullptr;
     std::string folder;
-    if (SUCCEEDED(::SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DEFAULT, nullptr, &path)) && path)
+    if (SUCCEEDED(::SHGetKnownFolderPath(id, KF_FLAG_DEFAULT, nullptr, &path)) && path)
         folder = win32::narrow(path);
     ::CoTaskMemFree(path);
     if (folder.empty()) {
         wchar_t buf[32768];
-        const DWORD n = ::GetEnvironmentVariableW(L"APPDATA", buf, 32768);
+        const DWORD n = ::GetEnvironmentVariableW(variable, buf, 32768);
         if (n > 0 && n < 32768) folder = win32::narrow(std::wstring_view(buf, n));
     }
     if (folder.empty()) return {};
     if (!isSeparator(folder.back())) folder += '\\';
     return folder;
 }
+
+}  // namespace
+
+std::string userConfigFolder() { return knownFolder(FOLDERID_RoamingAppData, L"APPDATA"); }
+
+std::string userCacheFolder() { return knownFolder(FOLDERID_LocalAppData, L"LOCALAPPDATA"); }
 
 bool makeFolders(const std::string& folder)
 {
