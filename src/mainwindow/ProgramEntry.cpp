@@ -13,6 +13,7 @@
 #include "platform/SessionBus.h"
 #include "platform/SingleInstance.h"
 #include "platform/qt/desktop/Application.h"
+#include "platform/qt/controls/DesktopStyle.h"
 #include "platform/qt/controls/Fonts.h"
 #include "platform/qt/controls/MenuItem.h"
 #include "platform/qt/controls/MessageBox.h"
@@ -107,6 +108,7 @@ int RunPlovenix(int& argc, char** argv, const EntryHooks& hooks)
     // The main window decides when the program ends, not the last visible window.
     QApplication::setQuitOnLastWindowClosed(false);
     platform::useProportionalFaceForApplication();
+    platform::useDesktopStyle();
 
     // The windows in their order; the main window's creation touches none of the others, and
     // the debug window comes right after it so that it logs from the start.

@@ -3,12 +3,12 @@
 // a title's letter opens that menu). A time-up also raises an alert for screen readers.
 #include <QApplication>
 #include <QMenuBar>
-#include <QProxyStyle>
 #include <QShortcut>
 
 #include "mainwindow/Captions.h"
 #include "mainwindow/Timer.h"
 #include "platform/qt/desktop/Accessible.h"
+#include "platform/qt/controls/DesktopStyle.h"
 #include "platform/qt/controls/MenuItem.h"
 #include "platform/qt/controls/SpeedButton.h"
 #include "sound/BeepAlarm.h"
@@ -17,14 +17,14 @@ namespace {
 
 // The menu bar's own look, with Alt alone taking it into keyboard mode, as on the classic desktop
 // (the desktop's style leaves that to its own menu bars).
-class AltMenuStyle : public QProxyStyle {
+class AltMenuStyle : public platform::DesktopStyle {
 public:
-    using QProxyStyle::QProxyStyle;
+    using DesktopStyle::DesktopStyle;
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override
     {
         if (hint == SH_MenuBar_AltKeyNavigation) return 1;
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
+        return DesktopStyle::styleHint(hint, option, widget, returnData);
     }
 };
 
@@ -32,7 +32,7 @@ public:
 
 void TF_Timer::connectKeyboard()
 {
-    auto* style = new AltMenuStyle(QApplication::style()->name());
+    auto* style = new AltMenuStyle(platform::desktopStyleName());
     style->setParent(MainMenu1);
     MainMenu1->setStyle(style);
 

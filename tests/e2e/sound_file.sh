@@ -74,13 +74,16 @@ start_program main
 MAIN=$(wait_window "$MAIN_TITLE" 20) || fail "no main window"
 sleep 1
 
-# Waiting, the program has loaded no sound library and no font but the two IPA faces it draws in.
+# Waiting, the program has loaded no sound library, no image format and no font but the two IPA
+# faces it draws in.
 MAPS=$(awk 'NF >= 6 {print $6}' "/proc/$LAST_PID/maps" | sort -u)
 for lib in libasound libsndfile libblkid; do
     grep -q "/$lib" <<<"$MAPS" && fail "$lib is loaded before it is needed"
 done
 FONTS=$(grep -Ei '\.(ttf|ttc|otf|pfb)$' <<<"$MAPS" | xargs -rn1 basename | sort | tr '\n' ' ')
 [[ "$FONTS" == "ipag.ttf ipagp.ttf " ]] || fail "fonts loaded at start: $FONTS (expected ipag.ttf ipagp.ttf)"
+FORMATS=$(grep '/imageformats/' <<<"$MAPS" | xargs -rn1 basename | tr '\n' ' ')
+[[ -z "$FORMATS" ]] || fail "image format plugins loaded at start: $FORMATS"
 
 # 1. The alarm list: the popup opens on the timer's sound (type 2); ten steps down is the file.
 xdotool mousemove --window "$MAIN" "$ALARM_X" "$ALARM_Y" click 1
