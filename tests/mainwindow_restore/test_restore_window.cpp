@@ -447,7 +447,9 @@ TEST_F(RestoreTest, TheEntryIsLastInTheSettingsMenuInBothLanguagesWithItsHint)
     const qsizetype place = entries.indexOf(w().MM_RestoreTimers);
     ASSERT_GT(place, 0);
     EXPECT_EQ(entries.at(place - 1), w().MM_AutoStart);
-    if (place + 1 < entries.size()) EXPECT_TRUE(entries.at(place + 1)->isSeparator());
+    if (place + 1 < entries.size()) {
+        EXPECT_TRUE(entries.at(place + 1)->isSeparator());
+    }
     EXPECT_TRUE(w().MM_RestoreTimers->isCheckable());
     EXPECT_FALSE(w().MM_RestoreTimers->isChecked());
     EXPECT_EQ(w().MM_RestoreTimers->text(), QStringLiteral("タイマーを次回起動時に復元"));
