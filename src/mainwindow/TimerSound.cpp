@@ -1,7 +1,6 @@
 // The user's own alarm sounds and the loudness of every sound: the sound files after the twelve
 // built-in sounds in the alarm list, the volume and the fade-in of the "設定" menu.
 #include <QFileInfo>
-#include <QListView>
 #include <QMenu>
 #include <QStandardItemModel>
 #include <QTimer>
@@ -78,7 +77,6 @@ void TF_Timer::FillAlarmFileItems()
     while (Comb_Alam->count() > sound::kFirstFileType) Comb_Alam->removeItem(Comb_Alam->count() - 1);
     if (AlarmFiles) {
         auto* model = qobject_cast<QStandardItemModel*>(Comb_Alam->model());
-        auto* view = qobject_cast<QListView*>(Comb_Alam->view());
         for (const std::string& path : AlarmFiles->Files()) {
             Comb_Alam->addItem(fileNameOf(path));
             const int row = Comb_Alam->count() - 1;
@@ -88,7 +86,7 @@ void TF_Timer::FillAlarmFileItems()
             // An emptied place keeps its item, so item and type stay one number, but it is not shown and
             // neither the keys nor the wheel stop on it.
             if (model != nullptr) model->item(row)->setEnabled(false);
-            if (view != nullptr) view->setRowHidden(row, true);
+            Comb_Alam->setRowHidden(row, true);
         }
     }
     Comb_Alam->addItem(QString::fromUtf8(captions::Text(TText::AddSoundFile, IsEnglish())));

@@ -61,6 +61,33 @@ TEST(DropDownList, TheListOpensInTheFontOfTheControl)
     EXPECT_EQ(list->view()->font().pixelSize(), 20);
 }
 
+TEST(DropDownList, RowsLeftOutBeforeAndAfterTheListIsMade)
+{
+    QWidget window;
+    auto* list = new DropDownList(&window);
+    list->setItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")});
+    window.show();
+    // Marked before the list exists: the list is not made for it.
+    list->setRowHidden(1, true);
+    list->setRowHidden(7, true);  // no such item: ignored
+    EXPECT_EQ(list->findChild<QAbstractItemView*>(), nullptr);
+    list->showPopup();
+    QAbstractItemView* view = list->view();
+    const auto top = [&](int row) { return view->visualRect(list->model()->index(row, 0)).top(); };
+    // In the open list "c" follows "a" directly: "b" takes no line.
+    EXPECT_TRUE(view->visualRect(list->model()->index(1, 0)).isEmpty());
+    EXPECT_EQ(top(2), view->visualRect(list->model()->index(0, 0)).bottom() + 1);
+    list->hidePopup();
+    // Once the list is made, marks reach it at once, both ways.
+    list->setRowHidden(1, false);
+    list->setRowHidden(3, true);
+    list->showPopup();
+    EXPECT_EQ(top(1), view->visualRect(list->model()->index(0, 0)).bottom() + 1);
+    EXPECT_TRUE(view->visualRect(list->model()->index(3, 0)).isEmpty());
+    list->hidePopup();
+    EXPECT_EQ(list->count(), 4);  // the items themselves stay
+}
+
 TEST(StatusBar, PanelsOfFixedWidthsTheLastToTheEdge)
 {
     StatusBar bar;

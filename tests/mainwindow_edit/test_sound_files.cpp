@@ -2,6 +2,7 @@
 // "Plovenix.ini" keeps, what the player is given at the time-up and what the user is told.
 #include <sys/stat.h>
 
+#include <QAbstractItemView>
 #include <QListView>
 #include <QMenu>
 #include <filesystem>
@@ -213,11 +214,15 @@ TEST_F(SoundFileTest, RemovingAFileKeepsTheNumbersSoEveryTimerAndSavedListKeepsI
     EXPECT_EQ(record(3).AlarmType, 3);
     EXPECT_EQ(saved().AlarmFiles, (std::vector<std::string>{a, "", c}));
     EXPECT_EQ(files::TIniFile(files::SettingsFileName()).ReadString("AlarmFiles", "File2", "?"), "");
-    // The emptied place keeps its item, out of sight; the menu offers the two files left.
+    // The emptied place keeps its item, out of sight in the open list; the menu offers the two files left.
+    // The list itself is made only when it first drops down.
+    EXPECT_EQ(w().Comb_Alam->findChild<QAbstractItemView*>(), nullptr);
+    w().Comb_Alam->showPopup();
     auto* view = qobject_cast<QListView*>(w().Comb_Alam->view());
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->isRowHidden(13));
     EXPECT_FALSE(view->isRowHidden(14));
+    w().Comb_Alam->hidePopup();
     emit menu->aboutToShow();
     ASSERT_EQ(menu->actions().size(), 2);
     EXPECT_EQ(menu->actions()[1]->text(), QStringLiteral("c.wav"));

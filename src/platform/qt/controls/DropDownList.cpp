@@ -1,12 +1,18 @@
 #include "platform/qt/controls/DropDownList.h"
 
 #include <QAbstractItemView>
+#include <QListView>
 #include <QEvent>
 
 #include "platform/qt/desktop/Accessible.h"
 #include "platform/qt/controls/Panels.h"
 
 namespace platform {
+
+namespace {
+// Marks an item that the list leaves out (setRowHidden) while the list is not made yet.
+constexpr int HiddenRole = Qt::UserRole + 0x4869;
+}  // namespace
 
 DropDownList::DropDownList(QWidget* parent) : QComboBox(parent)
 {
@@ -76,11 +82,23 @@ void DropDownList::wheelEvent(QWheelEvent* event)
     stepping_ = false;
 }
 
+void DropDownList::setRowHidden(int row, bool hidden)
+{
+    if (row < 0 || row >= count()) return;
+    setItemData(row, hidden ? QVariant(true) : QVariant(), HiddenRole);
+    if (!popupMade_) return;
+    if (auto* list = qobject_cast<QListView*>(view())) list->setRowHidden(row, hidden);
+}
+
 void DropDownList::showPopup()
 {
     if (!popupMade_) {
+        // The list and its popup, made only now: item views are a good part of the toolkit's code.
         popupMade_ = true;
         view()->window()->setFont(font());  // the popup; its list inherits from it
+        if (auto* list = qobject_cast<QListView*>(view()))
+            for (int row = 0; row < count(); ++row)
+                if (itemData(row, HiddenRole).toBool()) list->setRowHidden(row, true);
     }
     QComboBox::showPopup();
 }

@@ -34,6 +34,11 @@ public:
     // The same as the user picking item index: selects it, then Change.
     void pickByUser(int index);
 
+    // Takes row out of the list that drops down (or puts it back); the item stays, so the
+    // items after it keep their indexes. The list itself is made when it first drops down: until
+    // then the mark stays with the item.
+    void setRowHidden(int row, bool hidden);
+
     void showPopup() override;
 
     // While Change runs: whether the item was reached by stepping through the closed list (the
