@@ -1,8 +1,8 @@
 #include "clock/AnalogClock.h"
 
 #include <cmath>
-#include <numbers>
 
+#include "platform/Angles.h"
 #include "platform/Clock.h"
 
 namespace analogclock {
@@ -13,10 +13,14 @@ constexpr platform::Color RingColor{0xC08080};     // red 128, green 128, blue 1
 constexpr platform::Color HourMinColor{0xFF0000};  // blue
 constexpr platform::Color SecondColor{0x0000FF};   // red
 
-constexpr double DegToRad = std::numbers::pi / 180.0;
-
-// Nearest integer, an exact half going to the even neighbour (the default rounding mode).
-int roundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
+// Nearest integer, an exact half going to the even neighbour (the default rounding mode): adding
+// 1.5 * 2^52 leaves no bits below the unit, so the sum is rounded as the mode rounds, and taking it
+// away again is exact. Without the math library's nearbyint (see platform/Angles.h).
+int roundEven(double v)
+{
+    constexpr double Shift = 6755399441055744.0;  // 1.5 * 2^52; hands are far shorter than 2^51
+    return static_cast<int>((v + Shift) - Shift);
+}
 
 int ceilInt(double v) { return static_cast<int>(std::ceil(v)); }
 
@@ -58,9 +62,7 @@ void TAnalogClock::PaintFace(int cx, int cy)
     const double r2x = cx / 10.0 * 9.9;
     const double r2y = cy / 10.0 * 9.9;
     for (int i = 0; i <= 12; ++i) {
-        const double a = (30.0 * i - 90.0) * DegToRad;
-        const double c = std::cos(a);
-        const double s = std::sin(a);
+        const auto [s, c] = platform::sinCosDegrees(30.0 * i - 90.0);
         Canvas.moveTo({ceilInt(cx + c * r1x), ceilInt(cy + s * r1y)});
         Canvas.lineTo({ceilInt(cx + c * r2x), ceilInt(cy + s * r2y)});
     }
@@ -69,15 +71,17 @@ void TAnalogClock::PaintFace(int cx, int cy)
 void TAnalogClock::PaintHands(int cx, int cy, int half)
 {
     const platform::LocalDateTime now = platform::clock().now();
-    const double hourAngle = (30.0 * now.hour + 0.5 * now.minute) * DegToRad;
-    const double minuteAngle = (6.0 * now.minute + 0.1 * now.second) * DegToRad;
-    const double secondAngle = 6.0 * now.second * DegToRad;
+    // In degrees clockwise from twelve.
+    const double hourAngle = 30.0 * now.hour + 0.5 * now.minute;
+    const double minuteAngle = 6.0 * now.minute + 0.1 * now.second;
+    const double secondAngle = 6.0 * now.second;
 
     const auto hand = [&](double angle, int length, platform::Color color, int width) {
+        const platform::SineCosine at = platform::sinCosDegrees(angle);
         Canvas.setPenColor(color);
         Canvas.setPenWidth(width);
         Canvas.moveTo({cx, cy});
-        Canvas.lineTo({cx + roundEven(std::sin(angle) * length), cy + roundEven(-std::cos(angle) * length)});
+        Canvas.lineTo({cx + roundEven(at.sin * length), cy + roundEven(-at.cos * length)});
     };
     // In this order, so that the second hand lies on top.
     hand(hourAngle, half * 6 / 10, HourMinColor, 2);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QWidget>
+#include <cmath>
 #include <vector>
 
 #include "platform/qt/controls/Fonts.h"
@@ -46,6 +47,16 @@ TEST(ContrastRatio, MatchesTheKnownValues)
     };
     for (const auto& c : cases)
         EXPECT_NEAR(contrast(c.a, c.b), c.ratio, 0.01) << c.a.name().toStdString() << " " << c.b.name().toStdString();
+}
+
+TEST(ContrastRatio, LuminanceFollowsTheSrgbCurveForEveryChannelValue)
+{
+    const auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    for (int v = 0; v < 256; ++v) {
+        EXPECT_NEAR(colors::luminance(QColor(v, 0, 0)), 0.2126 * linear(QColor(v, 0, 0).redF()), 1e-15) << v;
+        EXPECT_NEAR(colors::luminance(QColor(0, v, 0)), 0.7152 * linear(QColor(0, v, 0).greenF()), 1e-15) << v;
+        EXPECT_NEAR(colors::luminance(QColor(v, v, v)), linear(QColor(v, v, v).redF()), 2e-15) << v;
+    }
 }
 
 TEST(ContrastRatio, NeededForTheFont)

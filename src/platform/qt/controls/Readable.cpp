@@ -19,7 +19,23 @@ namespace {
 
 constexpr double Headroom = 1.08;
 
-double linear(double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); }
+// x to the power 2.4 for x in (0, 1]: x squared times the fifth root of x squared, the root by
+// Newton's steps down from 1 until they stop getting smaller. The math library's pow would keep
+// its code and tables in memory all day for these few colours.
+double powerTwoPointFour(double x)
+{
+    const double square = x * x;
+    double root = 1.0;
+    for (;;) {
+        const double fourth = root * root * root * root;
+        const double next = root - (root * fourth - square) / (5.0 * fourth);
+        if (!(next < root)) return square * root;
+        root = next;
+    }
+}
+
+// An sRGB channel (0 to 1) as linear light.
+double linear(double v) { return v <= 0.03928 ? v / 12.92 : powerTwoPointFour((v + 0.055) / 1.055); }
 
 QColor withLightness(const QColor& hsl, double lightness)
 {

@@ -5,8 +5,9 @@
 #include <QPixmap>
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <vector>
+
+#include "platform/Angles.h"
 
 namespace platform {
 
@@ -19,8 +20,8 @@ const QColor SecondHand(210, 30, 30);
 
 QPointF onCircle(QPointF centre, double radius, double degreesFromTwelve)
 {
-    const double a = degreesFromTwelve * std::numbers::pi / 180.0;
-    return {centre.x() + std::sin(a) * radius, centre.y() - std::cos(a) * radius};
+    const SineCosine at = sinCosDegrees(degreesFromTwelve);
+    return {centre.x() + at.sin * radius, centre.y() - at.cos * radius};
 }
 
 // One shape of the icon: a filled and/or outlined circle, or a stroked line.
