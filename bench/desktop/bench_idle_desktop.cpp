@@ -12,7 +12,9 @@
 //
 //     bench_idle_desktop                     the program built beside this benchmark
 //     PLOVENIX_BENCH_PROGRAM=/path/Plovenix  another build of it, for a before/after comparison
-//     PLOVENIX_BENCH_WINDOW=30               seconds per state (default 10)
+//     PLOVENIX_BENCH_WINDOW=60               seconds per state (default 30: hidden, both programs use
+//                                            a few milliseconds in 10 s, and shorter windows swing
+//                                            the ratio by a third)
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -37,8 +39,8 @@ int main()
 {
     const char* override = std::getenv("PLOVENIX_BENCH_PROGRAM");
     const std::string program = override ? override : PLOVENIX_PROGRAM;
-    const int windowSec = std::getenv("PLOVENIX_BENCH_WINDOW") ? std::atoi(std::getenv("PLOVENIX_BENCH_WINDOW")) : 10;
-    const auto window = std::chrono::seconds(windowSec > 0 ? windowSec : 10);
+    const int windowSec = std::getenv("PLOVENIX_BENCH_WINDOW") ? std::atoi(std::getenv("PLOVENIX_BENCH_WINDOW")) : 30;
+    const auto window = std::chrono::seconds(windowSec > 0 ? windowSec : 30);
 
     desk::PrivateDisplay x;
     if (!x.ok()) {
